@@ -1,0 +1,52 @@
+// velmora-parking: parses the command line, makes the engine, registers the scenes and runs.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "scenes/app_options.h"
+#include "scenes/registry.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = scenes::parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "velmora-parking: %s\n", error.c_str());
+        return 2;
+    }
+    const scenes::AppOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(scenes::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("velmora-parking %s\n", VELMORA_VERSION);
+        return 0;
+    }
+
+    platform::EngineConfig config;
+    config.dataDir = options.dataDir.empty() ? scenes::defaultDataDir() : options.dataDir;
+    config.contentDir = options.contentDir.empty() ? scenes::defaultContentDir(argv[0]) : options.contentDir;
+    config.devMode = options.dev;
+    platform::Engine engine(config);
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    engine.log().setFile((config.dataDir / "velmora-parking.log").string());
+    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+
+    scenes::registerScenes(engine);
+    if (!engine.scenes().isRegistered(options.scene)) {
+        std::fprintf(stderr, "velmora-parking: unknown scene '%s'\n", options.scene.c_str());
+        return 2;
+    }
+    engine.scenes().loadScene(options.scene);
+
+    const int frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
+    for (int i = 0; (frames < 0 || i < frames) && !engine.app().quitRequested(); ++i) engine.step(1.0 / 60.0);
+    std::printf("scene: %s\n", engine.scenes().activeSceneName().c_str());
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "platform/application.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace platform {
+
+bool Application::openURL(const std::string& url)
+{
+    if (url.empty() || std::find(mAllowed.begin(), mAllowed.end(), url) == mAllowed.end()) {
+        mLog.warning("openURL refused: '" + url + "' is not one of the game's links");
+        return false;
+    }
+    mOpened.push_back(url);
+    mLog.info("open URL: " + url);
+    return mOpener ? mOpener(url) : true;
+}
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/audio/audio_source.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_system.h"
+#include "platform/engine.h"
+
+namespace platform {
+
+ClipPtr makeSilentClip(std::string name, float seconds, int sampleRate)
+{
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    clip->samples.assign(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0);
+    return clip;
+}
+
+AudioSource::~AudioSource()
+{
+    if (mRegistered) {
+        AudioSystem& sys = engine().audio();
+        if (sys.backend() && mVoice) sys.backend()->destroyVoice(mVoice);
+        sys.unregisterSource(*this);
+    }
+}
+
+void AudioSource::awake()
+{
+    AudioSystem& sys = audio();
+    sys.registerSource(*this);
+    mRegistered = true;
+    if (sys.backend()) mVoice = sys.backend()->createVoice();
+}
+
+void AudioSource::onEnable()
+{
+    if (playOnAwake && clip && !mPlaying) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::update() { pushParameters(); }
+
+void AudioSource::pushParameters()
+{
+    AudioBackend* backend = mRegistered ? audio().backend() : nullptr;
+    if (!backend || !mVoice) return;
+    const float v = mute ? 0.0f : volume;
+    if (v != mSentVolume) backend->setVolume(mVoice, mSentVolume = v);
+    if (pitch != mSentPitch) backend->setPitch(mVoice, mSentPitch = pitch);
+}
+
+void AudioSource::play()
+{
+    if (!clip) return;
+    mPlaying = true;
+    mStartedAt = time().time();
+    mPlayedPitch = pitch;
+    ++mPlayCount;
+    AudioBackend* backend = mRegistered ? audio().backend() : nullptr;
+    if (backend && mVoice) {
+        pushParameters();
+        backend->play(mVoice, clip, loop);
+    }
+}
+
+void AudioSource::playOneShot(const ClipPtr& oneShot, float volumeScale)
+{
+    if (!oneShot) return;
+    ClipPtr saved = clip;
+    const float savedVolume = volume;
+    const bool savedLoop = loop;
+    clip = oneShot;
+    volume = savedVolume * volumeScale;
+    loop = false;
+    play();
+    clip = saved;
+    volume = savedVolume;
+    loop = savedLoop;
+}
+
+void AudioSource::stop()
+{
+    if (!mPlaying) return;
+    mPlaying = false;
+    AudioBackend* backend = mRegistered ? audio().backend() : nullptr;
+    if (backend && mVoice) backend->stop(mVoice);
+}
+
+float AudioSource::playbackTime() const
+{
+    if (!mPlaying || !clip) return 0.0f;
+    const float elapsed = static_cast<float>(engine().time().time() - mStartedAt) * std::fabs(mPlayedPitch);
+    const float length = clip->length();
+    return loop && length > 0.0f ? std::fmod(elapsed, length) : elapsed;
+}
+
+bool AudioSource::isPlaying() const
+{
+    if (!mPlaying || !clip) return false;
+    if (loop) return true;
+    const float elapsed = static_cast<float>(engine().time().time() - mStartedAt) * std::fabs(mPlayedPitch);
+    return elapsed < clip->length();
+}
+
+void AudioSource::setVolume(float v)
+{
+    volume = v;
+    pushParameters();
+}
+
+void AudioSource::setPitch(float p)
+{
+    pitch = p;
+    pushParameters();
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) { mBackend = std::move(backend); }
+
+void AudioSystem::registerSource(AudioSource& s) { mSources.push_back(&s); }
+
+void AudioSystem::unregisterSource(AudioSource& s) { std::erase(mSources, &s); }
+
+void AudioSystem::update()
+{
+    const bool paused = mTime.timeScale() == 0.0f;
+    if (paused != mPaused && mBackend) mBackend->setPaused(paused);
+    mPaused = paused;
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace platform {
+
+class AudioSource;
+class Time;
+
+/// What a sound device offers. The null backend plays nothing.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual std::uint32_t createVoice() = 0;
+    virtual void destroyVoice(std::uint32_t voice) = 0;
+    virtual void play(std::uint32_t voice, const ClipPtr& clip, bool loop) = 0;
+    virtual void stop(std::uint32_t voice) = 0;
+    virtual void setVolume(std::uint32_t voice, float volume) = 0;
+    virtual void setPitch(std::uint32_t voice, float pitch) = 0;
+    virtual void setPaused(bool paused) = 0;
+};
+
+/// Audio sources of the game and the device they play on. Playing state is tracked over game
+/// time here, so it is the same with or without a device.
+class AudioSystem {
+public:
+    explicit AudioSystem(Time& time) : mTime(time) {}
+    ~AudioSystem();
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* backend() { return mBackend.get(); }
+    Time& time() { return mTime; }
+
+    /// Global listener volume (0..1).
+    float volume() const { return mVolume; }
+    void setVolume(float v) { mVolume = v; }
+
+    // AudioSource internals.
+    void registerSource(AudioSource& s);
+    void unregisterSource(AudioSource& s);
+    const std::vector<AudioSource*>& sources() const { return mSources; }
+    /// Called once per frame: pauses the device while game time stands still.
+    void update();
+
+private:
+    Time& mTime;
+    std::unique_ptr<AudioBackend> mBackend;
+    std::vector<AudioSource*> mSources;
+    float mVolume = 1.0f;
+    bool mPaused = false;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+/// The engine's log: a ring buffer that tests read line by line, echoed to stderr and, when a
+/// file is set, appended to it.
+class Log {
+public:
+    static constexpr std::size_t kCapacity = 4096;
+
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    Log();
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void write(LogLevel level, std::string_view text);
+    void debug(std::string_view text) { write(LogLevel::Debug, text); }
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+
+    const std::deque<Line>& lines() const { return mLines; }
+    /// True when some line holds `text` (at `level`, when given).
+    bool contains(std::string_view text) const;
+    bool contains(LogLevel level, std::string_view text) const;
+    std::size_t count(std::string_view text) const;
+    std::size_t errorCount() const;
+    void clear() { mLines.clear(); }
+
+    void setEcho(bool echo) { mEcho = echo; }
+    void setEchoLevel(LogLevel level) { mEchoLevel = level; }
+    /// Appends every later line to `path`; false when it cannot be opened.
+    bool setFile(const std::string& path);
+
+private:
+    std::deque<Line> mLines;
+    bool mEcho = true;
+    LogLevel mEchoLevel = LogLevel::Info;
+    std::FILE* mFile = nullptr;
+};
+
+const char* logLevelName(LogLevel level);
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+/// RGBA8 pixels, first row at the top.
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    unsigned version = 0; // bumped when the pixels change, so the GPU copy follows
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// Surface look shared by every renderer that holds it: changing it changes them all.
+struct Material {
+    std::string name;
+    Color color = Color::white();
+    TexturePtr mainTexture;
+    Color emission = Color::black();
+    std::map<std::string, float, std::less<>> floats;
+    bool transparent = false;
+    bool unlit = false;
+
+    float getFloat(const std::string& key) const
+    {
+        auto it = floats.find(key);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+    void setFloat(const std::string& key, float v) { floats[key] = v; }
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr makeMaterial(std::string name, Color color)
+{
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->color = color;
+    return m;
+}
+
+} // namespace platform

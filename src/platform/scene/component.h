@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ref.h"
+#include "platform/routine/routine.h"
+
+namespace platform {
+
+class Application;
+class AudioSystem;
+class Collider;
+class Engine;
+class GameObject;
+class Input;
+class Log;
+class Physics;
+class SavedStore;
+class Scene;
+class SceneManager;
+class Screen;
+class Time;
+class Transform;
+class UiSystem;
+struct Collision;
+
+/// Base of every game component. All hooks are optional; the engine calls them in the order of
+/// Engine::step and catches any exception at the hook boundary (logged as an engine error).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onDestroy() {}
+
+    GameObject& gameObject() const { return *mOwner; }
+    Transform& transform() const;
+    bool enabled() const { return mEnabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    /// Name of the concrete class, for log lines.
+    const std::string& typeName() const;
+
+    // Services of the engine that runs this component.
+    Engine& engine() const;
+    Scene& scene() const;
+    Time& time() const;
+    Input& input() const;
+    SavedStore& store() const;
+    SceneManager& scenes() const;
+    Physics& physics() const;
+    AudioSystem& audio() const;
+    UiSystem& ui() const;
+    Log& log() const;
+    Screen& screen() const;
+    Application& app() const;
+
+    /// Runs `routine` at once up to its first wait; it then belongs to this component.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle& handle);
+    void stopAllRoutines();
+    bool isRunning(RoutineHandle handle) const;
+
+    // Engine internals.
+    void bind(GameObject& owner) { mOwner = &owner; }
+    bool awoken() const { return mAwoken; }
+    bool started() const { return mStarted; }
+    bool destroyPending() const { return mDestroyPending; }
+    void markAwoken() { mAwoken = true; }
+    void markStarted() { mStarted = true; }
+    void markDestroyPending() { mDestroyPending = true; }
+    bool enableNotified() const { return mEnableNotified; }
+    void setEnableNotified(bool v) { mEnableNotified = v; }
+
+private:
+    GameObject* mOwner = nullptr;
+    bool mEnabled = true;
+    bool mAwoken = false;
+    bool mStarted = false;
+    bool mDestroyPending = false;
+    bool mEnableNotified = false; // onEnable was delivered and onDisable not yet
+    mutable std::string mTypeName;
+};
+
+} // namespace platform

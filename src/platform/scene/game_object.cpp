@@ -1,0 +1,67 @@
+#include "platform/scene/game_object.h"
+
+#include <algorithm>
+
+#include "platform/scene/component.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : mScene(&scene), mName(std::move(name)), mTransform(*this)
+{
+}
+
+GameObject::~GameObject()
+{
+    // Components go first (they may still look at the transform in their destructors).
+    mComponents.clear();
+}
+
+bool GameObject::isGone(const Component& c) { return c.destroyPending(); }
+
+void GameObject::attach(std::unique_ptr<Component> c)
+{
+    Component& ref = *c;
+    ref.bind(*this);
+    mComponents.push_back(std::move(c));
+    mScene->componentAttached(ref);
+}
+
+void GameObject::removeComponent(Component& c)
+{
+    auto it = std::find_if(mComponents.begin(), mComponents.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != mComponents.end()) mComponents.erase(it);
+}
+
+void GameObject::setActive(bool active)
+{
+    if (mActiveSelf == active) return;
+    mActiveSelf = active;
+    refreshActiveInHierarchy();
+}
+
+void GameObject::onParentChanged() { refreshActiveInHierarchy(); }
+
+void GameObject::refreshActiveInHierarchy()
+{
+    const Transform* parent = mTransform.parent();
+    const bool now = mActiveSelf && (!parent || parent->gameObject().activeInHierarchy());
+    if (now != mActiveInHierarchy) {
+        mActiveInHierarchy = now;
+        mScene->activeChanged(*this);
+    }
+    // Children are copied: a hook may reparent or create objects while we walk.
+    const std::vector<Transform*> children = mTransform.children();
+    for (Transform* child : children) child->gameObject().refreshActiveInHierarchy();
+}
+
+void GameObject::markDestroyPending()
+{
+    mDestroyPending = true;
+    for (auto& c : mComponents) c->markDestroyPending();
+    for (Transform* child : mTransform.children()) child->gameObject().markDestroyPending();
+}
+
+} // namespace platform

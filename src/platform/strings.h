@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+namespace platform {
+
+/// printf-style formatting into a std::string (the toolchain's library has no <format>).
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// Readable class name of a type, without the namespace: "ParkingManager".
+std::string shortTypeName(const std::type_info& type);
+
+/// Shortest general form of a float, as a player reads it: 2 -> "2", 2.5 -> "2.5".
+std::string shortestFloat(float value);
+
+} // namespace platform

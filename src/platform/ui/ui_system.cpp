@@ -1,0 +1,186 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace platform {
+
+void Toggle::setIsOn(bool on)
+{
+    if (mIsOn == on) return;
+    mIsOn = on;
+    onValueChanged.invoke(on);
+}
+
+void Slider::setValue(float v)
+{
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    if (v == mValue) return;
+    mValue = v;
+    onValueChanged.invoke(v);
+}
+
+namespace {
+ScreenRect layout(const RectTransform& rt, ScreenRect parent, float scale)
+{
+    const Vec2 pMin{parent.x, parent.y};
+    const Vec2 pSize{parent.width, parent.height};
+    const Vec2 aMin = pMin + pSize * rt.anchorMin;
+    const Vec2 aMax = pMin + pSize * rt.anchorMax;
+    const Vec2 size = (aMax - aMin) + rt.sizeDelta * scale;
+    const Vec2 anchorRef = aMin + (aMax - aMin) * rt.pivot;
+    const Vec2 pivotPos = anchorRef + rt.anchoredPosition * scale;
+    const Vec2 origin = pivotPos - size * rt.pivot;
+    return {origin.x, origin.y, size.x, size.y};
+}
+} // namespace
+
+float UiSystem::scaleOf(const Canvas& canvas) const
+{
+    const float h = static_cast<float>(mEngine.screen().height());
+    return canvas.referenceResolution.y > 0 ? h / canvas.referenceResolution.y : 1.0f;
+}
+
+void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const
+{
+    if (!go.activeInHierarchy() || go.isDestroyPending()) return;
+    ScreenRect rect = parent;
+    if (const auto* rt = go.getComponent<RectTransform>()) rect = layout(*rt, parent, scale);
+    out.push_back({&go, rect, scale});
+    for (Transform* child : go.transform().children()) collect(child->gameObject(), scale, rect, out);
+}
+
+std::vector<UiDrawItem> UiSystem::drawList() const
+{
+    std::vector<const Canvas*> canvases;
+    for (const auto& go : mEngine.scene().objects()) {
+        if (!go->activeInHierarchy() || go->isDestroyPending()) continue;
+        const Canvas* c = go->getComponent<Canvas>();
+        // Nested canvases draw with their parent tree.
+        if (c && !(go->transform().parent() && go->transform().parent()->gameObject().getComponentInParent<Canvas>()))
+            canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<UiDrawItem> out;
+    const ScreenRect screenRect{0, 0, static_cast<float>(mEngine.screen().width()),
+                                static_cast<float>(mEngine.screen().height())};
+    for (const Canvas* c : canvases) {
+        GameObject& root = c->gameObject();
+        const float scale = scaleOf(*c);
+        out.push_back({&root, screenRect, scale});
+        for (Transform* child : root.transform().children()) collect(child->gameObject(), scale, screenRect, out);
+    }
+    return out;
+}
+
+ScreenRect UiSystem::rectOf(const GameObject& object) const
+{
+    for (const UiDrawItem& item : drawList())
+        if (item.object == &object) return item.rect;
+    return {};
+}
+
+GameObject* UiSystem::hitTest(Vec2 point) const
+{
+    const auto items = drawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        GameObject* go = it->object;
+        if (!it->rect.contains(point)) continue;
+        const Graphic* g = go->getComponent<Graphic>();
+        const bool target = (g && g->raycastTarget && g->enabled()) || go->getComponent<Selectable>() ||
+                            go->getComponent<EventTrigger>();
+        if (target) return go;
+    }
+    return nullptr;
+}
+
+void UiSystem::dispatch(Input& input)
+{
+    for (const Touch& t : input.touches()) {
+        switch (t.phase) {
+        case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
+        case TouchPhase::Moved: pointerMove(t.fingerId, t.position, t.deltaPosition); break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: pointerUp(t.fingerId, t.position); break;
+        case TouchPhase::Stationary: break;
+        }
+    }
+}
+
+namespace {
+// The widget that handles a pointer is the hit object or its nearest ancestor with a handler.
+GameObject* handlerOf(GameObject* go)
+{
+    for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
+        if (g->getComponent<Selectable>() || g->getComponent<EventTrigger>()) return g;
+        if (g->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void setSliderFromPointer(UiSystem& ui, Slider& s, Vec2 p)
+{
+    const ScreenRect r = ui.rectOf(s.gameObject());
+    if (r.width <= 0) return;
+    const float t = std::clamp((p.x - r.x) / r.width, 0.0f, 1.0f);
+    s.setValue(s.minValue + t * (s.maxValue - s.minValue));
+}
+} // namespace
+
+void UiSystem::pointerDown(int id, Vec2 p)
+{
+    GameObject* go = handlerOf(hitTest(p));
+    mPressed[id] = {Ref<GameObject>(go), p};
+    if (!go) return;
+    const PointerEventData data{id, p, {0, 0}, p};
+    if (auto* s = go->getComponent<Selectable>(); s && s->interactable) {
+        s->setPressed(true);
+        if (auto* b = dynamic_cast<Button*>(s)) mEngine.invokeGuarded("button press", [&] { b->onPress.invoke(); });
+        if (auto* sl = dynamic_cast<Slider*>(s)) mEngine.invokeGuarded("slider", [&] { setSliderFromPointer(*this, *sl, p); });
+    }
+    if (auto* e = go->getComponent<EventTrigger>())
+        mEngine.invokeGuarded("pointer down", [&] { e->onPointerDown.invoke(data); });
+}
+
+void UiSystem::pointerMove(int id, Vec2 p, Vec2 delta)
+{
+    auto it = mPressed.find(id);
+    if (it == mPressed.end()) return;
+    GameObject* go = it->second.target.get();
+    if (!go) return;
+    const PointerEventData data{id, p, delta, it->second.pressPosition};
+    if (auto* sl = go->getComponent<Slider>(); sl && sl->interactable)
+        mEngine.invokeGuarded("slider", [&] { setSliderFromPointer(*this, *sl, p); });
+    if (auto* e = go->getComponent<EventTrigger>()) mEngine.invokeGuarded("drag", [&] { e->onDrag.invoke(data); });
+}
+
+void UiSystem::pointerUp(int id, Vec2 p)
+{
+    auto it = mPressed.find(id);
+    if (it == mPressed.end()) return;
+    const Pressed pressed = it->second;
+    mPressed.erase(it);
+    GameObject* go = pressed.target.get();
+    if (!go) return;
+    const PointerEventData data{id, p, {0, 0}, pressed.pressPosition};
+    const bool stillOver = handlerOf(hitTest(p)) == go;
+    if (auto* s = go->getComponent<Selectable>()) {
+        const bool wasPressed = s->isPressed();
+        s->setPressed(false);
+        if (wasPressed && s->interactable && go->activeInHierarchy()) {
+            if (auto* b = dynamic_cast<Button*>(s)) {
+                mEngine.invokeGuarded("button release", [&] { b->onRelease.invoke(); });
+                if (stillOver) mEngine.invokeGuarded("button click", [&] { b->onClick.invoke(); });
+            }
+            if (auto* t = dynamic_cast<Toggle*>(s); t && stillOver)
+                mEngine.invokeGuarded("toggle", [&] { t->setIsOn(!t->isOn()); });
+        }
+    }
+    if (auto* e = go->getComponent<EventTrigger>()) mEngine.invokeGuarded("pointer up", [&] { e->onPointerUp.invoke(data); });
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class Canvas;
+class Component;
+class Engine;
+class GameObject;
+class Input;
+class RectTransform;
+class Scene;
+class Screen;
+
+/// A rectangle in screen pixels, origin bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+/// One widget to draw, in order, with its rectangle.
+struct UiDrawItem {
+    GameObject* object;
+    ScreenRect rect;
+    float scale; // screen pixels per reference pixel
+};
+
+/// Lays out canvases and hands pointers to the widget under them.
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine) : mEngine(engine) {}
+
+    /// Screen pixels per reference pixel of `canvas` (matches the screen's height).
+    float scaleOf(const Canvas& canvas) const;
+    /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
+    ScreenRect rectOf(const GameObject& object) const;
+    Vec2 centerOf(const GameObject& object) const { return rectOf(object).center(); }
+    /// Every active UI object under the canvases, in drawing order (last is on top).
+    std::vector<UiDrawItem> drawList() const;
+    /// Topmost raycast target under `point`, or null.
+    GameObject* hitTest(Vec2 point) const;
+
+    // Engine internals: dispatches this frame's touches to buttons, toggles, sliders, triggers.
+    void dispatch(Input& input);
+
+private:
+    struct Pressed {
+        Ref<GameObject> target;
+        Vec2 pressPosition;
+    };
+    void pointerDown(int id, Vec2 p);
+    void pointerMove(int id, Vec2 p, Vec2 delta);
+    void pointerUp(int id, Vec2 p);
+    void collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const;
+
+    Engine& mEngine;
+    std::map<int, Pressed> mPressed;
+};
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#include "scenes/app_options.h"
+
+#include <cstdlib>
+
+namespace scenes {
+
+namespace {
+bool parseInt(const std::string& s, int& out)
+{
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(s, &used);
+        if (used != s.size()) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+std::string usage()
+{
+    return "usage: velmora-parking [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--dev]\n"
+           "                       [--screenshot FILE] [--content-dir DIR] [--help] [--version]\n"
+           "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
+           "       velmora-parking --headless --verify-levels\n";
+}
+
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
+{
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto intValue = [&](int& out, int min) {
+            std::string s;
+            if (!value(s)) return false;
+            if (!parseInt(s, out) || out < min) {
+                error = "option " + a + " needs a whole number" + (min > 0 ? " of at least " + std::to_string(min) : " of 0 or more") + ", not '" + s + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string s;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--dev") o.dev = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--verify-levels") o.verifyLevels = true;
+        else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+            o.sceneGiven = true;
+        } else if (a == "--frames") {
+            if (!intValue(o.frames, 1)) return std::nullopt;
+        } else if (a == "--level") {
+            if (!intValue(o.level, 0)) return std::nullopt;
+        } else if (a == "--vehicle") {
+            if (!intValue(o.vehicle, 0)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(s)) return std::nullopt;
+            o.dataDir = s;
+        } else if (a == "--content-dir") {
+            if (!value(s)) return std::nullopt;
+            o.contentDir = s;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--kind") {
+            if (!value(o.kind)) return std::nullopt;
+            if (o.kind != "car" && o.kind != "bus" && o.kind != "truck") {
+                error = "option --kind takes car, bus or truck, not '" + o.kind + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora-parking";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora-parking";
+    return std::filesystem::path(".") / "velmora-parking-data";
+}
+
+std::filesystem::path defaultContentDir(const std::filesystem::path& executable)
+{
+    if (const char* env = std::getenv("VELMORA_DATA_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto beside = std::filesystem::weakly_canonical(executable, ec).parent_path() / "data";
+    if (!ec && std::filesystem::exists(beside / "settings.json", ec)) return beside;
+    return VELMORA_SOURCE_DATA_DIR;
+}
+
+} // namespace scenes

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+/// The executable's command line.
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool dev = false;
+    std::string scene = "Splash";
+    bool sceneGiven = false;
+    int frames = -1; // -1: until quit
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::string screenshot;
+    // Autopilot
+    bool autoplay = false;
+    bool verifyLevels = false;
+    std::string kind = "car";
+    int level = 0;
+    int vehicle = -1;
+};
+
+/// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+/// The user's data folder: $XDG_DATA_HOME/velmora-parking or ~/.local/share/velmora-parking.
+std::filesystem::path defaultDataDir();
+/// Folder of vehicles/, levels/ and settings.json: $VELMORA_DATA_DIR, next to the executable,
+/// or the source tree's data/.
+std::filesystem::path defaultContentDir(const std::filesystem::path& executable);
+
+} // namespace scenes

@@ -1,0 +1,14 @@
+#include "scenes/registry.h"
+
+#include "platform/engine.h"
+#include "scenes/menu_scenes.h"
+
+namespace scenes {
+
+void registerScenes(platform::Engine& engine)
+{
+    auto& sm = engine.scenes();
+    sm.registerScene("MapChoose", buildMapChoose);
+}
+
+} // namespace scenes
