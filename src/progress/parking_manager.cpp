@@ -1,0 +1,167 @@
+#include "progress/parking_manager.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/strings.h"
+
+namespace game {
+
+using platform::Color;
+
+std::string clockText(float minutes, float seconds)
+{
+    std::string m = platform::shortestFloat(minutes);
+    if (minutes < 10.0f) m = "0" + m;
+    // The clock can dip a hair below zero in the frame it runs out; never show "-1".
+    const float shown = std::floor(std::max(0.0f, seconds));
+    std::string s = platform::shortestFloat(shown);
+    if (shown < 10.0f) s = "0" + s;
+    return m + ":" + s;
+}
+
+void ParkingManager::start()
+{
+    TimeDownMenu->setActive(timeLimit);
+    endTime = static_cast<float>(time().time()) + kHoldSeconds;
+    CountDownText->text = "3";
+    auto& source = gameObject().addComponent<platform::AudioSource>();
+    source.spatialBlend = 0.0f;
+    source.playOnAwake = false;
+    source.loop = false;
+    As = source;
+}
+
+void ParkingManager::update()
+{
+    if (FinisheD) return;
+    const float now = static_cast<float>(time().time());
+    if (tFront && tBack) {
+        if (!finishCheckPending()) mFinishCheck = startRoutine(CheckTimeToFinisheD());
+        isFinish = true;
+        ParkRenderer->ownMaterial().color = Color{0, 1, 0, 1};
+        if (canLoadinnn) {
+            TimerCountMen->setActive(true);
+            CountDownText->gameObject().setActive(true);
+        }
+        const float left = endTime - now;
+        CountDownText->text = std::to_string(left > 0.0f ? static_cast<int>(left) : 0);
+    } else {
+        stopRoutine(mFinishCheck);
+        isFinish = false;
+        TimerCountMen->setActive(false);
+        endTime = now + kHoldSeconds;
+        CountDownText->text = "3";
+        ParkRenderer->ownMaterial().color = Color{1, 1, 1, 1};
+    }
+    if (timeLimit) TimeDown();
+}
+
+platform::Routine ParkingManager::CheckTimeToFinisheD()
+{
+    co_await platform::wait(kHoldSeconds);
+    if (!isFinish || Score) co_return;
+    FinisheD = true;
+    Score = true;
+    completeLevel();
+}
+
+void ParkingManager::completeLevel()
+{
+    if (CollisionCount >= 0 && CollisionCount <= 3) {
+        static constexpr int kStarless = 3;
+        const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
+        const int award = awards[CollisionCount];
+        store().setInt(keys::kCoins, store().getInt(keys::kCoins) + award);
+        FinishScoreText->text = "Awarded Coins : " + std::to_string(award);
+        if (CollisionCount == 0) star3->setActive(true);
+        if (CollisionCount == 1) star2->setActive(true);
+        if (CollisionCount == 2) star1->setActive(true);
+        As->clip = CollisionCount < kStarless ? clipSucces : clipLost;
+        As->play();
+        const std::string_view kind = kindPrefix(vType);
+        if (!kind.empty()) updateBestTime(store().getInt(kindKey(vType, "LevelID")));
+        bestTime->text = ReadBestTime();
+        currentTime->text = ReadCurrentTIme();
+        freezePlayer();
+    }
+    if (!kindPrefix(vType).empty()) {
+        const int level = store().getInt(kindKey(vType, "LevelID"));
+        const std::string unlockedKey = kindKey(vType, "LevelNum");
+        const int unlocked = store().getInt(unlockedKey);
+        if (level + 1 == unlocked) store().setInt(unlockedKey, unlocked + 1);
+    }
+    FinishMenu->setActive(true);
+    hideHoldAndControls();
+}
+
+void ParkingManager::updateBestTime(int level)
+{
+    const std::string minutesKey = kindKey(vType, "Minutes", level);
+    const std::string secondsKey = kindKey(vType, "Seconds", level);
+    auto& s = store();
+    const float storedMinutes = s.getFloat(minutesKey);
+    const float storedSeconds = s.getFloat(secondsKey);
+    if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(secondsKey, seconds);
+    if (s.getFloat(minutesKey) < minutes) {
+        s.setFloat(minutesKey, minutes);
+        s.setFloat(secondsKey, seconds);
+    }
+}
+
+void ParkingManager::TimeDown()
+{
+    if (seconds > 0.0f) {
+        seconds -= time().deltaTime();
+        _text->text = clockText(minutes, seconds);
+    } else {
+        seconds = 59.0f;
+        if (minutes >= 1.0f) {
+            minutes -= 1.0f;
+        } else {
+            seconds = 0.0f;
+            minutes = 0.0f;
+        }
+    }
+    if (minutes <= 0.0f && seconds <= 0.0f) TimeFailed();
+}
+
+void ParkingManager::TimeFailed()
+{
+    // A level never ends both failed and completed: the time-out wins over a pending hold.
+    stopRoutine(mFinishCheck);
+    As->clip = clipLost;
+    As->play();
+    FailedMenu->setActive(true);
+    hideHoldAndControls();
+    setEnabled(false);
+    _text->text = "00:00";
+    freezePlayer();
+}
+
+void ParkingManager::hideHoldAndControls()
+{
+    TimerCountMen->setActive(false);
+    CountDownText->gameObject().setActive(false);
+    Controller->setActive(false);
+}
+
+void ParkingManager::freezePlayer()
+{
+    // Filled in with the physics layer's Rigidbody.
+}
+
+std::string ParkingManager::ReadBestTime() const
+{
+    float m = 0.0f, s = 0.0f;
+    if (!kindPrefix(vType).empty()) {
+        const int level = store().getInt(kindKey(vType, "LevelID"));
+        m = store().getFloat(kindKey(vType, "Minutes", level));
+        s = store().getFloat(kindKey(vType, "Seconds", level));
+    }
+    return "Best Time : " + clockText(m, s);
+}
+
+std::string ParkingManager::ReadCurrentTIme() const { return "CurrentTime : " + clockText(minutes, seconds); }
+
+} // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/widgets.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+/// Runs one parking level: the 4-second hold in the marked place, the level clock, the award
+/// by collisions, best time and unlock. Sits on the level's object tagged "Manager".
+class ParkingManager final : public platform::Component {
+public:
+    static constexpr float kHoldSeconds = 4.0f;
+
+    bool t1 = false, t2 = false, t3 = false, t0 = false;
+    bool tFront = false;
+    bool tBack = false;
+    platform::Ref<platform::GameObject> FinishMenu;
+    platform::Ref<platform::GameObject> TimerCountMen;
+    platform::Ref<platform::GameObject> Controller;
+    platform::Ref<platform::GameObject> FailedMenu;
+    int CollisionScore0 = 3;
+    int CollisionScore1 = 2;
+    int CollisionScore2 = 1;
+    int CollisionScore3 = 0;
+    bool isFinish = false;
+    bool FinisheD = false;
+    bool Score = false;
+    bool canLoadinnn = true;
+    float endTime = 0.0f;
+    platform::Ref<platform::Text> CountDownText;
+    platform::Ref<platform::Text> CollistionCountText;
+    platform::Ref<platform::Text> FinishScoreText;
+    int CollisionCount = 0;
+    platform::Ref<platform::MeshRenderer> ParkRenderer;
+    platform::Ref<platform::GameObject> Helper;
+    platform::Ref<platform::AudioSource> AlarmSound;
+    platform::Ref<platform::GameObject> star1, star2, star3;
+    platform::ClipPtr clipSucces;
+    platform::ClipPtr clipLost;
+    platform::Ref<platform::AudioSource> As;
+    bool timeLimit = false;
+    platform::Ref<platform::GameObject> TimeDownMenu;
+    platform::Ref<platform::Text> bestTime;
+    platform::Ref<platform::Text> currentTime;
+    VehicleType vType = VehicleType::Car;
+    platform::Ref<platform::Text> _text;
+    float seconds = 59.0f;
+    float minutes = 0.0f;
+
+    void start() override;
+    void update() override;
+
+    platform::Routine CheckTimeToFinisheD();
+    void TimeDown();
+    void TimeFailed();
+    std::string ReadBestTime() const;
+    std::string ReadCurrentTIme() const;
+
+    /// True while a finish check waits for its 4 seconds.
+    bool finishCheckPending() const { return isRunning(mFinishCheck); }
+
+private:
+    void completeLevel();
+    void updateBestTime(int level);
+    void freezePlayer();
+    void hideHoldAndControls();
+
+    platform::RoutineHandle mFinishCheck;
+    bool mTimedOut = false;
+};
+
+/// "mm:ss" as the level clock shows it: minutes in shortest form, seconds rounded down, each
+/// with a leading "0" below 10.
+std::string clockText(float minutes, float seconds);
+
+} // namespace game
