@@ -81,8 +81,8 @@ public:
 
 TEST(Engine, FrameRunsHooksInOrder)
 {
+    std::vector<std::string> calls; // outlives the engine, whose teardown still reports
     TestEngine t;
-    std::vector<std::string> calls;
     auto& go = t.scene().createObject("probe");
     go.addComponent<Probe>(&calls);
     // Created outside a scene build: woken at once.
@@ -98,8 +98,8 @@ TEST(Engine, FrameRunsHooksInOrder)
 
 TEST(Engine, FixedStepsFollowScaledTime)
 {
+    std::vector<std::string> calls; // outlives the engine, whose teardown still reports
     TestEngine t;
-    std::vector<std::string> calls;
     t.scene().createObject("probe").addComponent<Probe>().calls = &calls;
     t.step(60); // one second at 1/60 s: 50 fixed steps
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "p:fixed"), 50);
@@ -112,8 +112,8 @@ TEST(Engine, FixedStepsFollowScaledTime)
 
 TEST(Engine, DeactivationDisablesChildrenAndStopsRoutines)
 {
+    std::vector<std::string> calls; // outlives the engine, whose teardown still reports
     TestEngine t;
-    std::vector<std::string> calls;
     auto& parent = t.scene().createObject("parent");
     auto& child = t.scene().createObject("child", &parent);
     auto& probe = child.addComponent<Probe>();
@@ -222,8 +222,8 @@ TEST(Scenes, LoadAtNextFrameKeepsPersistentObjectsAndRejectsUnknownNames)
 
 TEST(Scenes, BuilderFieldsAreSetBeforeAwakeAndInstantiateWakesTheCopy)
 {
+    std::vector<std::string> calls; // outlives the engine, whose teardown still reports
     TestEngine t;
-    std::vector<std::string> calls;
     t->scenes().registerScene("S", [&](Scene& s) {
         auto& probe = s.createObject("a").addComponent<Probe>();
         probe.calls = &calls; // set after addComponent, as scene data is
