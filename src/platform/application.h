@@ -24,12 +24,25 @@ public:
     /// The window backend's way to open an address; absent headless.
     void setOpener(std::function<bool(const std::string&)> opener) { mOpener = std::move(opener); }
 
+    /// Mouse cursor as the window should show it: locked to the window (relative motion) and
+    /// visible or hidden. Headless these are only recorded.
+    void setCursorLocked(bool locked) { mCursorLocked = locked; }
+    bool cursorLocked() const { return mCursorLocked; }
+    void setCursorVisible(bool visible) { mCursorVisible = visible; }
+    bool cursorVisible() const { return mCursorVisible; }
+    /// Frames per second the window aims for; 0 leaves it to the display.
+    void setTargetFrameRate(int fps) { mTargetFrameRate = fps < 0 ? 0 : fps; }
+    int targetFrameRate() const { return mTargetFrameRate; }
+
 private:
     Log& mLog;
     bool mQuitRequested = false;
     std::vector<std::string> mAllowed;
     std::vector<std::string> mOpened;
     std::function<bool(const std::string&)> mOpener;
+    bool mCursorLocked = false;
+    bool mCursorVisible = true;
+    int mTargetFrameRate = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,23 @@
+#include "menus/level_start.h"
+
+#include "platform/store/saved_store.h"
+
+namespace game {
+
+void LevelStart::Confirm()
+{
+    CarSelect& panel = *carSelect;
+    if (!panel.shownVehicleOwned() || isRunning(mStarting)) return;
+    // The level scene reads the kind's vehicle number; the car panel's confirmation writes none.
+    store().setInt(kindKey(panel.vType, "ID"), panel.ID);
+    panel.Loading->setActive(true);
+    mStarting = startRoutine(startLevel());
+}
+
+platform::Routine LevelStart::startLevel()
+{
+    co_await platform::wait(delay);
+    carSelect->LoadLvl();
+}
+
+} // namespace game

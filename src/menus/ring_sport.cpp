@@ -1,0 +1,56 @@
+#include "menus/ring_sport.h"
+
+#include "platform/scene/scene.h"
+#include "platform/store/saved_store.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+void RingSport::start() { startRoutine(startup()); }
+
+platform::Routine RingSport::startup()
+{
+    store().setInt("0Ring0", keys::kYes);
+    store().setInt("1Ring0", keys::kYes);
+    carID = store().getInt("CarID");
+    CheakLocks();
+    // The vehicle panel creates the shown model during start-up; it exists by the frame's end.
+    co_await platform::endOfFrame();
+    platform::Ref<platform::GameObject> shown = scene().findWithTag("Player");
+    carRings = shown->getComponent<CarRings>();
+    LoadRings();
+}
+
+void RingSport::CheakLocks()
+{
+    for (std::size_t i = 0; i < ringLocks.size(); ++i)
+        ringLocks[i]->setActive(store().getInt(ringKey(static_cast<int>(i))) != keys::kYes);
+}
+
+void RingSport::LoadRings()
+{
+    CheakLocks();
+    carRings->showSet(store().getInt(ringIdKey()));
+}
+
+void RingSport::SelectRing(int id)
+{
+    if (id < 0 || id >= static_cast<int>(ringPrice.size())) return;
+    auto& s = store();
+    if (s.getInt(ringKey(id)) != keys::kYes) {
+        const int price = ringPrice[static_cast<std::size_t>(id)];
+        if (s.getInt(keys::kCoins) < price) {
+            Shop->setActive(true);
+            return;
+        }
+        // Both keys before any widget: a scene fault in the widgets must not cost coins.
+        s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+        s.setInt(ringKey(id), keys::kYes);
+        ScoreText->text = std::to_string(s.getInt(keys::kCoins));
+        ringLocks.at(static_cast<std::size_t>(id))->setActive(false);
+    }
+    s.setInt(ringIdKey(), id);
+    LoadRings();
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "menus/car_rings.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/widgets.h"
+
+namespace game {
+
+/// The garage's rim shop for cars: shows which rim sets the shown car owns, sells the others
+/// for coins and fits the chosen set.
+class RingSport final : public platform::Component {
+public:
+    platform::Ref<CarRings> carRings;
+    std::vector<int> ringPrice;
+    platform::Ref<platform::Text> ScoreText;
+    std::vector<platform::Ref<platform::GameObject>> ringLocks;
+    platform::Ref<platform::GameObject> Shop;
+    int carID = 0;
+
+    void start() override;
+
+    /// A number outside the price list changes nothing.
+    void SelectRing(int id);
+    void LoadRings();
+    void CheakLocks();
+
+private:
+    platform::Routine startup();
+    std::string ringKey(int set) const { return std::to_string(carID) + "Ring" + std::to_string(set); }
+    std::string ringIdKey() const { return std::to_string(carID) + "RingID"; }
+};
+
+} // namespace game

@@ -1,0 +1,20 @@
+#include "menus/terrainsettings.h"
+
+#include "menus/quality_table.h"
+#include "platform/store/saved_store.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+void terrainsettings::start()
+{
+    const auto distances = qualityDistances(store().getInt(keys::kQuality));
+    if (!distances) return;
+    platform::Terrain& terrain = *mainterrain;
+    terrain.heightmapPixelError = distances->heightmapPixelError;
+    terrain.basemapDistance = distances->basemapDistance;
+    terrain.treeDistance = distances->treeDistance;
+    terrain.detailObjectDistance = distances->detailObjectDistance;
+}
+
+} // namespace game

@@ -1,0 +1,181 @@
+#include "platform/image/picture_loader.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace platform {
+
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint32_t bigEndian16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+
+std::optional<PictureHeader> pngHeader(const std::uint8_t* d, std::size_t n, std::string& error)
+{
+    // Signature, then the IHDR chunk must come first: length 13, "IHDR", width, height.
+    if (n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0) {
+        error = "PNG without a leading IHDR chunk";
+        return std::nullopt;
+    }
+    const std::uint32_t w = bigEndian32(d + 16);
+    const std::uint32_t h = bigEndian32(d + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) {
+        error = "PNG with an impossible size";
+        return std::nullopt;
+    }
+    return PictureHeader{PictureFormat::Png, static_cast<int>(w), static_cast<int>(h)};
+}
+
+bool isStartOfFrame(std::uint8_t marker)
+{
+    // SOF0..SOF15 but not DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+std::optional<PictureHeader> jpegHeader(const std::uint8_t* d, std::size_t n, std::string& error)
+{
+    std::size_t i = 2;
+    while (i + 1 < n) {
+        if (d[i] != 0xFF) {
+            error = "JPEG with a broken marker";
+            return std::nullopt;
+        }
+        std::uint8_t marker = d[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
+        if (marker == 0xD9 || marker == 0xDA) break;                          // end or scan before a frame
+        if (i + 2 > n) break;
+        const std::uint32_t length = bigEndian16(d + i);
+        if (length < 2) {
+            error = "JPEG with a broken segment";
+            return std::nullopt;
+        }
+        if (isStartOfFrame(marker)) {
+            if (length < 7 || i + 7 > n) break;
+            const std::uint32_t h = bigEndian16(d + i + 3);
+            const std::uint32_t w = bigEndian16(d + i + 5);
+            if (w == 0 || h == 0) {
+                error = "JPEG with an impossible size";
+                return std::nullopt;
+            }
+            return PictureHeader{PictureFormat::Jpeg, static_cast<int>(w), static_cast<int>(h)};
+        }
+        i += length;
+    }
+    error = "JPEG without a frame header";
+    return std::nullopt;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+} // namespace
+
+std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size, std::string& error)
+{
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return pngHeader(data, size, error);
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return jpegHeader(data, size, error);
+    error = "not a PNG or JPEG picture";
+    return std::nullopt;
+}
+
+PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits& limits)
+{
+    PictureResult result;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        result.error = "not a file";
+        return result;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec) {
+        result.error = "cannot read its size: " + ec.message();
+        return result;
+    }
+    if (bytes > limits.maxBytes) {
+        result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes";
+        return result;
+    }
+
+    std::ifstream in(file, std::ios::binary);
+    // Read one byte beyond the limit, in case the file grew since its size was taken.
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(bytes) + 1);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (in.bad() || got == 0) {
+        result.error = "cannot be read";
+        return result;
+    }
+    if (got > limits.maxBytes) {
+        result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes";
+        return result;
+    }
+    data.resize(got);
+
+    const auto header = readPictureHeader(data.data(), data.size(), result.error);
+    if (!header) return result;
+    if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
+        result.error = "picture of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+                       " is larger than " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+        return result;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!rw) {
+        result.error = std::string("cannot be opened: ") + SDL_GetError();
+        return result;
+    }
+    SurfacePtr decoded(header->format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
+    if (!decoded) {
+        result.error = std::string("cannot be decoded: ") + IMG_GetError();
+        return result;
+    }
+    if (decoded->w != header->width || decoded->h != header->height) {
+        result.error = "decoded size differs from its header";
+        return result;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        result.error = std::string("cannot be converted: ") + SDL_GetError();
+        return result;
+    }
+
+    auto texture = std::make_shared<Texture>();
+    texture->name = file.filename().string();
+    texture->width = rgba->w;
+    texture->height = rgba->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    texture->pixels.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+    if (SDL_LockSurface(rgba.get()) != 0) {
+        result.error = std::string("cannot be read back: ") + SDL_GetError();
+        return result;
+    }
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(texture->pixels.data() + rowBytes * static_cast<std::size_t>(y),
+                    src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
+    SDL_UnlockSurface(rgba.get());
+    texture->version = 1;
+    result.texture = std::move(texture);
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/render/material.h"
+
+namespace platform {
+
+/// What an untrusted picture may be. Checked from the file size and the header before any
+/// pixel buffer exists.
+struct PictureLimits {
+    std::uintmax_t maxBytes = 16u * 1024u * 1024u;
+    int maxWidth = 4096;
+    int maxHeight = 4096;
+};
+
+enum class PictureFormat { Png, Jpeg };
+
+struct PictureHeader {
+    PictureFormat format = PictureFormat::Png;
+    int width = 0;
+    int height = 0;
+};
+
+/// A decoded picture, or why there is none.
+struct PictureResult {
+    TexturePtr texture;
+    std::string error;
+    bool ok() const { return texture != nullptr; }
+};
+
+/// Format and size from the first bytes of a PNG or JPEG file; nullopt (with `error`) for
+/// anything else or a header that does not hold together.
+std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::size_t size, std::string& error);
+
+/// Reads and decodes a PNG or JPEG file into RGBA8 pixels (first row at the top). Files that
+/// are too large, not such a picture, or broken give an error and no texture; never throws.
+PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits& limits = {});
+
+} // namespace platform
