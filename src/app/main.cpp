@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     engine.log().setFile((config.dataDir / "velmora-parking.log").string());
     engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
     engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
 
     scenes::registerScenes(engine);
     if (!engine.scenes().isRegistered(options.scene)) {

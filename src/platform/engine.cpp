@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/ads_sdk/ads_sdk.h"
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
 
 namespace platform {
@@ -18,7 +20,9 @@ Engine::Engine(EngineConfig config)
       mUi(*this),
       mPhysics(std::make_unique<Physics>(*this)),
       mScene(*this),
-      mScenes(*this)
+      mScenes(*this),
+      mAds(std::make_unique<AdsSdk>(*this)),
+      mAnalytics(std::make_unique<Analytics>(*this))
 {
     mLog.setEcho(mConfig.logEcho);
 }
@@ -27,6 +31,8 @@ Engine::~Engine()
 {
     // Run every onDestroy while the services still exist.
     mScene.unloadAll(false);
+    mAds.reset();
+    mAnalytics.reset();
 }
 
 void Engine::setStore(std::unique_ptr<SavedStore> store)
@@ -96,6 +102,8 @@ void Engine::step(double unscaledDt)
 
     // 1. Scene load, SDK events handed over by their threads.
     mScenes.applyPending();
+    mAds->update();
+    mAnalytics->update();
     runPostedTasks();
 
     // 2. Input and UI pointers.

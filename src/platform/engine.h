@@ -27,6 +27,9 @@
 
 namespace platform {
 
+class AdsSdk;
+class Analytics;
+
 /// What a window or device adds to the frame: polling input before the frame and drawing it
 /// after. Headless engines have none.
 class Presenter {
@@ -87,6 +90,8 @@ public:
     UiSystem& ui() { return mUi; }
     RenderSettings& renderSettings() { return mRenderSettings; }
     QualitySettings& quality() { return mQuality; }
+    AdsSdk& ads() { return *mAds; }
+    Analytics& analytics() { return *mAnalytics; }
 
     /// Replaces the store (tests open files; the app opens the data folder).
     void setStore(std::unique_ptr<SavedStore> store);
@@ -136,6 +141,9 @@ private:
     double mFixedAccumulator = 0.0;
     std::mutex mPostedMutex;
     std::vector<std::function<void()>> mPosted;
+    // Last: their threads hand tasks to mPosted, so they stop before it goes.
+    std::unique_ptr<AdsSdk> mAds;
+    std::unique_ptr<Analytics> mAnalytics;
 };
 
 } // namespace platform

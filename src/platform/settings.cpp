@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -70,5 +71,15 @@ bool Settings::load(const std::filesystem::path& file, Log& log)
     buffer << in.rdbuf();
     return parse(buffer.str(), file.string(), log);
 }
+
+std::vector<std::string> Settings::links() const
+{
+    std::vector<std::string> out;
+    if (!packageId.empty()) out.push_back(storeUrl());
+    if (!channelUrl.empty()) out.push_back(channelUrl);
+    return out;
+}
+
+void applySettings(Engine& engine) { engine.app().setAllowedUrls(engine.settings().links()); }
 
 } // namespace platform

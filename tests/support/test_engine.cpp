@@ -14,7 +14,11 @@ platform::EngineConfig quietConfig()
 
 TestEngine::TestEngine() : TestEngine(quietConfig()) {}
 
-TestEngine::TestEngine(platform::EngineConfig config) : mEngine(std::make_unique<platform::Engine>(std::move(config))) {}
+TestEngine::TestEngine(platform::EngineConfig config) : mEngine(std::make_unique<platform::Engine>(std::move(config)))
+{
+    // The built-in settings, not data/settings.json: tests must not change with the shipped file.
+    platform::applySettings(*mEngine);
+}
 
 void TestEngine::pressKey(platform::Key key)
 {
