@@ -1,12 +1,43 @@
 #include "platform/physics/physics.h"
 
+#include "platform/physics/physics_world.h"
+
 namespace platform {
 
-Physics::Physics(Engine& engine) : mEngine(engine) {}
+Physics::Physics(Engine& engine) : mEngine(engine), mWorld(std::make_unique<detail::PhysicsWorld>(*this)) {}
+
 Physics::~Physics() = default;
 
-void Physics::step(float) {}
+void Physics::setGravity(Vec3 g)
+{
+    mGravity = g;
+    mWorld->setGravity(g);
+}
 
-bool Physics::raycast(Vec3, Vec3, float, RaycastHit&) const { return false; }
+void Physics::step(float dt)
+{
+    ++mStepCount;
+    mWorld->step(dt);
+}
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const
+{
+    return mWorld->raycast(origin, direction, maxDistance, hit);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const
+{
+    return mWorld->raycastAll(origin, direction, maxDistance);
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius) const
+{
+    return mWorld->overlapSphere(center, radius);
+}
+
+void Physics::configureVehicleSubsteps(float speedThreshold, int below, int above)
+{
+    mWorld->configureVehicleSubsteps(speedThreshold, below, above);
+}
 
 } // namespace platform
