@@ -1,0 +1,306 @@
+#include "scenes/level_data.h"
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace scenes {
+
+using json = nlohmann::json;
+using platform::Vec2;
+
+const char* kindName(game::VehicleType kind)
+{
+    switch (kind) {
+    case game::VehicleType::Car: return "car";
+    case game::VehicleType::Bus: return "bus";
+    case game::VehicleType::Truck: return "truck";
+    }
+    return "";
+}
+
+std::optional<game::VehicleType> kindFromName(const std::string& name)
+{
+    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck})
+        if (name == kindName(kind)) return kind;
+    return std::nullopt;
+}
+
+std::filesystem::path levelFile(const std::filesystem::path& contentDir, game::VehicleType kind)
+{
+    return contentDir / "levels" / (std::string(kindName(kind)) + ".json");
+}
+
+namespace {
+
+/// A data fault, carried out of the nested readers to the one place that words the message.
+struct DataError {
+    std::string field;
+    std::string problem;
+};
+
+std::string join(const std::string& path, const std::string& field) { return path.empty() ? field : path + "." + field; }
+std::string indexed(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+void allowOnly(const json& object, const std::string& path, std::initializer_list<std::string_view> names)
+{
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (std::string_view n : names) known = known || key == n;
+        if (!known) throw DataError{join(path, key), "unknown field"};
+    }
+}
+
+const json& require(const json& object, const std::string& path, const char* field)
+{
+    auto it = object.find(field);
+    if (it == object.end()) throw DataError{join(path, field), "missing"};
+    return *it;
+}
+
+float number(const json& v, const std::string& path)
+{
+    if (!v.is_number()) throw DataError{path, "needs a number"};
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1.0e5) throw DataError{path, "needs a finite number of reasonable size"};
+    return static_cast<float>(d);
+}
+
+float numberField(const json& object, const std::string& path, const char* field, std::optional<float> fallback = {})
+{
+    auto it = object.find(field);
+    if (it == object.end()) {
+        if (fallback) return *fallback;
+        throw DataError{join(path, field), "missing"};
+    }
+    return number(*it, join(path, field));
+}
+
+bool boolField(const json& object, const std::string& path, const char* field, bool fallback)
+{
+    auto it = object.find(field);
+    if (it == object.end()) return fallback;
+    if (!it->is_boolean()) throw DataError{join(path, field), "needs true or false"};
+    return it->get<bool>();
+}
+
+Vec2 point(const json& v, const std::string& path)
+{
+    if (!v.is_array() || v.size() != 2) throw DataError{path, "needs a point [x, z]"};
+    return {number(v[0], indexed(path, 0)), number(v[1], indexed(path, 1))};
+}
+
+const json& arrayField(const json& object, const std::string& path, const char* field)
+{
+    static const json kEmpty = json::array();
+    auto it = object.find(field);
+    if (it == object.end()) return kEmpty;
+    if (!it->is_array()) throw DataError{join(path, field), "needs a list"};
+    return *it;
+}
+
+const json& objectField(const json& object, const std::string& path, const char* field)
+{
+    const json& v = require(object, path, field);
+    if (!v.is_object()) throw DataError{join(path, field), "needs an object"};
+    return v;
+}
+
+GroundPose pose(const json& object, const std::string& path)
+{
+    GroundPose p;
+    p.position = point(require(object, path, "position"), join(path, "position"));
+    p.heading = numberField(object, path, "heading", 0.0f);
+    return p;
+}
+
+bool inside(Vec2 p, Vec2 lo, Vec2 hi) { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
+
+ObstacleKind obstacleKind(const json& v, const std::string& path)
+{
+    if (!v.is_string()) throw DataError{path, "needs one of cone, barrier, wall, pillar"};
+    const std::string s = v.get<std::string>();
+    if (s == "cone") return ObstacleKind::Cone;
+    if (s == "barrier") return ObstacleKind::Barrier;
+    if (s == "wall") return ObstacleKind::Wall;
+    if (s == "pillar") return ObstacleKind::Pillar;
+    throw DataError{path, "needs one of cone, barrier, wall, pillar, not '" + s + "'"};
+}
+
+LevelData readLevel(const json& v, game::VehicleType kind)
+{
+    if (!v.is_object()) throw DataError{"", "needs an object"};
+    allowOnly(v, "", {"name", "timeLimit", "minutes", "seconds", "course", "spawn", "parkPlace", "obstacles",
+                      "parkedCars", "kerbs", "trailer", "path"});
+    LevelData level;
+    const json& name = require(v, "", "name");
+    if (!name.is_string() || name.get<std::string>().empty()) throw DataError{"name", "needs a text"};
+    level.name = name.get<std::string>();
+
+    level.timeLimit = boolField(v, "", "timeLimit", true);
+    level.minutes = numberField(v, "", "minutes");
+    level.seconds = numberField(v, "", "seconds");
+    if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes))
+        throw DataError{"minutes", "needs a whole number of 0 or more"};
+    if (level.seconds < 0.0f || level.seconds > 59.0f) throw DataError{"seconds", "needs 0 to 59"};
+    if (level.clockSeconds() <= 0.0f) throw DataError{"seconds", "the clock needs some time"};
+
+    const json& course = objectField(v, "", "course");
+    allowOnly(course, "course", {"min", "max"});
+    level.courseMin = point(require(course, "course", "min"), "course.min");
+    level.courseMax = point(require(course, "course", "max"), "course.max");
+    if (level.courseMin.x >= level.courseMax.x || level.courseMin.y >= level.courseMax.y)
+        throw DataError{"course.max", "needs to lie beyond course.min on both axes"};
+
+    const json& spawn = objectField(v, "", "spawn");
+    allowOnly(spawn, "spawn", {"position", "heading"});
+    level.spawn = pose(spawn, "spawn");
+    if (!inside(level.spawn.position, level.courseMin, level.courseMax)) throw DataError{"spawn.position", "lies outside the course"};
+
+    const json& park = objectField(v, "", "parkPlace");
+    allowOnly(park, "parkPlace", {"position", "heading", "size"});
+    level.parkPlace.pose = pose(park, "parkPlace");
+    level.parkPlace.size = point(require(park, "parkPlace", "size"), "parkPlace.size");
+    if (level.parkPlace.size.x <= 0.0f || level.parkPlace.size.y <= 0.0f)
+        throw DataError{"parkPlace.size", "needs a positive width and length"};
+    if (!inside(level.parkPlace.pose.position, level.courseMin, level.courseMax))
+        throw DataError{"parkPlace.position", "lies outside the course"};
+
+    const json& obstacles = arrayField(v, "", "obstacles");
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        const std::string path = indexed("obstacles", i);
+        const json& o = obstacles[i];
+        if (!o.is_object()) throw DataError{path, "needs an object"};
+        allowOnly(o, path, {"type", "position", "heading", "length"});
+        ObstacleData d;
+        d.kind = obstacleKind(require(o, path, "type"), join(path, "type"));
+        d.pose = pose(o, path);
+        const bool long_ = d.kind == ObstacleKind::Barrier || d.kind == ObstacleKind::Wall;
+        if (long_) {
+            d.length = numberField(o, path, "length", d.kind == ObstacleKind::Wall ? 6.0f : 2.0f);
+            if (d.length <= 0.0f) throw DataError{join(path, "length"), "needs a positive number"};
+        } else if (o.contains("length")) {
+            throw DataError{join(path, "length"), "only barriers and walls have a length"};
+        }
+        level.obstacles.push_back(d);
+    }
+
+    const json& cars = arrayField(v, "", "parkedCars");
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const std::string path = indexed("parkedCars", i);
+        const json& c = cars[i];
+        if (!c.is_object()) throw DataError{path, "needs an object"};
+        allowOnly(c, path, {"position", "heading", "color"});
+        ParkedCarData d;
+        d.pose = pose(c, path);
+        if (auto it = c.find("color"); it != c.end()) {
+            const std::string cp = join(path, "color");
+            if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
+            float rgb[3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                rgb[k] = number((*it)[k], indexed(cp, k));
+                if (rgb[k] < 0.0f || rgb[k] > 1.0f) throw DataError{indexed(cp, k), "needs 0 to 1"};
+            }
+            d.color = {rgb[0], rgb[1], rgb[2], 1.0f};
+        }
+        level.parkedCars.push_back(d);
+    }
+
+    const json& kerbs = arrayField(v, "", "kerbs");
+    for (std::size_t i = 0; i < kerbs.size(); ++i) {
+        const std::string path = indexed("kerbs", i);
+        const json& k = kerbs[i];
+        if (!k.is_object()) throw DataError{path, "needs an object"};
+        allowOnly(k, path, {"from", "to"});
+        KerbData d;
+        d.from = point(require(k, path, "from"), join(path, "from"));
+        d.to = point(require(k, path, "to"), join(path, "to"));
+        if (glm::length(d.to - d.from) < 0.1f) throw DataError{join(path, "to"), "needs to lie apart from 'from'"};
+        level.kerbs.push_back(d);
+    }
+
+    level.trailer = boolField(v, "", "trailer", false);
+    if (level.trailer && kind != game::VehicleType::Truck) throw DataError{"trailer", "only truck levels tow a trailer"};
+
+    const json& path = arrayField(v, "", "path");
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Vec2 p = point(path[i], indexed("path", i));
+        if (!inside(p, level.courseMin, level.courseMax)) throw DataError{indexed("path", i), "lies outside the course"};
+        level.path.push_back(p);
+    }
+    return level;
+}
+
+std::string lineOf(const std::string& text, std::size_t byte)
+{
+    int line = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return std::to_string(line);
+}
+
+} // namespace
+
+std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& sourceName, game::VehicleType kind,
+                                      std::string& error)
+{
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = sourceName + ": line " + lineOf(text, e.byte) + ": not valid JSON (" + e.what() + ")";
+        return std::nullopt;
+    }
+    bool inLevel = false;
+    std::size_t current = 0;
+    std::string levelName;
+    try {
+        if (!root.is_object()) throw DataError{"", "needs an object with 'kind' and 'levels'"};
+        allowOnly(root, "", {"kind", "levels"});
+        const json& k = require(root, "", "kind");
+        if (!k.is_string() || k.get<std::string>() != kindName(kind))
+            throw DataError{"kind", std::string("needs \"") + kindName(kind) + "\" in this file"};
+        const json& levels = require(root, "", "levels");
+        if (!levels.is_array() || levels.empty()) throw DataError{"levels", "needs a list of at least one level"};
+        LevelSet set;
+        set.kind = kind;
+        inLevel = true;
+        for (current = 0; current < levels.size(); ++current) {
+            const json& lv = levels[current];
+            const bool named = lv.is_object() && lv.contains("name") && lv["name"].is_string();
+            levelName = named ? lv["name"].get<std::string>() : std::string();
+            set.levels.push_back(readLevel(lv, kind));
+        }
+        return set;
+    } catch (const DataError& e) {
+        std::ostringstream out;
+        out << sourceName << ": ";
+        if (inLevel) {
+            out << "level " << current;
+            if (!levelName.empty()) out << " (\"" << levelName << "\")";
+            out << ": ";
+        }
+        if (e.field.empty()) out << e.problem;
+        else out << "field '" << e.field << "': " << e.problem;
+        error = out.str();
+        return std::nullopt;
+    }
+}
+
+std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file, game::VehicleType kind, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseLevelSet(text.str(), file.string(), kind, error);
+}
+
+} // namespace scenes
