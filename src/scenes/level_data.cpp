@@ -262,8 +262,8 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
         if (!root.is_object()) throw DataError{"", "needs an object with 'kind' and 'levels'"};
         allowOnly(root, "", {"kind", "levels"});
         const json& k = require(root, "", "kind");
-        if (!k.is_string() || k.get<std::string>() != kindName(kind))
-            throw DataError{"kind", std::string("needs \"") + kindName(kind) + "\" in this file"};
+        const std::string wanted(game::kindPrefix(kind));
+        if (!k.is_string() || k.get<std::string>() != wanted) throw DataError{"kind", "needs \"" + wanted + "\" in this file"};
         const json& levels = require(root, "", "levels");
         if (!levels.is_array() || levels.empty()) throw DataError{"levels", "needs a list of at least one level"};
         LevelSet set;

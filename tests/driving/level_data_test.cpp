@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "scenes/level_data.h"
+
+namespace {
+
+using game::VehicleType;
+using scenes::parseLevelSet;
+
+std::string dataDir() { return VELMORA_SOURCE_DATA_DIR; }
+
+TEST(LevelDataTest, ShippedCoursesLoadWithTenLevelsOrMorePerKind)
+{
+    for (auto kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
+        std::string error;
+        auto set = scenes::loadLevelSet(scenes::levelFile(dataDir(), kind), kind, error);
+        ASSERT_TRUE(set) << error;
+        EXPECT_GE(set->levels.size(), 10u) << scenes::kindName(kind);
+        for (const auto& level : set->levels) {
+            EXPECT_TRUE(level.timeLimit) << level.name;
+            EXPECT_GT(level.clockSeconds(), 0.0f) << level.name;
+            EXPECT_FALSE(level.trailer && kind != VehicleType::Truck);
+        }
+        if (kind == VehicleType::Truck) {
+            EXPECT_TRUE(std::any_of(set->levels.begin(), set->levels.end(), [](const auto& l) { return l.trailer; }));
+        }
+    }
+}
+
+constexpr const char* kMinimalLevel = R"({"name": "Test", "minutes": 1, "seconds": 0,
+    "course": {"min": [-20, -20], "max": [20, 20]},
+    "spawn": {"position": [0, -10], "heading": 0},
+    "parkPlace": {"position": [0, 10], "heading": 0, "size": [3, 6]}})";
+
+std::string fileWith(const std::string& level, const std::string& kind = "Car")
+{
+    return R"({"kind": ")" + kind + R"(", "levels": [)" + std::string(kMinimalLevel) + "," + level + "]}";
+}
+
+/// A minimal valid level with `extra` fields merged in (or replaced).
+std::string levelWith(const std::string& extra)
+{
+    std::string base = kMinimalLevel;
+    base.pop_back();
+    return base + ", " + extra + "}";
+}
+
+TEST(LevelDataTest, MinimalLevelTakesItsDefaults)
+{
+    std::string error;
+    auto set = parseLevelSet(fileWith(levelWith(R"("path": [[0, 0]])")), "car.json", VehicleType::Car, error);
+    ASSERT_TRUE(set) << error;
+    ASSERT_EQ(set->levels.size(), 2u);
+    const auto& level = set->levels[1];
+    EXPECT_TRUE(level.timeLimit);
+    EXPECT_FLOAT_EQ(level.clockSeconds(), 59.0f);
+    EXPECT_TRUE(level.obstacles.empty());
+    EXPECT_FALSE(level.trailer);
+    ASSERT_EQ(level.path.size(), 1u);
+}
+
+TEST(LevelDataTest, ObstaclesCarsAndKerbsAreRead)
+{
+    std::string error;
+    auto set = parseLevelSet(fileWith(levelWith(R"("obstacles": [{"type": "wall", "position": [1, 2], "heading": 90, "length": 8},
+                                                                  {"type": "cone", "position": [3, 4]}],
+                                                   "parkedCars": [{"position": [5, 6], "heading": 180, "color": [1, 0, 0]}],
+                                                   "kerbs": [{"from": [0, 0], "to": [0, 5]}])")),
+                             "car.json", VehicleType::Car, error);
+    ASSERT_TRUE(set) << error;
+    const auto& level = set->levels[1];
+    ASSERT_EQ(level.obstacles.size(), 2u);
+    EXPECT_EQ(level.obstacles[0].kind, scenes::ObstacleKind::Wall);
+    EXPECT_FLOAT_EQ(level.obstacles[0].length, 8.0f);
+    EXPECT_FLOAT_EQ(level.obstacles[0].pose.heading, 90.0f);
+    EXPECT_EQ(level.obstacles[1].kind, scenes::ObstacleKind::Cone);
+    ASSERT_EQ(level.parkedCars.size(), 1u);
+    EXPECT_EQ(level.parkedCars[0].color, (platform::Color{1, 0, 0, 1}));
+    ASSERT_EQ(level.kerbs.size(), 1u);
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    const char* expected; // part of the message after the file name
+};
+
+TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
+{
+    const BadCase cases[] = {
+        {"missing field", fileWith(R"({"name": "Two", "minutes": 1, "seconds": 0})"), "level 1 (\"Two\"): field 'course': missing"},
+        {"unknown field", fileWith(levelWith(R"("trailor": true)")), "level 1 (\"Test\"): field 'trailor': unknown field"},
+        {"bad obstacle", fileWith(levelWith(R"("obstacles": [{"type": "cone", "position": [0, 0]}, {"type": "tree", "position": [1, 1]}])")),
+         "field 'obstacles[1].type': needs one of cone, barrier, wall, pillar, not 'tree'"},
+        {"cone with length", fileWith(levelWith(R"("obstacles": [{"type": "cone", "position": [0, 0], "length": 3}])")),
+         "field 'obstacles[0].length'"},
+        {"point", fileWith(levelWith(R"("path": [[0, 0], [1]])")), "field 'path[1]': needs a point [x, z]"},
+        {"outside", fileWith(levelWith(R"("path": [[50, 0]])")), "field 'path[0]': lies outside the course"},
+        {"seconds", fileWith(levelWith(R"("seconds": 75)")), "field 'seconds': needs 0 to 59"},
+        {"no time", fileWith(levelWith(R"("minutes": 0, "seconds": 0)")), "field 'seconds': the clock needs some time"},
+        {"size", fileWith(levelWith(R"("parkPlace": {"position": [0, 0], "size": [3, 0]})")), "field 'parkPlace.size'"},
+        {"trailer on a car", fileWith(levelWith(R"("trailer": true)")), "field 'trailer': only truck levels tow a trailer"},
+        {"colour", fileWith(levelWith(R"("parkedCars": [{"position": [0, 0], "color": [1, 2, 0]}])")), "field 'parkedCars[0].color[1]': needs 0 to 1"},
+        {"not a level", fileWith("42"), "level 1: needs an object"},
+        {"wrong kind", fileWith(kMinimalLevel, "Bus"), "field 'kind': needs \"Car\" in this file"},
+        {"no levels", R"({"kind": "Car", "levels": []})", "field 'levels': needs a list of at least one level"},
+    };
+    for (const BadCase& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevelSet(c.text, "levels/car.json", VehicleType::Car, error)) << c.what;
+        EXPECT_EQ(error.rfind("levels/car.json: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(LevelDataTest, BrokenJsonNamesTheLine)
+{
+    std::string error;
+    EXPECT_FALSE(parseLevelSet("{\n  \"kind\": \"Car\",\n  \"levels\": [\n    {,}\n  ]\n}", "car.json", VehicleType::Car, error));
+    EXPECT_NE(error.find("car.json: line 4: not valid JSON"), std::string::npos) << error;
+}
+
+TEST(LevelDataTest, MissingFileIsNamed)
+{
+    std::string error;
+    EXPECT_FALSE(scenes::loadLevelSet("/nonexistent/levels/car.json", VehicleType::Car, error));
+    EXPECT_EQ(error, "/nonexistent/levels/car.json: cannot be read");
+}
+
+} // namespace
