@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 
 namespace game {
@@ -17,6 +18,7 @@ platform::Routine CameraMove::findTarget()
     const Vec3 euler = transform().eulerAngles();
     x = euler.y;
     y = euler.x;
+    if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->setFreezeRotation(true);
     co_await platform::wait(kTargetDelay);
     if (!isGarage) {
         if (platform::GameObject* player = scene().findWithTag("Player")) target = player->transform();

@@ -1,0 +1,71 @@
+#include "cameras/smooth_follow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+using platform::Vec3;
+
+void SmoothFollow::start() { startRoutine(startUp()); }
+
+platform::Routine SmoothFollow::startUp()
+{
+    const int resolution = store().getInt(keys::kResolution);
+    int width = 0;
+    if (resolution == 506) width = 900;
+    if (resolution == 720) width = 1280;
+    if (resolution == 1080) width = 1920;
+    if (width > 0) {
+        screen().setResolution(width, resolution, true);
+        platform::Ref<platform::Camera>(gameObject().getComponent<platform::Camera>())->setAspect(kAspect);
+    }
+
+    // Every entry into the scene loads it twice: the first pass asks for the reload.
+    if (store().getInt(keys::kLoaded) == keys::kYes) {
+        store().setInt(keys::kLoaded, 7);
+    } else {
+        scenes().reloadActive();
+        store().setInt(keys::kLoaded, keys::kYes);
+    }
+
+    co_await platform::endOfFrame();
+    platform::GameObject* player = scene().findWithTag("Player");
+    if (!player) co_return;
+    target = player->transform();
+    CarRigidBody = player->getComponent<platform::Rigidbody>();
+}
+
+void SmoothFollow::lateUpdate()
+{
+    if (!target || !CarRigidBody) return;
+    const float dt = time().deltaTime();
+    const float wantedYaw = target->eulerAngles().y;
+    const Vec3 pivot = target->position() + platform::quatFromEuler({0.0f, wantedYaw, 0.0f}) * offset;
+    const float wantedHeight = pivot.y + height;
+
+    platform::Transform& self = transform();
+    float currentYaw = self.eulerAngles().y;
+    float currentHeight = self.position().y;
+
+    const float speed = glm::length(CarRigidBody->velocity());
+    rotationDamping = 3.0f * std::min(1.0f, speed * 3.0f / 40.0f);
+
+    float d = wantedYaw - currentYaw;
+    d -= std::floor(d / 360.0f) * 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    currentYaw += d * platform::clamp01(rotationDamping * dt);
+    currentHeight += (wantedHeight - currentHeight) * platform::clamp01(heightDamping * dt);
+
+    const float yaw = currentYaw * platform::kDegToRad;
+    Vec3 position = pivot - distance * Vec3(std::sin(yaw), 0.0f, std::cos(yaw));
+    position.y = currentHeight;
+    self.setPosition(position);
+    self.lookAt(pivot, {0.0f, 1.0f, 0.0f});
+}
+
+} // namespace game
