@@ -1,0 +1,99 @@
+#include "progress/success.h"
+
+#include "ads/mediation_manager.h"
+#include "platform/engine.h"
+#include "progress/parking_manager.h"
+
+namespace game {
+
+using platform::Ref;
+
+namespace {
+constexpr int kAdTypeContinue = 2;
+constexpr int kAdTypeRetry = 3;
+} // namespace
+
+void Success::onEnable() { mLeaving = false; }
+
+void Success::start() { startRoutine(startup()); }
+
+platform::Routine Success::startup()
+{
+    AdsMSucess = scene().findWithTag("Ads");
+    co_await platform::wait(kFindManagerDelay);
+    const Ref<platform::GameObject> managerObject = scene().findWithTag("Manager");
+    manager = managerObject->getComponent<ParkingManager>();
+}
+
+Mediation_Manager& Success::ads() const
+{
+    const Ref<Mediation_Manager> m = AdsMSucess->getComponent<Mediation_Manager>();
+    return *m;
+}
+
+void Success::bannerTrio()
+{
+    Mediation_Manager& m = ads();
+    m.destroybanner();
+    m.reqban();
+    m.HideBanner();
+}
+
+bool Success::leaveOnce()
+{
+    // A second press would advance the chosen level again (past an unlocked one) and start
+    // a second load.
+    if (mLeaving) return false;
+    mLeaving = true;
+    return true;
+}
+
+void Success::Continue()
+{
+    if (!leaveOnce()) return;
+    if (!kindPrefix(vehicleType).empty()) {
+        const std::string levelKey = kindKey(vehicleType, "LevelID");
+        store().setInt(levelKey, store().getInt(levelKey) + 1);
+    }
+    bannerTrio();
+    store().setInt(keys::kAdType, kAdTypeContinue);
+    LoadingScreen->setActive(true);
+    Timermen->setActive(true);
+    startRoutine(waitloading());
+}
+
+void Success::Retry()
+{
+    if (!leaveOnce()) return;
+    store().setInt(keys::kAdType, kAdTypeRetry);
+    LoadingScreen->setActive(true);
+    bannerTrio();
+    startRoutine(waitloading());
+}
+
+void Success::Exit()
+{
+    if (!leaveOnce()) return;
+    bannerTrio();
+    scenes().loadScene(garageName);
+}
+
+platform::Routine Success::waitloading()
+{
+    co_await platform::wait(kAdDelay);
+    Mediation_Manager& m = ads();
+    if (m.interstitialLoaded()) {
+        m.showInterstitial(); // the ad manager reloads the scene when it closes
+    } else {
+        Timermen->setActive(true);
+        startRoutine(Feedback());
+    }
+}
+
+platform::Routine Success::Feedback()
+{
+    co_await platform::wait(kNoAdDelay);
+    scenes().loadScene(scenes().activeSceneName());
+}
+
+} // namespace game
