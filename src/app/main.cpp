@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/window/window_app.h"
 #include "scenes/app_options.h"
 #include "scenes/registry.h"
 
@@ -46,8 +47,17 @@ int main(int argc, char** argv)
     }
     engine.scenes().loadScene(options.scene);
 
-    const int frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
-    for (int i = 0; (frames < 0 || i < frames) && !engine.app().quitRequested(); ++i) engine.step(1.0 / 60.0);
+    if (options.headless && options.screenshot.empty()) {
+        const int frames = options.frames > 0 ? options.frames : 1;
+        for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) engine.step(1.0 / 60.0);
+    } else {
+        platform::window::RunOptions run;
+        run.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? -1 : 1);
+        run.screenshot = options.screenshot;
+        run.windowed = options.windowed;
+        run.offscreen = options.headless; // a picture without a display
+        if (const int code = platform::window::runInWindow(engine, run)) return code;
+    }
     std::printf("scene: %s\n", engine.scenes().activeSceneName().c_str());
     return 0;
 }

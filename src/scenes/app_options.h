@@ -19,6 +19,7 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::string screenshot;
+    bool windowed = false; // keep a window when the game asks for full screen
     // Autopilot
     bool autoplay = false;
     bool verifyLevels = false;

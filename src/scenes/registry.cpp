@@ -1,6 +1,7 @@
 #include "scenes/registry.h"
 
 #include "platform/engine.h"
+#include "scenes/demo_scene.h"
 #include "scenes/menu_scenes.h"
 
 namespace scenes {
@@ -9,6 +10,7 @@ void registerScenes(platform::Engine& engine)
 {
     auto& sm = engine.scenes();
     sm.registerScene("MapChoose", buildMapChoose);
+    sm.registerScene("RenderDemo", buildRenderDemo);
 }
 
 } // namespace scenes

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/engine.h"
 
 namespace platform {
@@ -118,7 +119,11 @@ void AudioSource::setPitch(float p)
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) { mBackend = std::move(backend); }
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend)
+{
+    mBackend = std::move(backend);
+    mSentVolume = -1.0f;
+}
 
 void AudioSystem::registerSource(AudioSource& s) { mSources.push_back(&s); }
 
@@ -129,6 +134,7 @@ void AudioSystem::update()
     const bool paused = mTime.timeScale() == 0.0f;
     if (paused != mPaused && mBackend) mBackend->setPaused(paused);
     mPaused = paused;
+    if (mBackend && mVolume != mSentVolume) mBackend->setMasterVolume(mSentVolume = mVolume);
 }
 
 } // namespace platform

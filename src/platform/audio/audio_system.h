@@ -9,6 +9,7 @@
 namespace platform {
 
 class AudioSource;
+struct SoundBank;
 class Time;
 
 /// What a sound device offers. The null backend plays nothing.
@@ -22,6 +23,8 @@ public:
     virtual void setVolume(std::uint32_t voice, float volume) = 0;
     virtual void setPitch(std::uint32_t voice, float pitch) = 0;
     virtual void setPaused(bool paused) = 0;
+    /// Listener volume (0..1), applied to every voice.
+    virtual void setMasterVolume(float /*volume*/) {}
 };
 
 /// Audio sources of the game and the device they play on. Playing state is tracked over game
@@ -39,6 +42,9 @@ public:
     float volume() const { return mVolume; }
     void setVolume(float v) { mVolume = v; }
 
+    /// The synthesised clips (engine loop, horns, alarm, …), made on first use, one set per engine.
+    const SoundBank& sounds();
+
     // AudioSource internals.
     void registerSource(AudioSource& s);
     void unregisterSource(AudioSource& s);
@@ -52,6 +58,8 @@ private:
     std::vector<AudioSource*> mSources;
     float mVolume = 1.0f;
     bool mPaused = false;
+    float mSentVolume = -1.0f;
+    std::shared_ptr<SoundBank> mSounds;
 };
 
 } // namespace platform

@@ -21,12 +21,16 @@ struct Texture {
 using TexturePtr = std::shared_ptr<Texture>;
 
 /// Surface look shared by every renderer that holds it: changing it changes them all.
+/// Colours are display colours (as picked), lit in linear space by the renderer. A float
+/// "_Intensity" makes the surface glow in its own colour (2 × intensity; brake lights).
 struct Material {
     std::string name;
     Color color = Color::white();
     TexturePtr mainTexture;
     Color emission = Color::black();
     std::map<std::string, float, std::less<>> floats;
+    /// Named vectors and colours ("_Top" of a sky, "_WindDirection").
+    std::map<std::string, Vec4, std::less<>> vectors;
     bool transparent = false;
     bool unlit = false;
 
@@ -36,6 +40,12 @@ struct Material {
         return it == floats.end() ? 0.0f : it->second;
     }
     void setFloat(const std::string& key, float v) { floats[key] = v; }
+    Vec4 getVector(const std::string& key) const
+    {
+        auto it = vectors.find(key);
+        return it == vectors.end() ? Vec4(0.0f) : it->second;
+    }
+    void setVector(const std::string& key, Vec4 v) { vectors[key] = v; }
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

@@ -15,7 +15,9 @@ struct RenderSettings {
     float fogStart = 80.0f;
     float fogEnd = 400.0f;
     Color ambientLight{0.45f, 0.47f, 0.5f, 1.0f};
-    /// Sky: the material's colour is the horizon, its "_Top" colour floats the zenith.
+    /// Sky: the material's colour is the horizon, its vector "_Top" the zenith; a float
+    /// "_AmbientScale" sets how much ambient light it gives (else from its brightness).
+    /// With fog on, the horizon takes the fog colour.
     MaterialPtr skybox;
     bool night = false;
 };

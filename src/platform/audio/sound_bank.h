@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace platform {
+
+/// The game's synthesised clips, made once per engine (AudioSystem::sounds()) and shared by
+/// every scene that plays them.
+struct SoundBank {
+    ClipPtr engineLoop;
+    ClipPtr horn;
+    ClipPtr airBrake;
+    ClipPtr melodyHorn;
+    ClipPtr tripleToot;
+    ClipPtr reverseBeep;
+    ClipPtr carAlarm;
+    ClipPtr crash;
+    ClipPtr success;
+    ClipPtr lost;
+
+    SoundBank();
+    /// The clip of that name ("EngineLoop", "Horn", … as in AudioClip::name), or null.
+    ClipPtr byName(std::string_view name) const;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/render_stats.h"
+
+namespace platform {
+class Engine;
+class Log;
+} // namespace platform
+
+namespace platform::gl {
+
+class FontCache;
+
+/// Draws the engine's scene (every enabled camera in depth order) and then its UI into an
+/// offscreen target, which present() copies to the window and readPixels() reads back.
+class Renderer {
+public:
+    /// Needs a current OpenGL 3.3 core context; null with `error` set when the shaders fail.
+    static std::unique_ptr<Renderer> create(Log& log, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void render(Engine& engine, int width, int height);
+    /// Copies the last frame to the default framebuffer of `width` × `height`.
+    void present(int width, int height);
+    /// The last frame, RGBA8, first row at the top.
+    std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+    const RenderStats& stats() const;
+    FontCache& fonts();
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace platform::gl

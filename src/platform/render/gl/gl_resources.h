@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace platform::gl {
+
+/// A linked shader program; uniform locations are looked up once and kept.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// False with `error` set when a stage does not compile or the program does not link.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    void use() const;
+    int uniform(const char* name);
+    unsigned id() const { return mId; }
+
+private:
+    unsigned mId = 0;
+    std::map<std::string, int, std::less<>> mUniforms;
+};
+
+/// GPU copies of meshes: vertex and index buffers and a vertex array whose per-instance
+/// matrix comes from a shared instance buffer at a given offset.
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+};
+
+class MeshCache {
+public:
+    ~MeshCache();
+    /// The mesh's buffers, made on first use; dropped once the mesh is gone.
+    GpuMesh& get(const MeshPtr& mesh, unsigned instanceBuffer);
+    /// Frees the buffers of meshes nobody holds any more.
+    void collect();
+    std::size_t size() const { return mMeshes.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Mesh> mesh;
+        GpuMesh gpu;
+    };
+    static void release(GpuMesh& m);
+    std::map<const Mesh*, Entry> mMeshes;
+};
+
+/// GPU copies of textures, refreshed when a texture's version changes.
+class TextureCache {
+public:
+    ~TextureCache();
+    unsigned get(const TexturePtr& texture);
+    void collect();
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> texture;
+        unsigned id = 0;
+        unsigned version = 0;
+    };
+    std::map<const Texture*, Entry> mTextures;
+};
+
+/// Points the per-instance matrix attributes (locations 3 to 6) at `offset` bytes of the
+/// instance buffer bound to GL_ARRAY_BUFFER.
+void bindInstanceMatrices(std::size_t offset);
+
+} // namespace platform::gl

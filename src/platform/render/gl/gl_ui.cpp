@@ -1,0 +1,233 @@
+#include "platform/render/gl/gl_ui.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/gl/font_cache.h"
+#include "platform/render/gl/render_stats.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/ui/widgets.h"
+
+namespace platform::gl {
+
+namespace {
+constexpr float kModeImage = 0.0f;
+constexpr float kModeText = 1.0f;
+constexpr float kModeRadial = 2.0f; // + fill amount
+
+Vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The looks a selectable's own picture takes while pressed or switched off.
+Vec4 tinted(Vec4 c, const Selectable* s)
+{
+    if (!s) return c;
+    if (!s->interactable) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.55f};
+    if (s->isPressed()) return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
+    return c;
+}
+
+// A toggle built with its own box picture (an Image child) draws no default box.
+bool hasImageChild(const GameObject& go)
+{
+    for (Transform* t : go.transform().children())
+        if (t->gameObject().activeInHierarchy() && t->gameObject().getComponent<Image>()) return true;
+    return false;
+}
+} // namespace
+
+UiPainter::UiPainter(FontCache& fonts, TextureCache& textures) : mFonts(fonts), mTextures(textures) {}
+
+UiPainter::~UiPainter()
+{
+    glDeleteVertexArrays(1, &mVao);
+    glDeleteBuffers(1, &mVbo);
+    glDeleteTextures(1, &mWhite);
+    glDeleteTextures(1, &mAtlas);
+}
+
+bool UiPainter::init(std::string& error)
+{
+    if (!mProgram.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    glGenVertexArrays(1, &mVao);
+    glBindVertexArray(mVao);
+    glGenBuffers(1, &mVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attrib = [&](GLuint loc, int n, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 2, offsetof(Vertex, x));
+    attrib(1, 2, offsetof(Vertex, u));
+    attrib(2, 4, offsetof(Vertex, r));
+    attrib(3, 2, offsetof(Vertex, lx));
+    attrib(4, 4, offsetof(Vertex, halfW));
+    glBindVertexArray(0);
+
+    const std::uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &mWhite);
+    glBindTexture(GL_TEXTURE_2D, mWhite);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &mAtlas);
+    glBindTexture(GL_TEXTURE_2D, mAtlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontCache::kAtlasSize, FontCache::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return true;
+}
+
+void UiPainter::quad(const ScreenRect& shape, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     Vec4 c, unsigned texture, float radius, float mode)
+{
+    if (x1 <= x0 || y1 <= y0 || c.a <= 0.0f) return;
+    if (mBatches.empty() || mBatches.back().texture != texture)
+        mBatches.push_back({texture, static_cast<int>(mVertices.size()), 0});
+    const float cx = shape.x + shape.width * 0.5f, cy = shape.y + shape.height * 0.5f;
+    const float hw = shape.width * 0.5f, hh = shape.height * 0.5f;
+    auto v = [&](float x, float y, float u, float w) {
+        mVertices.push_back({x, y, u, w, c.r, c.g, c.b, c.a, x - cx, y - cy, hw, hh, radius, mode});
+    };
+    v(x0, y0, u0, v0);
+    v(x1, y0, u1, v0);
+    v(x1, y1, u1, v1);
+    v(x0, y0, u0, v0);
+    v(x1, y1, u1, v1);
+    v(x0, y1, u0, v1);
+    mBatches.back().count += 6;
+}
+
+void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment, Vec4 color, bool shadow,
+                     float scale)
+{
+    const auto glyphs = layoutText(mFonts, s, bold, px, rect, static_cast<TextAnchor>(alignment));
+    const float off = std::max(1.0f, std::round(2.0f * scale));
+    const ScreenRect none{};
+    if (shadow) {
+        const Vec4 sc{0.0f, 0.0f, 0.0f, color.a * 0.45f};
+        for (const GlyphQuad& g : glyphs)
+            quad(none, g.x0 + off, g.y0 - off, g.x1 + off, g.y1 - off, g.u0, g.v0, g.u1, g.v1, sc, mAtlas, 0.0f, kModeText);
+    }
+    for (const GlyphQuad& g : glyphs) quad(none, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color, mAtlas, 0.0f, kModeText);
+}
+
+void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
+{
+    mVertices.clear();
+    mBatches.clear();
+    for (const UiDrawItem& item : engine.ui().drawList()) {
+        const GameObject& go = *item.object;
+        const ScreenRect r = item.rect;
+        const float s = item.scale;
+        const Selectable* sel = go.getComponent<Selectable>();
+        const auto* slider = go.getComponent<Slider>();
+        const auto* toggle = go.getComponent<Toggle>();
+
+        if (const auto* img = go.getComponent<Image>(); img && img->enabled()) {
+            const Vec4 c = tinted(toVec(img->color), sel);
+            const unsigned tex = img->sprite ? mTextures.get(img->sprite) : 0;
+            ScreenRect shape = r;
+            if (img->preserveAspect && img->sprite && img->sprite->height > 0 && r.height > 0) {
+                const float aspect = static_cast<float>(img->sprite->width) / static_cast<float>(img->sprite->height);
+                if (r.width / r.height > aspect) {
+                    shape.width = r.height * aspect;
+                    shape.x = r.x + (r.width - shape.width) * 0.5f;
+                } else {
+                    shape.height = r.width / aspect;
+                    shape.y = r.y + (r.height - shape.height) * 0.5f;
+                }
+            }
+            const unsigned t = tex ? tex : mWhite;
+            const float radius = img->cornerRadius * s;
+            const float fill = clamp01(img->fillAmount);
+            const float x0 = shape.x, y0 = shape.y, x1 = shape.x + shape.width, y1 = shape.y + shape.height;
+            switch (img->fillMethod) {
+            case FillMethod::None: quad(shape, x0, y0, x1, y1, 0, 1, 1, 0, c, t, radius, kModeImage); break;
+            case FillMethod::Horizontal:
+                quad(shape, x0, y0, x0 + shape.width * fill, y1, 0, 1, fill, 0, c, t, radius, kModeImage);
+                break;
+            case FillMethod::Vertical:
+                quad(shape, x0, y0, x1, y0 + shape.height * fill, 0, 1, 1, 1 - fill, c, t, radius, kModeImage);
+                break;
+            case FillMethod::Radial360:
+                if (fill > 0.0f)
+                    quad(shape, x0, y0, x1, y1, 0, 1, 1, 0, c, t, radius, fill >= 1.0f ? kModeImage : kModeRadial + fill);
+                break;
+            }
+        }
+
+        if (slider) {
+            const float t = clamp01(slider->normalizedValue());
+            const bool ownTrack = go.getComponent<Image>() != nullptr;
+            const float th = std::max(4.0f, r.height * 0.3f);
+            const ScreenRect track{r.x, r.y + (r.height - th) * 0.5f, r.width, th};
+            if (!ownTrack)
+                quad(track, track.x, track.y, track.x + track.width, track.y + th, 0, 1, 1, 0, tinted({0.12f, 0.14f, 0.18f, 0.85f}, sel),
+                     mWhite, th * 0.5f, kModeImage);
+            quad(track, track.x, track.y, track.x + track.width * t, track.y + th, 0, 1, 1, 0, tinted({0.25f, 0.68f, 1.0f, 1.0f}, sel),
+                 mWhite, th * 0.5f, kModeImage);
+            const float d = std::max(10.0f, r.height * 0.95f);
+            const float hx = r.x + r.width * t;
+            const ScreenRect knob{hx - d * 0.5f, r.y + (r.height - d) * 0.5f, d, d};
+            const ScreenRect ring{knob.x - 2 * s, knob.y - 2 * s, d + 4 * s, d + 4 * s};
+            quad(ring, ring.x, ring.y, ring.x + ring.width, ring.y + ring.height, 0, 1, 1, 0, {0, 0, 0, 0.35f}, mWhite, ring.width * 0.5f, kModeImage);
+            quad(knob, knob.x, knob.y, knob.x + d, knob.y + d, 0, 1, 1, 0, tinted({0.97f, 0.97f, 0.98f, 1.0f}, sel), mWhite, d * 0.5f, kModeImage);
+        }
+
+        if (toggle && !go.getComponent<Image>() && !hasImageChild(go)) {
+            const float b = std::min(r.height, r.width) * 0.8f;
+            const ScreenRect box{r.x + (r.height - b) * 0.5f, r.y + (r.height - b) * 0.5f, b, b};
+            const Vec4 bg = toggle->isOn() ? Vec4{0.2f, 0.72f, 0.35f, 1.0f} : Vec4{0.95f, 0.95f, 0.96f, 1.0f};
+            const ScreenRect frame{box.x - 2 * s, box.y - 2 * s, b + 4 * s, b + 4 * s};
+            quad(frame, frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 1, 1, 0, {0.1f, 0.12f, 0.15f, 0.8f}, mWhite,
+                 b * 0.22f, kModeImage);
+            quad(box, box.x, box.y, box.x + b, box.y + b, 0, 1, 1, 0, tinted(bg, sel), mWhite, b * 0.2f, kModeImage);
+            if (toggle->isOn()) text("\xE2\x9C\x93", true, b * 0.85f, box, static_cast<int>(TextAnchor::MiddleCenter), {1, 1, 1, 1}, false, s);
+        }
+
+        if (const auto* t = go.getComponent<Text>(); t && t->enabled() && !t->text.empty())
+            text(t->text, t->bold, t->fontSize * s, r, static_cast<int>(t->alignment), toVec(t->color), t->shadow, s);
+    }
+    stats.uiDrawCalls = 0;
+    if (mVertices.empty()) return;
+
+    if (mFonts.atlasVersion() != mAtlasVersion) {
+        glBindTexture(GL_TEXTURE_2D, mAtlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontCache::kAtlasSize, FontCache::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                        mFonts.atlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        mAtlasVersion = mFonts.atlasVersion();
+    }
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    mProgram.use();
+    glUniform2f(mProgram.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(mProgram.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(mVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(), GL_STREAM_DRAW);
+    for (const Batch& b : mBatches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.uiDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace platform::gl

@@ -1,0 +1,115 @@
+#include "platform/render/gl/scene_batches.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
+
+namespace platform::gl {
+
+Frustum Frustum::fromMatrix(const Mat4& m)
+{
+    // Rows of the matrix (glm is column-major).
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    Frustum f;
+    f.planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : f.planes) {
+        const float len = glm::length(Vec3(p));
+        if (len > 0.0f) p /= len;
+    }
+    return f;
+}
+
+bool Frustum::intersectsSphere(Vec3 c, float r) const
+{
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+void BatchList::clear()
+{
+    batches.clear();
+    models.clear();
+    instances = 0;
+    culled = 0;
+    triangles = 0;
+}
+
+std::vector<MeshRenderer*> gatherRenderers(const Scene& scene)
+{
+    std::vector<MeshRenderer*> out;
+    for (Component* c : scene.components()) {
+        auto* r = dynamic_cast<MeshRenderer*>(c);
+        if (r && r->mesh && r->material && !r->mesh->indices.empty() && r->isActiveAndEnabled()) out.push_back(r);
+    }
+    return out;
+}
+
+void buildBatches(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, Vec3 eye, float maxDistance,
+                  bool shadowCastersOnly, BatchList& out)
+{
+    out.clear();
+    using Key = std::tuple<const Mesh*, const Material*, bool>;
+    std::map<Key, std::size_t> index;
+    std::vector<std::vector<Mat4>> perBatch;
+    for (MeshRenderer* r : renderers) {
+        if (shadowCastersOnly && (!r->castShadows || r->material->transparent)) continue;
+        const Mat4& model = r->transform().localToWorld();
+        const Mesh& mesh = *r->mesh;
+        const Vec3 localCenter = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+        const float localRadius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f;
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const Vec3 center = Vec3(model * Vec4(localCenter, 1.0f));
+        const float radius = localRadius * scale;
+        if (glm::distance(center, eye) - radius > maxDistance || !frustum.intersectsSphere(center, radius)) {
+            ++out.culled;
+            continue;
+        }
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const Key key{r->mesh.get(), r->material.get(), mirrored};
+        auto [it, added] = index.try_emplace(key, out.batches.size());
+        if (added) {
+            DrawBatch b;
+            b.mesh = r->mesh;
+            b.material = r->material;
+            b.mirrored = mirrored;
+            b.transparent = r->material->transparent || r->material->color.a < 0.999f;
+            b.sortDistance = glm::distance(center, eye);
+            out.batches.push_back(std::move(b));
+            perBatch.emplace_back();
+        }
+        DrawBatch& b = out.batches[it->second];
+        b.sortDistance = std::max(b.sortDistance, glm::distance(center, eye));
+        perBatch[it->second].push_back(model);
+        ++out.instances;
+        out.triangles += mesh.indices.size() / 3;
+    }
+    // Opaque first (as found), then transparent far to near.
+    std::vector<std::size_t> order(out.batches.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const DrawBatch& x = out.batches[a];
+        const DrawBatch& y = out.batches[b];
+        if (x.transparent != y.transparent) return !x.transparent;
+        if (x.transparent) return x.sortDistance > y.sortDistance;
+        return false;
+    });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) {
+        DrawBatch b = out.batches[i];
+        b.first = out.models.size();
+        b.count = perBatch[i].size();
+        out.models.insert(out.models.end(), perBatch[i].begin(), perBatch[i].end());
+        sorted.push_back(std::move(b));
+    }
+    out.batches = std::move(sorted);
+}
+
+} // namespace platform::gl

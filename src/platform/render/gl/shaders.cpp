@@ -1,0 +1,239 @@
+#include "platform/render/gl/shaders.h"
+
+namespace platform::gl::shaders {
+
+const char* const kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv;
+    vShadow = uShadowViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGlow;
+uniform int uUseTexture;
+uniform sampler2D uTexture;
+uniform int uUnlit;
+
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+
+uniform int uLightCount;
+uniform vec4 uLightPos[16];   // xyz, range
+uniform vec4 uLightColor[16]; // rgb * intensity, 1 for spot
+uniform vec4 uLightDir[16];   // xyz, cos of the outer half angle
+
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+float sunShadow(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * slope;
+    float t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias))
+            + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias))
+            + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias))
+            + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
+    // Fade out towards the edge of the shadowed area instead of a hard border.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, s * 0.25, fade);
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uUseTexture != 0) base *= texture(uTexture, vUv);
+    vec3 albedo = toLinear(base.rgb);
+    vec3 color;
+    if (uUnlit != 0) {
+        color = albedo;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 light = ambient;
+        vec3 spec = vec3(0.0);
+        float ndl = dot(n, -uSunDir);
+        if (ndl > 0.0 && dot(uSunColor, uSunColor) > 0.0) {
+            float sh = sunShadow(n);
+            light += uSunColor * ndl * sh;
+            vec3 h = normalize(v - uSunDir);
+            spec += uSunColor * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * sh;
+        }
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            float range = uLightPos[i].w;
+            if (dist >= range) continue;
+            vec3 l = d / max(dist, 1e-4);
+            float x = dist / range;
+            float att = clamp(1.0 - x * x, 0.0, 1.0);
+            att *= att;
+            if (uLightColor[i].w > 0.5) {
+                float c = dot(-l, uLightDir[i].xyz);
+                float outer = uLightDir[i].w;
+                float inner = mix(outer, 1.0, 0.25);
+                att *= smoothstep(outer, inner, c);
+            }
+            float nl = max(dot(n, l), 0.0);
+            light += uLightColor[i].rgb * nl * att;
+            vec3 h = normalize(v + l);
+            spec += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * att;
+        }
+        color = albedo * light + spec;
+    }
+    color += toLinear(uEmission) + albedo * uGlow;
+    if (uFogOn != 0) {
+        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        color = mix(color, toLinear(uFogColor), f);
+    }
+    fragColor = vec4(toDisplay(color), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uStars;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+float hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 horizon = toLinear(uHorizon);
+    vec3 c;
+    if (dir.y >= 0.0) c = mix(horizon, toLinear(uZenith), pow(clamp(dir.y, 0.0, 1.0), 0.55));
+    else c = mix(horizon, toLinear(uGround), clamp(-dir.y * 6.0, 0.0, 1.0));
+    if (dot(uSunColor, uSunColor) > 0.0) {
+        float s = max(dot(dir, -uSunDir), 0.0);
+        c += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.12);
+    }
+    if (uStars > 0.0 && dir.y > 0.02) {
+        vec3 cell = floor(dir * 220.0);
+        float h = hash(cell);
+        float twinkle = step(0.9965, h) * (0.4 + 0.6 * hash(cell + 7.0));
+        c += vec3(twinkle) * uStars * clamp(dir.y * 4.0, 0.0, 1.0);
+    }
+    fragColor = vec4(toDisplay(c), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vShape: half width, half height, corner radius, mode. Modes: 0 picture or colour,
+// 1 text (alpha from the atlas), 2.. radial fill of (mode - 2) of the full turn, 10 ring.
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    float mode = vShape.w;
+    vec4 c = vColor;
+    if (mode > 0.5 && mode < 1.5) {
+        c.a *= texture(uTexture, vUv).r;
+        fragColor = c;
+        return;
+    }
+    c *= texture(uTexture, vUv);
+    vec2 half_ = vShape.xy;
+    float r = min(vShape.z, min(half_.x, half_.y));
+    vec2 q = abs(vLocal) - (half_ - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (mode >= 1.9 && mode < 3.1) {
+        float fill = mode - 2.0;
+        float angle = atan(vLocal.x, vLocal.y);
+        if (angle < 0.0) angle += 6.28318530718;
+        if (angle > fill * 6.28318530718) discard;
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace platform::gl::shaders
