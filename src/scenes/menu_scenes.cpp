@@ -1,19 +1,369 @@
 #include "scenes/menu_scenes.h"
 
+#include "ads/mediation_manager.h"
+#include "menus/backbtn.h"
+#include "menus/camerafar.h"
+#include "menus/choosemap.h"
+#include "menus/daynightcycle.h"
+#include "menus/loading_timer.h"
+#include "menus/main_menu.h"
+#include "menus/rateus.h"
+#include "menus/settings.h"
+#include "menus/splashloader.h"
+#include "menus/terrainsettings.h"
+#include "menus/youtube.h"
+#include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/terrain.h"
 #include "platform/scene/scene.h"
 #include "progress/main_utility.h"
+#include "scenes/garage_scenes.h"
+#include "scenes/ui_builders.h"
+
+#if __has_include("scenes/ads_object.h")
+#include "scenes/ads_object.h"
+#define VELMORA_HAS_ADS_OBJECT 1
+#endif
+#if __has_include("vehicle/controll_selection.h")
+#include "vehicle/controll_selection.h"
+#define VELMORA_HAS_CONTROLL_SELECTION 1
+#endif
 
 namespace scenes {
 
-void buildMapChoose(platform::Scene& scene)
-{
-    auto& camera = scene.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<platform::Camera>();
+using platform::Color;
+using platform::GameObject;
+using platform::Ref;
+using platform::Scene;
+using platform::Vec2;
+using platform::Vec3;
+namespace pal = ui::palette;
 
-    auto& menu = scene.createObject("MainUtility");
-    menu.addComponent<game::MainUtility>();
+// ---------------------------------------------------------------------------------------------
+// Shared scenery
+
+GameObject& solid(Scene& scene, const std::string& name, platform::MeshPtr mesh, platform::MaterialPtr material,
+                  Vec3 position, GameObject* parent)
+{
+    GameObject& go = scene.createObject(name, parent);
+    go.transform().setLocalPosition(position);
+    auto& r = go.addComponent<platform::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material = std::move(material);
+    return go;
+}
+
+GameObject& mainCamera(Scene& scene, Vec3 position, Vec3 lookAt)
+{
+    GameObject& go = scene.createObject("Main Camera");
+    go.setTag("MainCamera");
+    go.transform().setPosition(position);
+    go.transform().lookAt(lookAt);
+    auto& cam = go.addComponent<platform::Camera>();
+    cam.farClipPlane = 600.0f;
+    return go;
+}
+
+GameObject& sun(Scene& scene, Vec3 eulerDegrees, float intensity)
+{
+    GameObject& go = scene.createObject("Directional Light");
+    go.transform().setEulerAngles(eulerDegrees);
+    auto& light = go.addComponent<platform::Light>();
+    light.type = platform::LightType::Directional;
+    light.color = {1.0f, 0.96f, 0.88f, 1.0f};
+    light.intensity = intensity;
+    light.shadows = true;
+    return go;
+}
+
+platform::MaterialPtr skyMaterial(const std::string& name, Color horizon, Color top)
+{
+    auto m = platform::makeMaterial(name, horizon);
+    m->setVector("_Top", {top.r, top.g, top.b, top.a});
+    m->setFloat("_TopR", top.r);
+    m->setFloat("_TopG", top.g);
+    m->setFloat("_TopB", top.b);
+    m->unlit = true;
+    return m;
+}
+
+void dayLook(Scene& scene)
+{
+    platform::RenderSettings& look = scene.engine().renderSettings();
+    look = platform::RenderSettings{};
+    look.skybox = skyMaterial("Day Sky", {0.80f, 0.91f, 0.98f, 1.0f}, {0.33f, 0.58f, 0.90f, 1.0f});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ads
+
+void makeSplashAdsObject(Scene& scene)
+{
+#ifdef VELMORA_HAS_ADS_OBJECT
+    makeAdsObject(scene);
+#else
+    // Stand-in until the ad manager's own object builder exists.
+    if (scene.findWithTag("Ads")) return;
+    GameObject& ads = scene.createObject("Ads");
+    ads.setTag("Ads");
+    ads.addComponent<game::Mediation_Manager>();
+    scene.dontDestroyOnLoad(ads);
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Splash"
+
+void buildSplash(Scene& scene)
+{
+    dayLook(scene);
+    GameObject& camera = mainCamera(scene, {0, 1, -10}, {0, 1, 0});
+    camera.getComponent<platform::Camera>()->backgroundColor = {0.03f, 0.05f, 0.09f, 1.0f};
+
+    makeSplashAdsObject(scene);
+
+    GameObject& canvas = ui::canvas(scene, "SplashCanvas");
+    auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
+    backdrop.raycastTarget = false;
+    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", ui::at({0.5f, 0.5f}, {0, 40}, {1280, 180}),
+                             {0.10f, 0.20f, 0.38f, 1.0f}, 0.0f);
+    stripe.raycastTarget = false;
+    auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {0, 70}, {900, 110}), 96);
+    title.bold = true;
+    ui::text(backdrop.gameObject(), "Subtitle", "P A R K I N G", ui::at({0.5f, 0.5f}, {0, -5}, {900, 60}), 40)
+        .color = pal::kGold;
+
+    // A countdown ring while the splash waits; a tap on it pauses the ring.
+    auto& ring = ui::image(backdrop.gameObject(), "Countdown", ui::at({0.5f, 0.0f}, {0, 120}, {96, 96}), pal::kGold);
+    ring.fillMethod = platform::FillMethod::Radial360;
+    auto& ringText = ui::text(ring.gameObject(), "Seconds", "05", ui::fill(), 34);
+    ringText.bold = true;
+    auto& timer = ring.gameObject().addComponent<game::LoadingTimer>();
+    timer.Duration = static_cast<int>(game::Splashloader::kSplashSeconds);
+    timer.uiFill = ring;
+    timer.uiText = ringText;
+    auto& tap = ring.gameObject().addComponent<platform::Button>();
+    tap.onClick.add(Ref<game::LoadingTimer>(timer), &game::LoadingTimer::OnPointerClick);
+
+    GameObject& loader = scene.createObject("Splashloader");
+    loader.addComponent<game::Splashloader>().Garagename = "MapChoose";
+}
+
+// ---------------------------------------------------------------------------------------------
+// "MapChoose"
+
+namespace {
+
+// Panel with a title and a close button (bound by the caller).
+GameObject& dialog(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size)
+{
+    auto& dim = ui::panel(canvas, name, ui::fill(), pal::kDim, 0.0f);
+    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size));
+    ui::text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
+    dim.gameObject().setActive(false);
+    return dim.gameObject();
+}
+
+void menuBackdrop(Scene& scene)
+{
+    auto ground = platform::makeMaterial("Asphalt", {0.22f, 0.23f, 0.25f, 1.0f});
+    solid(scene, "Ground", platform::makePlane({200, 200}, {20, 20}), ground, {0, 0, 0});
+    auto line = platform::makeMaterial("Line", {0.95f, 0.95f, 0.9f, 1.0f});
+    for (int i = -4; i <= 4; ++i)
+        solid(scene, "Bay Line", platform::makeBox({0.12f, 0.02f, 5.0f}), line, {static_cast<float>(i) * 3.0f, 0.01f, 6});
+    const Color bodies[] = {{0.84f, 0.16f, 0.16f, 1}, {0.16f, 0.36f, 0.75f, 1}, {0.95f, 0.78f, 0.2f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto body = platform::makeMaterial("Parked Body", bodies[i]);
+        const float x = static_cast<float>(i * 2 - 2) * 3.0f + 1.5f;
+        solid(scene, "Parked Car", platform::makeRoundedBox({1.8f, 0.8f, 4.2f}, 0.2f), body, {x, 0.6f, 6});
+        solid(scene, "Parked Cabin", platform::makeRoundedBox({1.6f, 0.6f, 2.2f}, 0.2f),
+              platform::makeMaterial("Glass", {0.12f, 0.16f, 0.22f, 1}), {x, 1.25f, 5.8f});
+    }
+}
+
+} // namespace
+
+void buildMapChoose(Scene& scene)
+{
+    dayLook(scene);
+    mainCamera(scene, {0, 4.5f, -6}, {0, 0.5f, 6});
+    sun(scene, {50, -30, 0});
+    menuBackdrop(scene);
+
+    // Store and channel links are the only addresses the game opens.
+    const auto& settings = scene.engine().settings();
+    scene.engine().app().setAllowedUrls({settings.storeUrl(), settings.channelUrl});
+
+    GameObject& canvas = ui::canvas(scene, "MenuCanvas");
+    GameObject& loading = ui::loadingPanel(scene);
+
+    GameObject& utilityObject = scene.createObject("MainUtility");
+    auto& utility = utilityObject.addComponent<game::MainUtility>();
+    utility.Loading = loading;
+    Ref<game::MainUtility> util(utility);
+
+    auto& choose = scene.createObject("Choosemap").addComponent<game::Choosemap>();
+    choose.Loading = loading;
+    Ref<game::Choosemap> chooser(choose);
+    Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
+    menu->Loading = loading;
+    Ref<game::Rateus> rate(scene.createObject("Rateus").addComponent<game::Rateus>());
+    Ref<game::youtube> channel(scene.createObject("youtube").addComponent<game::youtube>());
+
+    auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -70}, {900, 90}), 64);
+    title.bold = true;
+
+    auto& column = ui::panel(canvas, "MainMenu", ui::at({0.5f, 0.5f}, {0, -40}, {420, 430}));
+    auto add = [&](const std::string& name, const std::string& label, float y, Color color) -> platform::Button& {
+        return ui::button(column.gameObject(), name, label, ui::at({0.5f, 1}, {0, y}, {360, 64}), color, 30);
+    };
+    add("NewMapButton", "NEW MAP", -50, pal::kAccept).onClick.add(chooser, &game::Choosemap::LoadNewMap);
+    add("OldMapButton", "OLD TOWN", -126, pal::kButton).onClick.add(chooser, &game::Choosemap::LoadOldMap);
+    auto& settingsButton = add("SettingsButton", "SETTINGS", -202, pal::kQuiet);
+    auto& controlsButton = add("ControlsButton", "CONTROLS", -278, pal::kQuiet);
+    add("ExitButton", "EXIT", -354, pal::kDanger).onClick.add(menu, &game::MainMenu::Exit);
+
+    ui::button(canvas, "RateButton", "RATE US", ui::at({1, 0}, {-120, 56}, {200, 60}), pal::kWarn, 26)
+        .onClick.add(rate, &game::Rateus::Rate);
+    ui::button(canvas, "SubscribeButton", "SUBSCRIBE", ui::at({0, 0}, {120, 56}, {200, 60}), pal::kDanger, 26)
+        .onClick.add(channel, &game::youtube::subscribe);
+
+    // Graphics settings.
+    GameObject& settingsPanel = dialog(canvas, "SettingsPanel", "SETTINGS", {760, 470});
+    GameObject& box = settingsPanel.transform().find("Box")->gameObject();
+    ui::text(box, "QualityCaption", "QUALITY", ui::at({0.5f, 1}, {-220, -110}, {260, 40}), 28);
+    auto& qualityState = ui::text(box, "QualityState", "", ui::at({0.5f, 1}, {120, -110}, {300, 40}), 30);
+    qualityState.color = pal::kGold;
+    ui::text(box, "ResolutionCaption", "RESOLUTION", ui::at({0.5f, 1}, {-220, -250}, {260, 40}), 28);
+    auto& resolutionState = ui::text(box, "ResolutionState", "", ui::at({0.5f, 1}, {120, -250}, {300, 40}), 30);
+    resolutionState.color = pal::kGold;
+
+    auto& settingsComponent = scene.createObject("Settings").addComponent<game::Settings>();
+    settingsComponent.qualityState = qualityState;
+    settingsComponent.resolutionState = resolutionState;
+    Ref<game::Settings> graphics(settingsComponent);
+    const std::pair<int, const char*> qualities[] = {{0, "FASTEST"}, {3, "GOOD"}, {5, "FANTASTIC"}};
+    for (int i = 0; i < 3; ++i) {
+        const int level = qualities[i].first;
+        ui::button(box, "Quality" + std::to_string(level), qualities[i].second,
+                   ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -170}, {210, 60}), pal::kButton, 26)
+            .onClick.add([graphics, level] { graphics->SetQualityLevel(level); });
+    }
+    const std::pair<int, const char*> resolutions[] = {{506, "506"}, {720, "720P"}, {1080, "1080P"}};
+    for (int i = 0; i < 3; ++i) {
+        const int height = resolutions[i].first;
+        ui::button(box, "Resolution" + std::to_string(height), resolutions[i].second,
+                   ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -310}, {210, 60}), pal::kButton, 26)
+            .onClick.add([graphics, height] { graphics->SetResolution(height); });
+    }
+    Ref<GameObject> settingsRef(settingsPanel);
+    ui::button(box, "SettingsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
+        .onClick.add([util, settingsRef] { util->SetFalse(settingsRef); });
+    settingsButton.onClick.add([util, settingsRef] { util->SetTrue(settingsRef); });
+
+    // Steering control mode.
+    GameObject& controlsPanel = dialog(canvas, "ControlsPanel", "STEERING", {760, 380});
+    GameObject& controlsBox = controlsPanel.transform().find("Box")->gameObject();
+    Ref<GameObject> controlsRef(controlsPanel);
+    const char* modes[] = {"ARROWS", "WHEEL", "TILT"};
+#ifdef VELMORA_HAS_CONTROLL_SELECTION
+    Ref<game::ControllSelection> selection(scene.createObject("ControllSelection").addComponent<game::ControllSelection>());
+#endif
+    for (int i = 0; i < 3; ++i) {
+        auto& modeButton = ui::button(controlsBox, std::string("Control") + std::to_string(i), modes[i],
+                                      ui::at({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 10}, {210, 80}),
+                                      pal::kButton, 28);
+#ifdef VELMORA_HAS_CONTROLL_SELECTION
+        modeButton.onClick.add([selection, i] { selection->SelectControl(i); });
+#else
+        // Control-mode choice: bound to ControllSelection.SelectControl(i) once it exists.
+        (void)modeButton;
+#endif
+    }
+    ui::button(controlsBox, "ControlsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
+        .onClick.add([util, controlsRef] { util->SetFalse(controlsRef); });
+    controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
+
+}
+
+// ---------------------------------------------------------------------------------------------
+// "MapNew"
+
+void buildMapNew(Scene& scene)
+{
+    dayLook(scene);
+    GameObject& cameraObject = mainCamera(scene, {0, 7, -16}, {0, 1, 4});
+    GameObject& animObject = scene.createObject("Anim Camera");
+    animObject.transform().setPosition({14, 10, -6});
+    animObject.transform().lookAt({0, 0, 6});
+    auto& animCamera = animObject.addComponent<platform::Camera>();
+    animCamera.setEnabled(false);
+    auto& far = scene.createObject("camerafar").addComponent<game::camerafar>();
+    far.maincamera = cameraObject.getComponent<platform::Camera>();
+    far.animcamera = animCamera;
+
+    GameObject& light = sun(scene, {45, -40, 0});
+
+    GameObject& ground = solid(scene, "Terrain", platform::makePlane({300, 300}, {30, 30}),
+                               platform::makeMaterial("Grass", {0.30f, 0.52f, 0.26f, 1}), {0, 0, 0});
+    auto& terrain = ground.addComponent<platform::Terrain>();
+    scene.createObject("terrainsettings").addComponent<game::terrainsettings>().mainterrain = terrain;
+    auto road = platform::makeMaterial("Road", {0.2f, 0.2f, 0.22f, 1});
+    solid(scene, "Road", platform::makeBox({12, 0.04f, 300}), road, {0, 0.02f, 0});
+    solid(scene, "Cross Road", platform::makeBox({300, 0.04f, 10}), road, {0, 0.02f, 20});
+    const Color walls[] = {{0.85f, 0.78f, 0.66f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.75f, 0.52f, 0.42f, 1}};
+    for (int i = 0; i < 8; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float h = 8.0f + static_cast<float>((i * 7) % 5) * 4.0f;
+        solid(scene, "Building", platform::makeBox({10, h, 10}), platform::makeMaterial("Wall", walls[i % 3]),
+              {side * 18.0f, h * 0.5f, static_cast<float>(i / 2) * 16.0f + 34.0f});
+    }
+    // The three kinds on show.
+    showcaseVehicles(scene, {{-7, 0, 6}, {0, 0, 9}, {7.5f, 0, 6}});
+
+    GameObject& canvas = ui::canvas(scene, "HubCanvas");
+    GameObject& loading = ui::loadingPanel(scene);
+    Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
+    menu->Loading = loading;
+
+    ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -60}, {900, 80}), 54).bold = true;
+    const std::pair<const char*, const char*> kinds[] = {
+        {"CarsButton", "CARS"}, {"BusesButton", "BUSES"}, {"TrucksButton", "TRUCKS"}};
+    const std::string garages[] = {"Garage Car", "Garage Bus", "Garage_Truck 1"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string garage = garages[i];
+        ui::button(canvas, kinds[i].first, kinds[i].second,
+                   ui::at({0.5f, 0}, {-330.0f + 330.0f * static_cast<float>(i), 90}, {290, 100}), pal::kAccept, 40)
+            .onClick.add([menu, garage] { menu->LoadLevel(garage); });
+    }
+
+    // Back to the main menu, with the scene's start-up cover.
+    auto& fade = ui::panel(canvas, "StartFade", ui::at({0.5f, 0.5f}, {0, 40}, {620, 90}), pal::kDim);
+    fade.raycastTarget = false;
+    ui::text(fade.gameObject(), "Hint", "Pick a kind to open its garage", ui::fill(), 30);
+    fade.gameObject().setActive(false);
+    GameObject& backObject = ui::button(canvas, "BackButton", "BACK", ui::at({0, 1}, {90, -50}, {150, 60}),
+                                        pal::kQuiet, 26).gameObject();
+    auto& back = backObject.addComponent<game::backbtn>();
+    back.startFade = fade.gameObject();
+    backObject.getComponent<platform::Button>()->onClick.add(Ref<game::backbtn>(back), &game::backbtn::Loadmainmenu);
+
+    // Day and night.
+    auto& cycle = scene.createObject("daynightcycle").addComponent<game::daynightcycle>();
+    Ref<game::daynightcycle> dayNight(cycle);
+    auto& dayButton = ui::button(canvas, "DayButton", "DAY", ui::at({1, 1}, {-100, -50}, {160, 60}), pal::kGold, 26);
+    auto& nightButton =
+        ui::button(canvas, "NightButton", "NIGHT", ui::at({1, 1}, {-100, -50}, {160, 60}), {0.2f, 0.22f, 0.45f, 1}, 26);
+    // The day button brings back the day look ("daynight" 0), the night button the night look.
+    dayButton.onClick.add(dayNight, &game::daynightcycle::StartNight);
+    nightButton.onClick.add(dayNight, &game::daynightcycle::StartDay);
+    cycle.daybtn = dayButton.gameObject();
+    cycle.Nightbtn = nightButton.gameObject();
+    cycle.daysky = scene.engine().renderSettings().skybox;
+    cycle.nightsky = skyMaterial("Night Sky", {0.05f, 0.06f, 0.10f, 1}, {0.01f, 0.01f, 0.03f, 1});
+    cycle.directionallight = light;
 }
 
 } // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "scenes/demo_scene.h"
+#include "scenes/garage_scenes.h"
 #include "scenes/menu_scenes.h"
 
 namespace scenes {
@@ -9,7 +10,12 @@ namespace scenes {
 void registerScenes(platform::Engine& engine)
 {
     auto& sm = engine.scenes();
+    sm.registerScene("Splash", buildSplash);
     sm.registerScene("MapChoose", buildMapChoose);
+    sm.registerScene("MapNew", buildMapNew);
+    sm.registerScene("Garage Car", buildGarageCar);
+    sm.registerScene("Garage Bus", buildGarageBus);
+    sm.registerScene("Garage_Truck 1", buildGarageTruck);
     sm.registerScene("RenderDemo", buildRenderDemo);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/scene.h"
+#include "progress/save_keys.h"
+#include "scenes/vehicle_data.h"
+
+namespace scenes {
+
+/// What a garage scene is made of for one vehicle kind.
+struct GarageKind {
+    game::VehicleType kind;
+    std::string sceneName;  // "Garage Car", "Garage Bus", "Garage_Truck 1"
+    std::string levelScene; // "CarLevel", "BusLevel", "MainLevel"
+    std::string title;      // "CARS", ...
+};
+
+const GarageKind& garageKind(game::VehicleType kind);
+
+void buildGarageCar(platform::Scene& scene);
+void buildGarageBus(platform::Scene& scene);
+void buildGarageTruck(platform::Scene& scene);
+void buildGarage(platform::Scene& scene, game::VehicleType kind);
+
+/// Number of levels of a kind in <contentDir>/levels/<kind>.json; kDefaultLevelCount when the
+/// file is missing or unreadable.
+inline constexpr int kDefaultLevelCount = 10;
+int levelCount(const std::filesystem::path& contentDir, game::VehicleType kind);
+
+/// Prices of the rim sets of every car.
+inline constexpr int kRimPrices[4] = {0, 300, 500, 800};
+
+/// The model a garage shows for vehicle `index` of a catalogue: tag "Player", painted by its
+/// ColorLoader, plates by its PlateLoader and, for cars, rim sets in a CarRings.
+platform::Prefab garageVehicleModel(const VehicleSpec& spec, int index);
+
+/// One model of each kind, untagged, for menu backdrops.
+void showcaseVehicles(platform::Scene& scene, const std::vector<platform::Vec3>& places);
+
+} // namespace scenes

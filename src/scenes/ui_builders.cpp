@@ -1,0 +1,115 @@
+#include "scenes/ui_builders.h"
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace scenes::ui {
+
+using platform::GameObject;
+using platform::Vec2;
+
+namespace {
+platform::RectTransform& placeRect(GameObject& go, const Place& place)
+{
+    auto& rt = go.addComponent<platform::RectTransform>();
+    rt.anchorMin = place.anchorMin;
+    rt.anchorMax = place.anchorMax;
+    rt.pivot = place.pivot;
+    rt.anchoredPosition = place.position;
+    rt.sizeDelta = place.size;
+    return rt;
+}
+
+GameObject& child(GameObject& parent, const std::string& name, const Place& place)
+{
+    GameObject& go = parent.scene().createObject(name, &parent);
+    placeRect(go, place);
+    return go;
+}
+} // namespace
+
+Place at(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, position, size}; }
+
+Place fill(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2.0f * inset, -2.0f * inset}}; }
+
+GameObject& canvas(platform::Scene& scene, const std::string& name, int sortingOrder)
+{
+    GameObject& go = scene.createObject(name);
+    go.addComponent<platform::Canvas>().sortingOrder = sortingOrder;
+    return go;
+}
+
+platform::Image& panel(GameObject& parent, const std::string& name, const Place& place, platform::Color color,
+                       float cornerRadius)
+{
+    GameObject& go = child(parent, name, place);
+    auto& img = go.addComponent<platform::Image>();
+    img.color = color;
+    img.cornerRadius = cornerRadius;
+    return img;
+}
+
+platform::Text& text(GameObject& parent, const std::string& name, const std::string& content, const Place& place,
+                     float fontSize, platform::TextAnchor alignment)
+{
+    GameObject& go = child(parent, name, place);
+    auto& t = go.addComponent<platform::Text>();
+    t.text = content;
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    t.color = palette::kText;
+    return t;
+}
+
+platform::Button& button(GameObject& parent, const std::string& name, const std::string& label, const Place& place,
+                         platform::Color color, float fontSize)
+{
+    GameObject& go = child(parent, name, place);
+    auto& img = go.addComponent<platform::Image>();
+    img.color = color;
+    img.cornerRadius = 12.0f;
+    auto& b = go.addComponent<platform::Button>();
+    if (!label.empty()) {
+        auto& t = text(go, "Label", label, fill(), fontSize);
+        t.bold = true;
+    }
+    return b;
+}
+
+platform::Toggle& toggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place)
+{
+    GameObject& go = child(parent, name, place);
+    auto& hit = go.addComponent<platform::Image>();
+    hit.color = platform::Color::clear();
+    auto& box = panel(go, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {place.size.y, place.size.y}},
+                      palette::kQuiet, 8.0f);
+    box.raycastTarget = false;
+    auto& check = panel(box.gameObject(), "Checkmark", fill(8.0f), palette::kAccept, 6.0f);
+    check.raycastTarget = false;
+    check.gameObject().setActive(false);
+    text(go, "Label", label, {{0, 0}, {1, 1}, {0, 0.5f}, {place.size.y + 12.0f, 0}, {-(place.size.y + 12.0f), 0}},
+         place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
+    auto& t = go.addComponent<platform::Toggle>();
+    platform::Ref<GameObject> mark(check.gameObject());
+    t.onValueChanged.add([mark](bool on) { mark->setActive(on); });
+    return t;
+}
+
+platform::Image& image(GameObject& parent, const std::string& name, const Place& place, platform::Color color)
+{
+    GameObject& go = child(parent, name, place);
+    auto& img = go.addComponent<platform::Image>();
+    img.color = color;
+    return img;
+}
+
+GameObject& loadingPanel(platform::Scene& scene)
+{
+    GameObject& top = canvas(scene, "LoadingCanvas", 100);
+    auto& cover = panel(top, "Loading", fill(), {0.02f, 0.03f, 0.05f, 0.96f}, 0.0f);
+    text(cover.gameObject(), "Text", "LOADING...", at({0.5f, 0.5f}, {0, 0}, {600, 80}), 46.0f).bold = true;
+    cover.gameObject().setActive(false);
+    return cover.gameObject();
+}
+
+} // namespace scenes::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/ui/widgets.h"
+
+namespace platform {
+class GameObject;
+class Scene;
+} // namespace platform
+
+namespace scenes::ui {
+
+/// Where a widget sits in its parent: anchors and pivot as fractions, offset and size in
+/// reference pixels (1280x720).
+struct Place {
+    platform::Vec2 anchorMin{0.5f, 0.5f};
+    platform::Vec2 anchorMax{0.5f, 0.5f};
+    platform::Vec2 pivot{0.5f, 0.5f};
+    platform::Vec2 position{0.0f};
+    platform::Vec2 size{100.0f, 100.0f};
+};
+
+/// Centred on `anchor` of the parent, moved by `position`.
+Place at(platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size);
+/// Fills the parent, less `inset` on every side.
+Place fill(float inset = 0.0f);
+
+namespace palette {
+inline constexpr platform::Color kPanel{0.06f, 0.08f, 0.12f, 0.86f};
+inline constexpr platform::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr platform::Color kButton{0.16f, 0.45f, 0.85f, 1.0f};
+inline constexpr platform::Color kAccept{0.18f, 0.68f, 0.32f, 1.0f};
+inline constexpr platform::Color kWarn{0.92f, 0.55f, 0.12f, 1.0f};
+inline constexpr platform::Color kDanger{0.80f, 0.20f, 0.20f, 1.0f};
+inline constexpr platform::Color kQuiet{0.28f, 0.31f, 0.38f, 1.0f};
+inline constexpr platform::Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
+inline constexpr platform::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
+} // namespace palette
+
+/// A screen-space canvas at the 1280x720 reference.
+platform::GameObject& canvas(platform::Scene& scene, const std::string& name, int sortingOrder = 0);
+/// A coloured, rounded rectangle (a panel; also the parent of what it groups).
+platform::Image& panel(platform::GameObject& parent, const std::string& name, const Place& place,
+                       platform::Color color = palette::kPanel, float cornerRadius = 14.0f);
+platform::Text& text(platform::GameObject& parent, const std::string& name, const std::string& content,
+                     const Place& place, float fontSize = 28.0f,
+                     platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
+/// A rounded button with a centred label (child "Label").
+platform::Button& button(platform::GameObject& parent, const std::string& name, const std::string& label,
+                         const Place& place, platform::Color color = palette::kButton, float fontSize = 28.0f);
+/// A toggle drawn as a box with a check mark (child "Checkmark") and a label on its right.
+platform::Toggle& toggle(platform::GameObject& parent, const std::string& name, const std::string& label,
+                         const Place& place);
+/// A plain image (colour or picture).
+platform::Image& image(platform::GameObject& parent, const std::string& name, const Place& place,
+                       platform::Color color = platform::Color::white());
+/// A full-screen "Loading..." panel on its own canvas above every other, inactive until a
+/// load shows it.
+platform::GameObject& loadingPanel(platform::Scene& scene);
+
+} // namespace scenes::ui

@@ -1,0 +1,182 @@
+#include "menus/car_select.h"
+
+#include "menu_fixture.h"
+#include "platform/ui/widgets.h"
+#include "scenes/vehicle_data.h"
+
+namespace menus_test {
+namespace {
+
+using game::VehicleType;
+
+class GarageTest : public MenuTest {
+protected:
+    static constexpr const char* kPanel = "GarageCanvas/CarSelectMenu/";
+
+    /// Opens the garage's vehicle panel through level 0, as a player does.
+    void openVehiclePanel(const std::string& garage, const char* levelKey)
+    {
+        t.store().setInt(levelKey, 1);
+        loadGarage(garage);
+        click("GarageCanvas/LevelSelectMenu/Level0");
+        ASSERT_TRUE(shown("GarageCanvas/CarSelectMenu"));
+    }
+    static int price(VehicleType kind, int index)
+    {
+        return scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index)).price;
+    }
+    std::string label(const std::string& path) { return widget(path).getComponent<platform::Text>()->text; }
+    game::CarSelect& panel() { return *t.scene().findObjectOfType<game::CarSelect>(); }
+    std::size_t shownModels() { return t.scene().findObjectsWithTag("Player").size(); }
+};
+
+TEST_F(GarageTest, FirstRunOwnsVehicleZeroOfEveryKind)
+{
+    openVehiclePanel("Garage Bus", "BusLevelNum");
+    EXPECT_EQ(saved("FirstRun"), 3);
+    EXPECT_EQ(saved("Car0"), 3);
+    EXPECT_EQ(saved("Bus0"), 3);
+    EXPECT_EQ(saved("Truck0"), 3);
+    EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
+    EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
+    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), "0");
+    EXPECT_EQ(shownModels(), 1u);
+}
+
+TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
+{
+    const int cost = price(VehicleType::Car, 1);
+    t.store().setInt("Coins", cost);
+    openVehiclePanel("Garage Car", "CarLevelNum");
+    click(std::string(kPanel) + "NextButton");
+    EXPECT_EQ(saved("CarID"), 1);
+    EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));
+    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(cost));
+
+    click(std::string(kPanel) + "BuyButton");
+    EXPECT_EQ(saved("Car1"), 3);
+    EXPECT_EQ(saved("Coins"), 0);
+    EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
+    EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
+    EXPECT_FALSE(shown("GarageCanvas/ShopPanel"));
+    EXPECT_EQ(label(std::string(kPanel) + "CoinsBox/TotalScore"), "0");
+    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(cost));
+
+    // A later visit starts on the bought car, unlocked.
+    load("Garage Car");
+    click("GarageCanvas/LevelSelectMenu/Level0");
+    EXPECT_EQ(panel().ID, 1);
+    EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
+}
+
+TEST_F(GarageTest, OneCoinShortOpensTheShopAndChangesNothing)
+{
+    const int cost = price(VehicleType::Truck, 2);
+    t.store().setInt("Coins", cost - 1);
+    openVehiclePanel("Garage_Truck 1", "TruckLevelNum");
+    click(std::string(kPanel) + "NextButton");
+    click(std::string(kPanel) + "NextButton");
+    click(std::string(kPanel) + "BuyButton");
+    EXPECT_TRUE(shown("GarageCanvas/ShopPanel"));
+    EXPECT_NE(saved("Truck2"), 3);
+    EXPECT_EQ(saved("Coins"), cost - 1);
+    EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));
+    click("GarageCanvas/ShopPanel/ShopClose");
+    EXPECT_FALSE(shown("GarageCanvas/ShopPanel"));
+}
+
+TEST_F(GarageTest, BuyingAnOwnedVehicleChargesNothing)
+{
+    t.store().setInt("Coins", 5000);
+    t.store().setInt("Car1", 3);
+    t.store().setInt("CarID", 1);
+    openVehiclePanel("Garage Car", "CarLevelNum");
+    panel().BuyCar();
+    t.step();
+    EXPECT_EQ(saved("Coins"), 5000);
+    EXPECT_EQ(saved("Car1"), 3);
+}
+
+TEST_F(GarageTest, StepsStopAtBothEndsAndKeepOneModel)
+{
+    openVehiclePanel("Garage Bus", "BusLevelNum");
+    const int last = static_cast<int>(panel().cars.size()) - 1;
+    click(std::string(kPanel) + "PrevButton");
+    EXPECT_EQ(panel().ID, 0);
+    EXPECT_EQ(saved("BusID"), 0);
+    for (int i = 0; i < last + 2; ++i) click(std::string(kPanel) + "NextButton");
+    EXPECT_EQ(panel().ID, last);
+    EXPECT_EQ(saved("BusID"), last);
+    EXPECT_EQ(shownModels(), 1u);
+    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(price(VehicleType::Bus, last)));
+}
+
+TEST_F(GarageTest, AStoredVehicleBeyondTheListShowsTheLastOne)
+{
+    t.store().setInt("CarID", 999);
+    openVehiclePanel("Garage Car", "CarLevelNum");
+    EXPECT_EQ(panel().ID, static_cast<int>(panel().cars.size()) - 1);
+    EXPECT_EQ(shownModels(), 1u);
+}
+
+// The confirm button of every kind: an unowned vehicle never leads into a level.
+struct ConfirmCase {
+    const char* garage;
+    const char* levelKey;
+    const char* idKey;
+    const char* levelScene;
+    bool writesAdType;
+};
+
+class ConfirmTest : public GarageTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ConfirmTest, OnlyAnOwnedVehicleStartsTheLevel)
+{
+    const ConfirmCase& c = GetParam();
+    t.store().setInt("Coins", 0);
+    openVehiclePanel(c.garage, c.levelKey);
+    click(std::string(kPanel) + "NextButton");
+    click(std::string(kPanel) + "ConfirmButton");
+    t.seconds(1.0);
+    EXPECT_EQ(t.scene().name(), c.garage) << "an unowned vehicle was confirmed";
+    EXPECT_EQ(saved("adtypee"), 0);
+    EXPECT_FALSE(shown("LoadingCanvas/Loading"));
+
+    click(std::string(kPanel) + "PrevButton");
+    click(std::string(kPanel) + "ConfirmButton");
+    EXPECT_TRUE(shown("LoadingCanvas/Loading"));
+    EXPECT_EQ(saved(c.idKey), 0);
+    EXPECT_EQ(saved("adtypee"), c.writesAdType ? 1 : 0);
+    t.seconds(0.4);
+    EXPECT_EQ(t.scene().name(), c.garage) << "the level must wait 0.5 s";
+    t.seconds(0.2);
+    EXPECT_EQ(t.scene().name(), c.levelScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfirmTest,
+                         ::testing::Values(ConfirmCase{"Garage Car", "CarLevelNum", "CarID", "CarLevel", false},
+                                           ConfirmCase{"Garage Bus", "BusLevelNum", "BusID", "BusLevel", true},
+                                           ConfirmCase{"Garage_Truck 1", "TruckLevelNum", "TruckID", "MainLevel", true}));
+
+TEST_F(GarageTest, TruckWithoutAReadyInterstitialLoadsTheLevelDirectly)
+{
+    openVehiclePanel("Garage_Truck 1", "TruckLevelNum");
+    click(std::string(kPanel) + "ConfirmButton");
+    t.seconds(0.6);
+    EXPECT_TRUE(t.log().contains("Ad not loaded"));
+    EXPECT_FALSE(t.log().contains("Ad Available"));
+    EXPECT_EQ(t.scene().name(), "MainLevel");
+}
+
+TEST_F(GarageTest, CarKindConfirmationStoresNothingByItself)
+{
+    t.store().setInt("CarID", 0);
+    openVehiclePanel("Garage Car", "CarLevelNum");
+    panel().SelectCar();
+    t.seconds(1.0);
+    EXPECT_EQ(t.scene().name(), "Garage Car");
+    EXPECT_EQ(saved("adtypee"), 0);
+}
+
+} // namespace
+} // namespace menus_test
