@@ -19,17 +19,11 @@
 #include "platform/render/terrain.h"
 #include "platform/scene/scene.h"
 #include "progress/main_utility.h"
+#include "scenes/ads_object.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/ui_builders.h"
-
-#if __has_include("scenes/ads_object.h")
-#include "scenes/ads_object.h"
-#define VELMORA_HAS_ADS_OBJECT 1
-#endif
-#if __has_include("vehicle/controll_selection.h")
 #include "vehicle/controll_selection.h"
-#define VELMORA_HAS_CONTROLL_SELECTION 1
-#endif
+
 
 namespace scenes {
 
@@ -97,23 +91,6 @@ void dayLook(Scene& scene)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ads
-
-void makeSplashAdsObject(Scene& scene)
-{
-#ifdef VELMORA_HAS_ADS_OBJECT
-    makeAdsObject(scene);
-#else
-    // Stand-in until the ad manager's own object builder exists.
-    if (scene.findWithTag("Ads")) return;
-    GameObject& ads = scene.createObject("Ads");
-    ads.setTag("Ads");
-    ads.addComponent<game::Mediation_Manager>();
-    scene.dontDestroyOnLoad(ads);
-#endif
-}
-
-// ---------------------------------------------------------------------------------------------
 // "Splash"
 
 void buildSplash(Scene& scene)
@@ -122,7 +99,7 @@ void buildSplash(Scene& scene)
     GameObject& camera = mainCamera(scene, {0, 1, -10}, {0, 1, 0});
     camera.getComponent<platform::Camera>()->backgroundColor = {0.03f, 0.05f, 0.09f, 1.0f};
 
-    makeSplashAdsObject(scene);
+    makeAdsObject(scene);
 
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
@@ -268,22 +245,15 @@ void buildMapChoose(Scene& scene)
     GameObject& controlsBox = controlsPanel.transform().find("Box")->gameObject();
     Ref<GameObject> controlsRef(controlsPanel);
     const char* modes[] = {"ARROWS", "WHEEL", "TILT"};
-#ifdef VELMORA_HAS_CONTROLL_SELECTION
     Ref<game::ControllSelection> selection(scene.createObject("ControllSelection").addComponent<game::ControllSelection>());
-#endif
     for (int i = 0; i < 3; ++i) {
         auto& modeButton = ui::button(controlsBox, std::string("Control") + std::to_string(i), modes[i],
                                       ui::at({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 10}, {210, 80}),
                                       pal::kButton, 28);
-#ifdef VELMORA_HAS_CONTROLL_SELECTION
         modeButton.onClick.add([selection, i] { selection->SelectControl(i); });
-#else
-        // Control-mode choice: bound to ControllSelection.SelectControl(i) once it exists.
-        (void)modeButton;
-#endif
     }
     ui::button(controlsBox, "ControlsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
-        .onClick.add([util, controlsRef] { util->SetFalse(controlsRef); });
+        .onClick.add([selection, controlsRef] { selection->SetFalse(controlsRef); });
     controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
 
 }

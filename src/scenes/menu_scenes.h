@@ -17,9 +17,6 @@ void buildSplash(platform::Scene& scene);
 void buildMapChoose(platform::Scene& scene);
 void buildMapNew(platform::Scene& scene);
 
-/// The ad manager's object, tagged "Ads", kept alive across loads; at most one.
-void makeSplashAdsObject(platform::Scene& scene);
-
 // Scenery shared by the menu scenes.
 
 /// A lit, coloured mesh at a local position under `parent` (or at the root).

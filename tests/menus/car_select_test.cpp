@@ -1,6 +1,7 @@
 #include "menus/car_select.h"
 
 #include "menu_fixture.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/ui/widgets.h"
 #include "scenes/vehicle_data.h"
 
@@ -156,7 +157,10 @@ TEST_P(ConfirmTest, OnlyAnOwnedVehicleStartsTheLevel)
 INSTANTIATE_TEST_SUITE_P(Kinds, ConfirmTest,
                          ::testing::Values(ConfirmCase{"Garage Car", "CarLevelNum", "CarID", "CarLevel", false},
                                            ConfirmCase{"Garage Bus", "BusLevelNum", "BusID", "BusLevel", true},
-                                           ConfirmCase{"Garage_Truck 1", "TruckLevelNum", "TruckID", "MainLevel", true}));
+                                           ConfirmCase{"Garage_Truck 1", "TruckLevelNum", "TruckID", "MainLevel", true}),
+                         [](const ::testing::TestParamInfo<ConfirmCase>& info) {
+                             return std::string(info.param.idKey);
+                         });
 
 TEST_F(GarageTest, TruckWithoutAReadyInterstitialLoadsTheLevelDirectly)
 {
@@ -166,6 +170,22 @@ TEST_F(GarageTest, TruckWithoutAReadyInterstitialLoadsTheLevelDirectly)
     EXPECT_TRUE(t.log().contains("Ad not loaded"));
     EXPECT_FALSE(t.log().contains("Ad Available"));
     EXPECT_EQ(t.scene().name(), "MainLevel");
+}
+
+TEST_F(GarageTest, TruckWithAReadyInterstitialLeavesTheLevelToTheAdManager)
+{
+    t->settings().adFillRate = 1.0;
+    openVehiclePanel("Garage_Truck 1", "TruckLevelNum");
+    t.step(5); // the ad manager's first interstitial loads
+    click(std::string(kPanel) + "ConfirmButton");
+    t.seconds(0.6);
+    EXPECT_TRUE(t.log().contains("Ad Available"));
+    ASSERT_NE(t->ads().closeButton(), nullptr) << "the interstitial is not on screen";
+    EXPECT_EQ(t.scene().name(), "Garage_Truck 1");
+    t.click(*t->ads().closeButton());
+    t.step(3); // the closed event reaches the manager a frame later, the load one more
+    EXPECT_EQ(t.scene().name(), "MainLevel");
+    EXPECT_EQ(saved("adtypee"), 1);
 }
 
 TEST_F(GarageTest, CarKindConfirmationStoresNothingByItself)

@@ -9,7 +9,7 @@
 
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
-#include "scenes/menu_scenes.h"
+#include "scenes/ads_object.h"
 #include "scenes/registry.h"
 #include "support/test_engine.h"
 
@@ -51,6 +51,9 @@ class MenuTest : public ::testing::Test {
 protected:
     MenuTest() : t(menuConfig(dir.path()))
     {
+        // No house ad fills unless a test asks for one, so that scene changes are its own.
+        t->settings().adFillRate = 0.0;
+        t->settings().adLatencySeconds = 0.0;
         scenes::registerScenes(t.engine());
         for (const char* level : {"CarLevel", "BusLevel", "MainLevel", "MapOld"})
             if (!t->scenes().isRegistered(level)) t->scenes().registerScene(level, [](platform::Scene&) {});
@@ -73,7 +76,7 @@ protected:
     /// Loads a garage with the ad manager's object present, as after the splash.
     void loadGarage(const std::string& name)
     {
-        scenes::makeSplashAdsObject(t.scene());
+        scenes::makeAdsObject(t.scene());
         load(name);
     }
 
