@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConfirmTest,
                          ::testing::Values(ConfirmCase{"Garage Car", "CarLevelNum", "CarID", "CarLevel", false},
                                            ConfirmCase{"Garage Bus", "BusLevelNum", "BusID", "BusLevel", true},
                                            ConfirmCase{"Garage_Truck 1", "TruckLevelNum", "TruckID", "MainLevel", true}),
-                         [](const ::testing::TestParamInfo<ConfirmCase>& info) {
-                             return std::string(info.param.idKey);
+                         [](const ::testing::TestParamInfo<ConfirmCase>& param) {
+                             return std::string(param.param.idKey);
                          });
 
 TEST_F(GarageTest, TruckWithoutAReadyInterstitialLoadsTheLevelDirectly)
