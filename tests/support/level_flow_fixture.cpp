@@ -3,9 +3,13 @@
 #include <stdexcept>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "progress/level_loader.h"
 #include "progress/parking_manager.h"
+#include "progress/pause_men.h"
+#include "progress/timer.h"
 #include "scenes/ads_object.h"
 
 namespace testing_support {
@@ -72,7 +76,21 @@ LevelFlow::LevelFlow(double latencySeconds, double fillRate, int levels)
             loader.Levels.emplace_back(panel(s, ("Level" + std::to_string(i)).c_str(), false));
 
         buildLevelController(s, finish);
-        s.createObject("Player").setTag("Player");
+
+        auto& pause = s.createObject("PauseController").addComponent<game::PauseMen>();
+        pause.PauseMenu = panel(s, "PauseMenu", false);
+        pause.AllScore = text(s, "AllScore");
+        pause.LoadingScreen = loading;
+        pause.startFade = panel(s, "StartFade", false);
+
+        auto& stopwatch = s.createObject("Stopwatch");
+        stopwatch.addComponent<game::Timer>().timerLabel = stopwatch.addComponent<Text>();
+
+        auto& player = s.createObject("Player");
+        player.setTag("Player");
+        player.transform().setPosition({0, 50, 0});
+        player.addComponent<Rigidbody>();
+        player.addComponent<BoxCollider>();
     });
 }
 
@@ -118,6 +136,13 @@ game::Success& LevelFlow::success()
     auto* s = t.scene().findObjectOfType<game::Success>(true);
     if (!s) throw std::logic_error("no Success in the scene");
     return *s;
+}
+
+game::PauseMen& LevelFlow::pause()
+{
+    auto* p = t.scene().findObjectOfType<game::PauseMen>(true);
+    if (!p) throw std::logic_error("no PauseMen in the scene");
+    return *p;
 }
 
 } // namespace testing_support

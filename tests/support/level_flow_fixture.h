@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/widgets.h"
+#include "progress/pause_men.h"
 #include "progress/success.h"
 #include "support/ads_fixture.h"
 
@@ -11,7 +12,8 @@ namespace testing_support {
 /// A car level scene, "CarLevel", as the level scenes build it around the level-end and pause
 /// panels: the ad object, a LevelLoader over `levels` level objects ("Level0", ...), the
 /// level-complete panel "FinishMenu" with Success, "LoadingScreen", "Timermen", the level
-/// controller on "Manager" (with its clock running when `clock` is set) and "Player".
+/// controller on "Manager" (its clock running from 2:30), the pause panel's "PauseController"
+/// with PauseMen ("PauseMenu", "AllScore", "StartFade"), a "Stopwatch" and a falling "Player".
 /// The store starts as after the first run (1400 coins, car level 0 unlocked).
 class LevelFlow : public AdsFixture {
 public:
@@ -28,6 +30,7 @@ public:
     /// Number of the active level object, or -1.
     int activeLevel();
     game::Success& success();
+    game::PauseMen& pause();
     int loads() { return t->scenes().loadCount(); }
 
     int levelCount;
