@@ -229,19 +229,29 @@ TEST_F(FileStoreTest, SecondCopyOfTheGameLeavesTheFileAlone)
     EXPECT_EQ(open()->getInt("Coins"), 2800);
 }
 
+// What a checkpoint folded in is in the main file alone, without the log beside it.
+int coinsInMainFileOnly(const fs::path& file, platform::Log& log)
+{
+    TempDir copyDir{"velmora-store"};
+    fs::copy_file(file, copyDir / "progress.db");
+    return SavedStore::open(copyDir / "progress.db", log)->getInt("Coins");
+}
+
 TEST_F(FileStoreTest, LogGrowsDuringPlayAndEmptiesAtCheckpoint)
 {
     const fs::path wal = dir / "progress.db-wal";
     auto store = open();
-    // More commits than SQLite's automatic checkpoint would allow (1000 pages).
-    for (int i = 0; i < 1500; ++i) store->setInt("Loaded", i);
+    // More commits than SQLite's automatic checkpoint would allow (1000 pages of the log).
+    for (int i = 0; i < 1500; ++i) store->setInt("Coins", i);
     ASSERT_TRUE(fs::exists(wal));
-    EXPECT_GT(fs::file_size(wal), 1000u * 4096u);
+    EXPECT_GT(fs::file_size(wal), 1000u * 1024u);
+    EXPECT_EQ(coinsInMainFileOnly(file, log), 0) << "nothing was checkpointed during play";
 
     store->checkpoint();
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_LT(fs::file_size(wal), 4096u);
+    EXPECT_EQ(coinsInMainFileOnly(file, log), 1499);
     store.reset();
-    EXPECT_EQ(open()->getInt("Loaded"), 1499);
+    EXPECT_EQ(open()->getInt("Coins"), 1499);
 }
 
 TEST_F(FileStoreTest, SceneLoadCheckpoints)
@@ -250,10 +260,10 @@ TEST_F(FileStoreTest, SceneLoadCheckpoints)
     t->setStore(open());
     t->scenes().registerScene("Empty", [](platform::Scene&) {});
     t.store().setInt("Coins", 10);
-    ASSERT_GT(fs::file_size(dir / "progress.db-wal"), 0u);
+    EXPECT_EQ(coinsInMainFileOnly(file, log), 0);
     t->scenes().loadScene("Empty");
     t.step();
-    EXPECT_EQ(fs::file_size(dir / "progress.db-wal"), 0u);
+    EXPECT_EQ(coinsInMainFileOnly(file, log), 10);
     EXPECT_EQ(t.store().getInt("Coins"), 10);
 }
 

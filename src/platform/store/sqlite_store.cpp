@@ -22,8 +22,9 @@ namespace {
 
 // A second copy of the game waits this long for the first to let go before giving up.
 constexpr int kBusyTimeoutMs = 500;
-// Checkpoints run at scene loads; this only bounds the log of a scene that never ends.
-constexpr int kWritesBeforeForcedCheckpoint = 10000;
+// Checkpoints run at scene loads. This only bounds the log (about 1 KiB a write) of a scene
+// that writes without end: a level writes a handful of keys, this is minutes of a key a frame.
+constexpr int kWritesBeforeForcedCheckpoint = 1 << 16;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS progress (
@@ -32,11 +33,18 @@ CREATE TABLE IF NOT EXISTS progress (
     value,
     bits  INTEGER
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS store_info (
+    name  TEXT PRIMARY KEY NOT NULL,
+    value INTEGER
+) WITHOUT ROWID;
 )";
 constexpr const char* kUpsert =
     "INSERT INTO progress (key, type, value, bits) VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value, bits = excluded.bits";
 constexpr const char* kDeleteAll = "DELETE FROM progress";
+constexpr const char* kCountCheckpoint =
+    "INSERT INTO store_info (name, value) VALUES ('checkpoints', 1) "
+    "ON CONFLICT (name) DO UPDATE SET value = value + 1";
 constexpr const char* kSelectAll = "SELECT key, type, value, bits FROM progress";
 
 enum class Failure { None, Damaged, InUse, Unusable };
@@ -80,6 +88,7 @@ public:
         if (mDirty) rewriteAll();
         mUpsert.reset();
         mDeleteAll.reset();
+        mCountCheckpoint.reset();
         // Closing the last connection folds the log into the file and removes it.
         mDb.reset();
     }
@@ -104,6 +113,7 @@ private:
     DbPtr mDb;
     StmtPtr mUpsert;
     StmtPtr mDeleteAll;
+    StmtPtr mCountCheckpoint;
     StoreMirror mMirror;
     std::string mName;
     Log& mLog;
@@ -164,6 +174,10 @@ SqliteStore::Attempt SqliteStore::tryOpen(const fs::path& file, Log& log)
     // Exclusive: the first copy of the game holds the file until it quits, so a second copy can
     // neither interleave its own idea of the coins with ours nor read half a level's writes.
     if ((rc = exec(raw, "PRAGMA locking_mode = EXCLUSIVE", error)) != SQLITE_OK) return fail(rc, error);
+    // Small pages for a small table: each commit appends one page to the log, so the log of a
+    // level and the checkpoint at its end are a quarter of what the default 4 KiB would make.
+    // Only a new file takes it; an existing one keeps its page size.
+    if ((rc = exec(raw, "PRAGMA page_size = 1024", error)) != SQLITE_OK) return fail(rc, error);
     if ((rc = queryText(raw, "PRAGMA journal_mode = WAL", answer, error)) != SQLITE_OK) return fail(rc, error);
     if (answer != "wal") log.warning("saved store: " + file.string() + " runs in journal mode '" + answer + "', not WAL");
     // NORMAL: a commit is in the log file (the OS's page cache) before set... returns, which a
@@ -194,6 +208,9 @@ bool SqliteStore::prepare()
     if (sqlite3_prepare_v3(mDb.get(), kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
         return false;
     mDeleteAll.reset(raw);
+    if (sqlite3_prepare_v3(mDb.get(), kCountCheckpoint, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+        return false;
+    mCountCheckpoint.reset(raw);
     return true;
 }
 
@@ -308,6 +325,10 @@ void SqliteStore::checkpoint()
     // Exclusive locking leaves no reader to wait for, so the log can be emptied, not just folded in.
     const int rc = sqlite3_wal_checkpoint_v2(mDb.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) mLog.warning("saved store: checkpoint of " + mName + " failed (" + lastError() + ")");
+    // The first commit into an emptied log writes and syncs its header; do it now, while the
+    // scene loads, rather than on the level's first write.
+    sqlite3_step(mCountCheckpoint.get());
+    sqlite3_reset(mCountCheckpoint.get());
 }
 
 } // namespace
