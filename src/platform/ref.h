@@ -54,6 +54,8 @@ public:
     T* get() const { return (mLiveness && mLiveness->alive) ? mTarget : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     bool isNull() const { return get() == nullptr; }
+    /// True when it was set to a target that has since been destroyed (not when never set).
+    bool expired() const { return mLiveness && !mLiveness->alive; }
 
     T& operator*() const { return require(); }
     T* operator->() const { return &require(); }

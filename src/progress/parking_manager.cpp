@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/strings.h"
+#include "progress/detector_support.h"
 
 namespace game {
 
@@ -146,10 +147,7 @@ void ParkingManager::hideHoldAndControls()
     Controller->setActive(false);
 }
 
-void ParkingManager::freezePlayer()
-{
-    // Filled in with the physics layer's Rigidbody.
-}
+void ParkingManager::freezePlayer() { freezePlayerVehicle(scene()); }
 
 std::string ParkingManager::ReadBestTime() const
 {

@@ -120,6 +120,7 @@ constexpr std::pair<const char*, game::SpeedType> kSpeedTypes[] = {
 constexpr std::pair<const char*, BodyStyle> kStyles[] = {
     {"hatchback", BodyStyle::Hatchback}, {"sedan", BodyStyle::Sedan}, {"sports", BodyStyle::Sports},
     {"suv", BodyStyle::Suv},             {"bus", BodyStyle::Bus},     {"truck", BodyStyle::Truck},
+    {"tractor", BodyStyle::Tractor},
 };
 constexpr std::pair<const char*, game::VehicleType> kKinds[] = {
     {"Car", game::VehicleType::Car},

@@ -22,7 +22,7 @@ struct FrictionCurve {
 };
 
 /// Looks of the procedural model; the colliders follow the same outline.
-enum class BodyStyle { Hatchback, Sedan, Sports, Suv, Bus, Truck };
+enum class BodyStyle { Hatchback, Sedan, Sports, Suv, Bus, Truck, Tractor };
 
 /// One vehicle of data/vehicles/<kind>.json. Lengths in metres, vehicle-local (x right, y up,
 /// z forward, origin on the ground under the middle of the body).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/rigidbody.h"
 #include "progress/parking_manager.h"
 #include "support/test_engine.h"
 
@@ -17,6 +18,7 @@ struct Level {
     GameObject *finish, *hold, *controls, *failed, *clockPanel, *star1, *star2, *star3;
     Text *countdown, *award, *best, *current, *clock;
     MeshRenderer* marker;
+    Rigidbody* vehicle = nullptr;
 
     explicit Level(int levelId = 0, bool timeLimit = false, float minutes = 0.0f, float seconds = 59.0f)
     {
@@ -45,6 +47,9 @@ struct Level {
             clock = text("Clock");
             marker = &s.createObject("Marker").addComponent<MeshRenderer>();
             marker->material = makeMaterial("marker", Color::white());
+            auto& player = s.createObject("Vehicle");
+            player.setTag("Player");
+            vehicle = &player.addComponent<Rigidbody>();
 
             auto& manager = s.createObject("Manager");
             manager.setTag("Manager");
@@ -112,6 +117,7 @@ TEST(ParkingManager, CleanRunAwardsThreeCoinsAfterAFourSecondHold)
     EXPECT_EQ(l.current->text, "CurrentTime : 00:59");
     EXPECT_EQ(l.best->text, "Best Time : 00:59");
     EXPECT_EQ(l.t.store().getInt("CarLevelNum"), 2);
+    EXPECT_TRUE(l.vehicle->isKinematic());
 
     // The controller stops; a second check finds the award already given.
     l.t.step(600);
@@ -214,6 +220,7 @@ TEST(ParkingManager, ClockCountsFiftyNineSecondMinutesThenFails)
     EXPECT_FALSE(l.controls->activeSelf());
     EXPECT_EQ(l.pm->As->clip, l.pm->clipLost);
     EXPECT_EQ(l.coins(), 1400);
+    EXPECT_TRUE(l.vehicle->isKinematic());
 }
 
 TEST(ParkingManager, TimeOutCancelsAPendingHold)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "progress/parking_manager.h"
+
+namespace game {
+
+/// An obstacle of the course: a contact with the vehicle counts one collision, then the
+/// obstacle ignores contacts for 3 seconds. The fourth counted collision fails the level and
+/// freezes the vehicle.
+class CollisionItem final : public platform::Component {
+public:
+    static constexpr double kPauseSeconds = 3.0;
+
+    platform::Ref<platform::GameObject> AdsM;
+    platform::Ref<ParkingManager> triggerManager;
+    bool CanCollid = false;
+
+    void start() override;
+    void onCollisionEnter(const platform::Collision& collision) override;
+
+private:
+    platform::Routine pauseCollisions();
+};
+
+} // namespace game

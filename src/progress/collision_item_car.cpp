@@ -1,0 +1,50 @@
+#include "progress/collision_item_car.h"
+
+#include "platform/engine.h"
+#include "progress/detector_support.h"
+
+namespace game {
+
+void CollisionItemCar::start()
+{
+    triggerManager = platform::Ref<platform::GameObject>(scene().findWithTag("Manager"))->getComponent<ParkingManager>();
+    AdsM = scene().findWithTag("Ads");
+}
+
+void CollisionItemCar::onCollisionEnter(const platform::Collision& collision)
+{
+    if (CanCollid) return;
+    if (!collision.gameObject || !collision.gameObject->compareTag("Player")) return;
+    // After the fourth collision there is no level left to count for.
+    if (controllerRemoved(triggerManager)) return;
+
+    ParkingManager& manager = *triggerManager;
+    manager.CollisionCount += 1;
+    manager.AlarmSound->play();
+    startRoutine(alarm());
+    platform::Ref<platform::AudioSource>(gameObject().getComponent<platform::AudioSource>())->play();
+    CanCollid = true;
+    startRoutine(pauseCollisions());
+    manager.CollistionCountText->text = std::to_string(manager.CollisionCount);
+    if (manager.CollisionCount >= 4) {
+        manager.FailedMenu->setActive(true);
+        showBanner(AdsM);
+        scene().destroy(manager);
+    }
+}
+
+platform::Routine CollisionItemCar::alarm()
+{
+    for (;;) {
+        for (auto& light : AlarmLights) light->setEnabled(!light->enabled());
+        co_await platform::wait(AlarmDelay);
+    }
+}
+
+platform::Routine CollisionItemCar::pauseCollisions()
+{
+    co_await platform::wait(kPauseSeconds);
+    CanCollid = false;
+}
+
+} // namespace game

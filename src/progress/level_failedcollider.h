@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+
+namespace game {
+
+/// The out-of-terrain volume: anything that enters it ends the run with the out-of-terrain
+/// panel, the vehicle frozen and the lost sound. The level clock keeps running.
+class LevelFailedcollider final : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> Outofterrain;
+    platform::Ref<platform::GameObject> TimerCountMen;
+    platform::Ref<platform::GameObject> pause;
+    platform::Ref<platform::GameObject> AdsM;
+    platform::Ref<platform::AudioSource> AlarmSound;
+    platform::ClipPtr clipLost;
+
+    void start() override;
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+} // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "progress/parking_manager.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+/// One half of the marked parking place: tells the level controller whether the vehicle's
+/// front marker (front half) or rear marker (back half) is inside.
+class TriggerFrontBack final : public platform::Component {
+public:
+    platform::Ref<ParkingManager> manager;
+    TriggerType triggerType = TriggerType::Front;
+
+    void onTriggerEnter(platform::Collider& other) override;
+    void onTriggerExit(platform::Collider& other) override;
+
+private:
+    void mark(platform::Collider& other, bool inside);
+};
+
+} // namespace game
