@@ -252,6 +252,15 @@ GameObject& dialog(GameObject& canvas, const std::string& name, const std::strin
     return box.gameObject();
 }
 
+// The tool panels sit at the top, clear of the arrows, the coins and the model.
+void placeAboveTheModel(GameObject& panel)
+{
+    auto& rt = *panel.getComponent<platform::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+    rt.pivot = {0.5f, 1.0f};
+    rt.anchoredPosition = {0, -20};
+}
+
 void bindShow(platform::Button& button, GameObject& show, GameObject* hide = nullptr)
 {
     Ref<GameObject> shown(show);
@@ -332,7 +341,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     // Paint.
     const VehicleSpec& first = vehicles.front();
     GameObject& paintPanel = dialog(canvas, "PaintPanel", "PAINT", {560, 300});
-    paintPanel.getComponent<platform::RectTransform>()->anchoredPosition = {330, 120};
+    placeAboveTheModel(paintPanel);
     auto& pickerComponent = scene.createObject("ColorPicker").addComponent<game::ColorPicker>();
     pickerComponent.Colors.assign(first.palette.begin(), first.palette.end());
     pickerComponent.vehicleType = kind;
@@ -366,7 +375,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     if (kind == VehicleType::Car) {
         auto& rimsButton = ui::button(vehiclePanel, "RimsButton", "RIMS", ui::at({0, 0.5f}, {90, 70}, {150, 60}), pal::kButton, 26);
         GameObject& rimsPanel = dialog(canvas, "RimsPanel", "RIMS", {620, 300});
-        rimsPanel.getComponent<platform::RectTransform>()->anchoredPosition = {320, 120};
+        placeAboveTheModel(rimsPanel);
         auto& sport = scene.createObject("RingSport").addComponent<game::RingSport>();
         sport.ringPrice.assign(std::begin(kRimPrices), std::end(kRimPrices));
         sport.ScoreText = coinsText;

@@ -35,6 +35,8 @@ using platform::Vec2;
 using platform::Vec3;
 namespace pal = ui::palette;
 
+constexpr Color kTitleOnSky{0.07f, 0.13f, 0.30f, 1.0f};
+
 // ---------------------------------------------------------------------------------------------
 // Shared scenery
 
@@ -115,6 +117,7 @@ void buildSplash(Scene& scene)
     // A countdown ring while the splash waits; a tap on it pauses the ring.
     auto& ring = ui::image(backdrop.gameObject(), "Countdown", ui::at({0.5f, 0.0f}, {0, 120}, {96, 96}), pal::kGold);
     ring.fillMethod = platform::FillMethod::Radial360;
+    ring.cornerRadius = 48.0f;
     auto& ringText = ui::text(ring.gameObject(), "Seconds", "05", ui::fill(), 34);
     ringText.bold = true;
     auto& timer = ring.gameObject().addComponent<game::LoadingTimer>();
@@ -191,8 +194,9 @@ void buildMapChoose(Scene& scene)
 
     auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -70}, {900, 90}), 64);
     title.bold = true;
+    title.color = kTitleOnSky;
 
-    auto& column = ui::panel(canvas, "MainMenu", ui::at({0.5f, 0.5f}, {0, -40}, {420, 430}));
+    auto& column = ui::panel(canvas, "MainMenu", ui::at({0.5f, 0.5f}, {0, -30}, {420, 410}));
     auto add = [&](const std::string& name, const std::string& label, float y, Color color) -> platform::Button& {
         return ui::button(column.gameObject(), name, label, ui::at({0.5f, 1}, {0, y}, {360, 64}), color, 30);
     };
@@ -298,7 +302,9 @@ void buildMapNew(Scene& scene)
     Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
     menu->Loading = loading;
 
-    ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -60}, {900, 80}), 54).bold = true;
+    auto& title = ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -60}, {900, 80}), 54);
+    title.bold = true;
+    title.color = kTitleOnSky;
     const std::pair<const char*, const char*> kinds[] = {
         {"CarsButton", "CARS"}, {"BusesButton", "BUSES"}, {"TrucksButton", "TRUCKS"}};
     const std::string garages[] = {"Garage Car", "Garage Bus", "Garage_Truck 1"};
