@@ -43,6 +43,8 @@ enum FilterGroup : int {
     kGroupBodyTrigger = 16,
 };
 
+enum EventKindValue : int { EventKindEnter, EventKindStay, EventKindExit, EventKindCollision };
+
 /// What a Bullet collision object's user pointer points at.
 struct ObjRec {
     enum class Kind { Body, Collider };
@@ -135,6 +137,14 @@ public:
 
 private:
     struct Impl;
+    void rebuildBody(BodyRec& b);
+    void applyGravityFlag(BodyRec& b);
+    void syncFromTransforms();
+    void simulateWheels(float dt);
+    void collectPairs();
+    void dispatchEvents();
+    /// Calls the hook on the components of `self`'s object and of its body's object.
+    void dispatch(int kind, Collider& self, Collider& other, const Collision* collision);
     Physics& mPhysics;
     std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
     std::unique_ptr<btCollisionDispatcher> mDispatcher;

@@ -1,0 +1,344 @@
+#include "platform/physics/wheel_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::detail {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kPoseBlendSpeed = 5.0f;
+
+float sign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+float peak(const WheelFrictionCurve& c) { return std::max(c.extremumValue, c.asymptoteValue) * c.stiffness; }
+
+struct Row {
+    WheelState* st;
+    Vec3 p;
+    Vec3 dir;
+    float lo;
+    float hi;
+    float target;
+    float invMass;
+    float acc;
+};
+
+struct Impulse {
+    Vec3 j{0.0f};
+    Vec3 p{0.0f};
+};
+
+/// The wheel's tyre axes on the contact plane.
+void tyreAxes(const WheelState& st, Vec3& f, Vec3& s)
+{
+    f = st.heading - st.normal * glm::dot(st.normal, st.heading);
+    const float len = glm::length(f);
+    if (len < 1e-6f) {
+        // Heading straight into the ground: any axis on the plane will do.
+        f = glm::normalize(glm::cross(Vec3(1, 0, 0), st.normal));
+    } else {
+        f /= len;
+    }
+    s = glm::cross(st.normal, f);
+}
+
+} // namespace
+
+void tyreForce(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float forwardSlip, float slipAngle,
+               float load, float& fx, float& fy)
+{
+    const float exF = std::max(fwd.extremumSlip, 1e-4f);
+    const float exS = std::max(side.extremumSlip, 1e-4f);
+    const float sx = forwardSlip / exF;
+    const float sy = slipAngle / exS;
+    const float sigma = std::sqrt(sx * sx + sy * sy);
+    if (sigma < 1e-9f) {
+        fx = fy = 0.0f;
+        return;
+    }
+    fx = fwd.evaluate(sigma * exF) * load * sx / sigma;
+    fy = -side.evaluate(sigma * exS) * load * sy / sigma;
+}
+
+std::vector<float> shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass)
+{
+    const std::size_t n = positions.size();
+    std::vector<float> out(n, n ? mass / static_cast<float>(n) : 0.0f);
+    if (n < 2) return out;
+    // m_i = M/n + a + b*x_i + c*z_i (the most even shares), with sum m_i = M, sum m_i x_i = M x_c,
+    // sum m_i z_i = M z_c. Coordinates are taken about their mean to keep the system well scaled.
+    double mx = 0, mz = 0;
+    for (const Vec3& p : positions) {
+        mx += p.x;
+        mz += p.z;
+    }
+    mx /= static_cast<double>(n);
+    mz /= static_cast<double>(n);
+    double sxx = 0, szz = 0, sxz = 0;
+    for (const Vec3& p : positions) {
+        const double x = p.x - mx, z = p.z - mz;
+        sxx += x * x;
+        szz += z * z;
+        sxz += x * z;
+    }
+    const double M = mass;
+    const double tx = M * (com.x - mx); // required sum m_i x_i about the mean
+    const double tz = M * (com.z - mz);
+    // With mean-free coordinates the constant part is M/n and a = 0; solve [sxx sxz; sxz szz] [b c] = [tx tz].
+    double b = 0, c = 0;
+    const double det = sxx * szz - sxz * sxz;
+    const double scale = std::max(sxx * szz, 1e-12);
+    if (std::abs(det) > 1e-9 * scale) {
+        b = (tx * szz - tz * sxz) / det;
+        c = (sxx * tz - sxz * tx) / det;
+    } else if (sxx >= szz && sxx > 1e-12) {
+        b = tx / sxx;
+    } else if (szz > 1e-12) {
+        c = tz / szz;
+    }
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = positions[i].x - mx, z = positions[i].z - mz;
+        const double m = std::max(0.0, M / static_cast<double>(n) + b * x + c * z);
+        out[i] = static_cast<float>(m);
+        total += m;
+    }
+    if (total > 0)
+        for (float& m : out) m = static_cast<float>(m * M / total);
+    return out;
+}
+
+void simulateVehicle(VehicleStep& step)
+{
+    Chassis& c = step.chassis;
+    const int n = std::max(1, step.substeps);
+    const float h = step.dt / static_cast<float>(n);
+
+    int grounded = 0;
+    for (WheelCollider* wc : step.wheels) {
+        WheelState& st = wc->state();
+        st.delta = 0.0f;
+        st.groundImpulse = Vec3(0.0f);
+        if (st.grounded) ++grounded;
+    }
+    const float share = static_cast<float>(std::max(1, grounded));
+
+    // Hold decisions, from the state at the start of the step.
+    for (WheelCollider* wc : step.wheels) {
+        WheelState& st = wc->state();
+        if (!st.grounded) {
+            st.stickyTimer = st.lateralTimer = 0.0f;
+            st.longHold = st.latHold = false;
+            continue;
+        }
+        Vec3 f, s;
+        tyreAxes(st, f, s);
+        const Vec3 vc = c.pointVelocity(st.point) - st.groundVelocity;
+        const float vl = glm::dot(vc, f);
+        const float vt = glm::dot(vc, s);
+        const float r = std::max(wc->radius, 1e-3f);
+        const bool noThrottle = std::abs(st.motor) < 1e-3f;
+        const bool slow = std::abs(vl) < kHoldSpeed && std::abs(st.omega * r) < kHoldSpeed;
+        st.stickyTimer = (noThrottle && slow) ? st.stickyTimer + step.dt : 0.0f;
+        const bool brakeHolds = st.brake > 0.0f && st.brake >= std::abs(st.motor) &&
+                                (st.locked || st.omega == 0.0f) && std::abs(vl) < kHoldSpeed;
+        st.longHold = brakeHolds || st.stickyTimer >= kHoldDelay;
+        const bool lateralCalm = (st.longHold || (noThrottle && slow)) && std::abs(vt) < kHoldSpeed;
+        st.lateralTimer = lateralCalm ? st.lateralTimer + step.dt : 0.0f;
+        st.latHold = st.lateralTimer >= kHoldDelay;
+    }
+
+    std::vector<Impulse> impulses(step.wheels.size());
+    std::vector<Row> rows;
+    rows.reserve(step.wheels.size() * 3);
+
+    for (int k = 0; k < n; ++k) {
+        // Wheel forces come from the state at the start of the sub-step; gravity is added with
+        // them, so a car at rest reads no damper speed.
+        for (std::size_t i = 0; i < step.wheels.size(); ++i) {
+            WheelCollider& wc = *step.wheels[i];
+            WheelState& st = wc.state();
+            impulses[i] = Impulse{};
+            const float r = std::max(wc.radius, 1e-3f);
+            const float inertia = std::max(0.5f * wc.mass * r * r, 1e-4f);
+            const float damping = std::max(0.0f, wc.wheelDampingRate);
+            const float travel = std::max(wc.suspensionDistance, 0.0f);
+
+            if (!st.grounded) {
+                float w = (st.omega + h * st.motor / inertia) / (1.0f + h * damping / inertia);
+                const float cap = h * st.brake / inertia;
+                w = std::abs(w) <= cap ? 0.0f : w - sign(w) * cap;
+                st.locked = w == 0.0f && st.brake > 0.0f;
+                st.omega = w;
+                st.spin = std::fmod(st.spin + st.omega * h, kTwoPi);
+                st.hit = WheelHit{};
+                st.poseDrop = travel;
+                continue;
+            }
+
+            // Suspension: sprung-mass preload, so the wheel rests at the target whatever the spring.
+            const float dropNow = st.drop - st.delta;
+            const float compression = std::clamp(travel - dropNow, 0.0f, travel);
+            const Vec3 axis = -st.up;
+            const float compressionRate = glm::dot(c.pointVelocity(st.appPoint) - st.groundVelocity, axis);
+            const float gAxis = std::max(0.0f, glm::dot(step.gravity, axis));
+            const JointSpring& spring = wc.suspensionSpring;
+            const float rest = std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel;
+            float fs = st.sprung * gAxis + spring.spring * (compression - rest) + spring.damper * compressionRate;
+            fs = std::max(0.0f, finiteOr(fs, 0.0f));
+            const float load = fs * std::max(0.0f, glm::dot(st.normal, st.up));
+
+            Vec3 f, s;
+            tyreAxes(st, f, s);
+            const Vec3 vc = c.pointVelocity(st.point) - st.groundVelocity;
+            const float vl = glm::dot(vc, f);
+            const float vt = glm::dot(vc, s);
+            const float alpha = std::atan(vt / (std::abs(vl) + 1.0f));
+
+            const float brake = st.brake + kRollingResistance * load * r;
+            const bool torqued = std::abs(st.motor) > 0.0f || st.brake > 0.0f;
+            const float denom = torqued ? std::max(std::abs(vl), std::abs(st.omega * r)) + 0.1f
+                                        : std::max({4.0f, std::abs(vl), std::abs(st.omega * r)});
+            const float invLong = c.invEffectiveMass(st.appPoint, f);
+            const float invLat = c.invEffectiveMass(st.appPoint, s);
+
+            float fx = 0.0f, fy = 0.0f, slip = 0.0f;
+            if (st.longHold) {
+                // The hold row below carries the longitudinal force.
+                float unused = 0.0f;
+                tyreForce(wc.forwardFriction, wc.sidewaysFriction, 0.0f, alpha, load, unused, fy);
+            } else {
+                const float u = st.omega * r - vl;
+                slip = u / denom;
+                float f0 = 0.0f;
+                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip, alpha, load, f0, fy);
+                const float e = 1e-3f;
+                float fp = 0.0f, fm = 0.0f, unused = 0.0f;
+                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip + e, alpha, load, fp, unused);
+                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip - e, alpha, load, fm, unused);
+                const float dFdu = std::max(0.0f, (fp - fm) / (2.0f * e)) / denom;
+                const float beta = r * r / inertia + share * invLong;
+                const float den = 1.0f + h * beta * dFdu;
+
+                // Without the brake first: can the brake alone stop the wheel this sub-step?
+                const float uFree = u + h * (r * st.motor / inertia - beta * f0) / den;
+                const float fFree = f0 + dFdu * (uFree - u);
+                const float wFree = (st.omega + h * (st.motor - r * fFree) / inertia) / (1.0f + h * damping / inertia);
+                const float cap = h * brake / inertia;
+                bool lock = std::abs(wFree) <= cap;
+                float w = 0.0f;
+                if (!lock) {
+                    const float torque = st.motor - sign(wFree) * brake;
+                    const float u2 = u + h * (r * torque / inertia - beta * f0) / den;
+                    fx = f0 + dFdu * (u2 - u);
+                    w = (st.omega + h * (torque - r * fx) / inertia) / (1.0f + h * damping / inertia);
+                    if (sign(w) != sign(wFree) || w == 0.0f) lock = true;
+                }
+                if (lock) {
+                    // Locked: the tyre slides; keep it from pushing the contact past rest.
+                    w = 0.0f;
+                    slip = -vl / denom;
+                    tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip, alpha, load, fx, fy);
+                    const float limit = std::abs(vl) / (h * share * std::max(invLong, 1e-12f));
+                    fx = std::clamp(fx, -limit, limit);
+                }
+                st.locked = lock && st.brake > 0.0f;
+                st.omega = finiteOr(w, 0.0f);
+            }
+            if (st.latHold) {
+                fy = 0.0f;
+            } else {
+                // No more than what stops the sideways slide in one sub-step, shared by the wheels.
+                const float limit = std::abs(vt) / (h * share * std::max(invLat, 1e-12f));
+                fy = std::clamp(fy, -limit, limit);
+            }
+
+            impulses[i].j = (st.normal * load + f * fx + s * fy) * h;
+            impulses[i].p = st.appPoint;
+            st.delta += compressionRate * h;
+            st.poseDrop = std::clamp(st.drop - st.delta, 0.0f, travel);
+
+            st.hit.point = st.point;
+            st.hit.normal = st.normal;
+            st.hit.forwardDir = f;
+            st.hit.sidewaysDir = s;
+            st.hit.force = load;
+            st.hit.forwardSlip = st.longHold ? 0.0f : finiteOr(slip, 0.0f);
+            st.hit.sidewaysSlip = st.latHold ? 0.0f : alpha;
+            st.hit.collider = st.groundCollider;
+        }
+
+        c.v += step.linearAccel * h;
+        c.w += step.angularAccel * h;
+        for (std::size_t i = 0; i < step.wheels.size(); ++i) {
+            if (!step.wheels[i]->state().grounded) continue;
+            c.applyImpulse(impulses[i].j, impulses[i].p);
+            step.wheels[i]->state().groundImpulse -= impulses[i].j;
+        }
+
+        // Hold and bump-stop rows, solved together (bounded impulses).
+        rows.clear();
+        for (WheelCollider* wc : step.wheels) {
+            WheelState& st = *&wc->state();
+            if (!st.grounded) continue;
+            Vec3 f, s;
+            tyreAxes(st, f, s);
+            const float load = st.hit.force;
+            const float r = std::max(wc->radius, 1e-3f);
+            if (st.longHold) {
+                float bound = kRollingResistance * load;
+                if (st.brake > 0.0f) bound = std::min(peak(wc->forwardFriction) * load, st.brake / r + bound);
+                bound *= h;
+                rows.push_back({&st, st.point, f, -bound, bound, 0.0f, c.invEffectiveMass(st.point, f), 0.0f});
+            }
+            if (st.latHold) {
+                const float bound = peak(wc->sidewaysFriction) * load * h;
+                rows.push_back({&st, st.point, s, -bound, bound, 0.0f, c.invEffectiveMass(st.point, s), 0.0f});
+            }
+            const float penetration = -(st.drop - st.delta);
+            if (penetration > 0.0f) {
+                const float target = std::min(0.2f * penetration / h, 1.0f);
+                rows.push_back({&st, st.point, st.normal, 0.0f, 1e30f, target,
+                                c.invEffectiveMass(st.point, st.normal), 0.0f});
+            }
+        }
+        for (int iter = 0; iter < (rows.empty() ? 0 : 8); ++iter) {
+            for (Row& row : rows) {
+                if (row.invMass <= 0.0f) continue;
+                const float vel = glm::dot(c.pointVelocity(row.p) - row.st->groundVelocity, row.dir);
+                const float next = std::clamp(row.acc + (row.target - vel) / row.invMass, row.lo, row.hi);
+                const float d = next - row.acc;
+                row.acc = next;
+                c.applyImpulse(row.dir * d, row.p);
+                row.st->groundImpulse -= row.dir * d;
+            }
+        }
+
+        // Held wheels roll with the ground or stay locked under the brake; then the visual spin.
+        for (WheelCollider* wc : step.wheels) {
+            WheelState& st = wc->state();
+            if (!st.grounded) continue;
+            const float r = std::max(wc->radius, 1e-3f);
+            const float vl = glm::dot(c.pointVelocity(st.point) - st.groundVelocity, st.hit.forwardDir);
+            if (st.longHold) {
+                if (st.brake > 0.0f) {
+                    st.omega = 0.0f;
+                    st.locked = true;
+                } else {
+                    st.omega = vl / r;
+                }
+            }
+            float poseOmega = st.omega;
+            const bool idle = std::abs(st.motor) == 0.0f && st.brake == 0.0f;
+            if (idle && std::abs(vl) < kPoseBlendSpeed)
+                poseOmega = vl / r + (st.omega - vl / r) * (std::abs(vl) / kPoseBlendSpeed);
+            st.spin = std::fmod(st.spin + poseOmega * h, kTwoPi);
+        }
+    }
+}
+
+} // namespace platform::detail
