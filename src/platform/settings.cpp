@@ -31,7 +31,7 @@ bool Settings::parse(const std::string& text, const std::string& source, Log& lo
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         log.error(source + ": not valid JSON (" + e.what() + "); using default settings");
         return false;
     }

@@ -254,6 +254,10 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
     } catch (const json::parse_error& e) {
         error = sourceName + ": line " + lineOf(text, e.byte) + ": not valid JSON (" + e.what() + ")";
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number too large for any type is reported apart from syntax errors.
+        error = sourceName + ": not valid JSON (" + e.what() + ")";
+        return std::nullopt;
     }
     bool inLevel = false;
     std::size_t current = 0;

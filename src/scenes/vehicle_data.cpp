@@ -283,6 +283,9 @@ VehicleCatalog parseVehicles(const std::string& text, const std::string& sourceN
     } catch (const json::parse_error& e) {
         // The library's message carries the line and column.
         throw VehicleDataError(sourceName, "", "", std::string("is not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // A number too large for any type is reported apart from syntax errors.
+        throw VehicleDataError(sourceName, "", "", std::string("is not valid JSON: ") + e.what());
     }
     FieldReader r(root, sourceName, "");
     const game::VehicleType fileKind = r.choice("kind", kKinds);
