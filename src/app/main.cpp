@@ -1,11 +1,13 @@
 // velmora-parking: parses the command line, makes the engine, registers the scenes and runs.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/window/window_app.h"
 #include "scenes/app_options.h"
+#include "scenes/autopilot.h"
 #include "scenes/registry.h"
 
 int main(int argc, char** argv)
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     config.dataDir = options.dataDir.empty() ? scenes::defaultDataDir() : options.dataDir;
     config.contentDir = options.contentDir.empty() ? scenes::defaultContentDir(argv[0]) : options.contentDir;
     config.devMode = options.dev;
+    if (options.autoplay || options.verifyLevels) return scenes::runAutopilotCommand(options, config, std::cout);
     platform::Engine engine(config);
 
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "scenes/demo_scene.h"
 #include "scenes/garage_scenes.h"
+#include "scenes/level_scene.h"
 #include "scenes/menu_scenes.h"
 
 namespace scenes {
@@ -17,6 +18,9 @@ void registerScenes(platform::Engine& engine)
     sm.registerScene("Garage Bus", buildGarageBus);
     sm.registerScene("Garage_Truck 1", buildGarageTruck);
     sm.registerScene("RenderDemo", buildRenderDemo);
+    sm.registerScene(levelSceneName(game::VehicleType::Car), buildCarLevel);
+    sm.registerScene(levelSceneName(game::VehicleType::Bus), buildBusLevel);
+    sm.registerScene(levelSceneName(game::VehicleType::Truck), buildTruckLevel);
 }
 
 } // namespace scenes

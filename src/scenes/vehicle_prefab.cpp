@@ -6,6 +6,8 @@
 #include "menus/car_rings.h"
 #include "menus/color_loader.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_bank.h"
+#include "platform/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -18,6 +20,7 @@
 #include "vehicle/car_controller.h"
 #include "vehicle/easy_suspension.h"
 #include "vehicle/skid_marks.h"
+#include "vehicle/trucklight.h"
 
 namespace scenes {
 
@@ -220,6 +223,15 @@ GameObject& build(Scene& scene, const Shared& s)
     beep.playOnAwake = false;
     audio.reverseAlarm = beep;
 
+    // The engine loop goes on the root's own source, made by CarAudio; the others are children.
+    const platform::SoundBank& sounds = scene.engine().audio().sounds();
+    audio.EngineSound = sounds.engineLoop;
+    beep.clip = sounds.reverseBeep;
+    auto& crash = child(scene, root, "CrashSound", {0.0f, 0.8f, 0.0f}).addComponent<platform::AudioSource>();
+    crash.clip = sounds.crash;
+    crash.playOnAwake = false;
+    audio.crashSound = crash;
+
     addCamera(child(scene, root, "Camera1", m.driverEye), "Camera1", {4.0f, 0.0f, 0.0f});
     addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 9.0f + 0.4f * v.length, -0.45f * v.length}), "Camera2",
               {62.0f, 0.0f, 0.0f});
@@ -243,6 +255,8 @@ GameObject& build(Scene& scene, const Shared& s)
     car.gearRatio = v.gearRatio;
     car.helper = helper;
     car.nightLights = night;
+    // Every kind carries the light button's group, not only trucks.
+    root.addComponent<game::trucklight>().nightLights = night;
 
     auto& suspension = root.addComponent<game::EasySuspension>();
     suspension.naturalFrequency = v.naturalFrequency;

@@ -8,9 +8,8 @@ namespace game {
 
 class CarController;
 
-/// Engine sound of the vehicle. For now only its start-up: the looping engine source that the
-/// gearbox turns down while it shifts, and the reverse warning source the controller copies.
-/// Pitch from the revs and the crash sound come with the vehicle sounds.
+/// The vehicle's engine loop, its pitch following the revs, and the crash sound on hard
+/// collisions. Also holds the reverse warning source that the input component plays.
 class CarAudio : public platform::Component {
 public:
     platform::ClipPtr EngineSound;
@@ -25,6 +24,11 @@ public:
     bool isGarage = false;
 
     void start() override;
+    void update() override;
+    void onCollisionEnter(const platform::Collision& collision) override;
+
+    /// Engine pitch for revs 0..1.
+    float pitchFor(float revs) const;
 };
 
 } // namespace game

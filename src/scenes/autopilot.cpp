@@ -1,0 +1,487 @@
+#include "scenes/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <ostream>
+
+#include "platform/strings.h"
+#include "scenes/level_scene.h"
+#include "scenes/registry.h"
+
+namespace scenes {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+/// How the autopilot drives each kind: cruising and final approach speeds (m/s), the
+/// braking it plans with (m/s²) and the pure-pursuit look-ahead (m).
+struct Driving {
+    float cruise, approach, braking, lookahead;
+};
+Driving drivingFor(const VehicleSpec& v)
+{
+    if (v.kind == game::VehicleType::Car) return {6.0f, 1.4f, 2.0f, 4.0f};
+    return {4.5f, 1.2f, 1.5f, std::max(6.0f, 0.9f * (v.frontZ - v.rearZ) + 3.0f)};
+}
+
+constexpr float kStoppedSpeed = 0.05f;
+constexpr float kRouteTail = 30.0f; // the route runs on past the place, for the look-ahead
+
+float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
+
+} // namespace
+
+void Autopilot::start()
+{
+    const Vec2 centre = level.parkPlace.pose.position;
+    const float h = level.parkPlace.pose.heading * platform::kDegToRad;
+    const Vec2 along{std::sin(h), std::cos(h)};
+    mRoute.push_back(level.spawn.position);
+    for (Vec2 p : level.path) mRoute.push_back(p);
+    mRoute.push_back(centre);
+    mRoute.push_back(centre + along * kRouteTail);
+}
+
+bool Autopilot::findVehicle()
+{
+    if (!mInput) mInput = scene().findObjectOfType<game::CarInput>();
+    if (!mManager)
+        if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<game::ParkingManager>();
+    if (!mCollisionText)
+        if (platform::GameObject* t = scene().find("CollisionCount")) mCollisionText = t->getComponent<platform::Text>();
+    if (!mVehicle) {
+        if (platform::GameObject* player = scene().findWithTag("Player")) {
+            mVehicle = player->transform();
+            mBody = player->getComponent<platform::Rigidbody>();
+            mController = player->getComponent<game::CarController>();
+        }
+    }
+    return mInput && mInput->started && mManager && mVehicle && mBody && mController;
+}
+
+Vec2 Autopilot::position() const
+{
+    const Vec3 p = mVehicle->position();
+    return {p.x, p.z};
+}
+
+Vec2 Autopilot::forward() const
+{
+    const Vec3 f = mVehicle->forward();
+    const Vec2 flat{f.x, f.z};
+    const float length = glm::length(flat);
+    return length > 1e-4f ? flat / length : Vec2(0, 1);
+}
+
+float Autopilot::speed() const
+{
+    const Vec3 v = mBody->velocity();
+    return glm::dot(Vec2(v.x, v.z), forward());
+}
+
+float Autopilot::alongPlace() const
+{
+    const float h = level.parkPlace.pose.heading * platform::kDegToRad;
+    return glm::dot(position() - level.parkPlace.pose.position, Vec2(std::sin(h), std::cos(h)));
+}
+
+void Autopilot::update()
+{
+    if (mOutcome != Outcome::Running) return;
+    if (mPhase == Phase::Waiting) {
+        if (findVehicle()) mPhase = Phase::Driving;
+        return;
+    }
+    watchLevel();
+    if (mOutcome != Outcome::Running) {
+        releaseAll();
+        return;
+    }
+    drive(time().deltaTime());
+}
+
+void Autopilot::watchLevel()
+{
+    if (mCollisionText) {
+        try {
+            mCollisions = std::stoi(mCollisionText->text);
+        } catch (...) {
+        }
+    }
+    if (!mManager) {
+        // The fourth collision removes the level controller.
+        mOutcome = Outcome::Failed;
+        mFailure = "four collisions";
+        return;
+    }
+    mMinutes = mManager->minutes;
+    mSeconds = mManager->seconds;
+    if (mManager->FinisheD) {
+        mOutcome = Outcome::Completed;
+    } else if (!mManager->enabled()) {
+        mOutcome = Outcome::Failed;
+        mFailure = "time out";
+    } else if (scene().find("Outofterrain")) {
+        mOutcome = Outcome::Failed;
+        mFailure = "out of terrain";
+    }
+}
+
+void Autopilot::drive(float dt)
+{
+    const Driving d = drivingFor(vehicle);
+    const Vec2 pos = position();
+    const float v = speed();
+    mPhaseTime += dt;
+    mStillTime = std::fabs(v) < kStoppedSpeed ? mStillTime + dt : 0.0f;
+    const float e = alongPlace();
+    const float slack = std::max(0.25f, 0.5f * (level.parkPlace.size.y - vehicle.length) - 0.35f);
+    auto enter = [this](Phase p) {
+        mPhase = p;
+        mPhaseTime = 0.0f;
+    };
+
+    switch (mPhase) {
+    case Phase::Waiting: break;
+    case Phase::Driving: {
+        const std::size_t placeIndex = mRoute.size() - 2;
+        while (mSegment + 1 < placeIndex) {
+            const Vec2 a = mRoute[mSegment], b = mRoute[mSegment + 1];
+            const float t = glm::dot(pos - a, b - a) / std::max(1e-4f, glm::dot(b - a, b - a));
+            if (t < 1.0f) break;
+            ++mSegment;
+        }
+        // Projection on the current segment, then the look-ahead point along the route.
+        const Vec2 a = mRoute[mSegment], b = mRoute[mSegment + 1];
+        const float segLength = std::max(1e-4f, glm::length(b - a));
+        const float t = std::clamp(glm::dot(pos - a, b - a) / (segLength * segLength), 0.0f, 1.0f);
+        float ahead = d.lookahead + 0.4f * std::max(0.0f, v);
+        Vec2 target = a + (b - a) * t;
+        float fromProjection = segLength * (1.0f - t);
+        std::size_t i = mSegment;
+        for (;;) {
+            const Vec2 s0 = mRoute[i], s1 = mRoute[i + 1];
+            const float len = glm::length(s1 - s0);
+            const float left = i == mSegment ? fromProjection : len;
+            if (ahead <= left || i + 2 >= mRoute.size()) {
+                target = s1 - (s1 - s0) / std::max(1e-4f, len) * std::max(0.0f, left - ahead);
+                break;
+            }
+            ahead -= left;
+            ++i;
+        }
+        steerTowards(target, false);
+
+        // Speed: cruise, slow for the turns, and plan the stop at the place's centre.
+        float remaining = 0.0f;
+        if (mSegment + 1 <= placeIndex) {
+            remaining = glm::length(mRoute[mSegment + 1] - pos);
+            for (std::size_t k = mSegment + 1; k < placeIndex; ++k) remaining += glm::length(mRoute[k + 1] - mRoute[k]);
+        }
+        if (mSegment + 1 == placeIndex) remaining = -e;
+        float wanted = std::min(d.cruise, std::sqrt(2.0f * d.braking * std::max(0.0f, remaining - 1.0f)) + d.approach);
+        wanted *= 1.0f - 0.5f * std::min(1.0f, std::fabs(mSteerAccumulator) + std::fabs(static_cast<float>(mSteerOut)) * 0.5f);
+        wanted = std::max(wanted, d.approach);
+        setReverse(false);
+        setThrottle(v < wanted - 0.15f);
+        setBrake(v > wanted + 1.5f);
+        const float stopping = v * v / (2.0f * 3.0f);
+        if (mSegment + 1 == placeIndex && e >= -stopping - 0.1f) enter(Phase::Stopping);
+        break;
+    }
+    case Phase::Stopping:
+        setThrottle(false);
+        setSteer(0.0f);
+        setBrake(true);
+        if (mStillTime > 0.3f) enter(std::fabs(e) <= slack ? Phase::Holding : Phase::Adjusting);
+        break;
+    case Phase::Adjusting: {
+        // Creep along the place's line until the centre is within the slack.
+        const bool back = e > 0.0f;
+        const float h = level.parkPlace.pose.heading * platform::kDegToRad;
+        const Vec2 along{std::sin(h), std::cos(h)};
+        const Vec2 aim = level.parkPlace.pose.position + along * (back ? -6.0f : 6.0f);
+        setBrake(false);
+        setReverse(back);
+        steerTowards(aim, back);
+        setThrottle(std::fabs(v) < 0.7f && mPhaseTime > 0.2f);
+        if (std::fabs(e) < 0.3f * slack) enter(Phase::Stopping);
+        break;
+    }
+    case Phase::Holding:
+        setThrottle(false);
+        setSteer(0.0f);
+        setBrake(true);
+        // Both markers should be in by now; if not, straighten up towards the centre.
+        if (mPhaseTime > 6.0f && std::fabs(e) > 0.1f) enter(Phase::Adjusting);
+        break;
+    }
+}
+
+void Autopilot::steerTowards(Vec2 target, bool backwards)
+{
+    const Vec2 fwd = forward();
+    const float wheelbase = vehicle.frontZ - vehicle.rearZ;
+    // Forward: the rear axle follows the target; backwards the front axle does.
+    const Vec2 reference = position() + fwd * (backwards ? vehicle.frontZ : vehicle.rearZ);
+    const Vec2 towards = target - reference;
+    const float distance = std::max(1.0f, glm::length(towards));
+    const float facing = headingOf(backwards ? -fwd : fwd);
+    const float alpha = platform::deltaAngle(facing, headingOf(towards)) * platform::kDegToRad;
+    float delta = std::atan(2.0f * wheelbase * std::sin(alpha) / distance) * platform::kRadToDeg;
+    if (backwards) delta = -delta;
+    const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
+                                                                              : mController->MaxSteerInput);
+    setSteer(std::clamp(delta / limit, -1.0f, 1.0f));
+}
+
+void Autopilot::setSteer(float u)
+{
+    // The arrows give only full left, nothing or full right: tap them so that they average u.
+    mSteerAccumulator = std::clamp(mSteerAccumulator + u, -1.5f, 1.5f);
+    int out = 0;
+    if (mSteerAccumulator > 0.5f) out = 1;
+    else if (mSteerAccumulator < -0.5f) out = -1;
+    mSteerAccumulator -= static_cast<float>(out);
+    if (out == mSteerOut) return;
+    mSteerOut = out;
+    if (out > 0) mInput->Steer(false);
+    else if (out < 0) mInput->Steer(true);
+    else mInput->SteerRelease();
+}
+
+void Autopilot::setThrottle(bool on)
+{
+    if (on == mThrottle) return;
+    mThrottle = on;
+    if (on) mInput->Throttle();
+    else mInput->ThrottleRalease();
+}
+
+void Autopilot::setBrake(bool on)
+{
+    if (on == mBrake) return;
+    mBrake = on;
+    mInput->Brake(on);
+}
+
+void Autopilot::setReverse(bool on)
+{
+    if (mInput->ReverseGear == on) return;
+    // The gear takes effect at the next press of the accelerator.
+    setThrottle(false);
+    mInput->ToggleReverse();
+}
+
+void Autopilot::releaseAll()
+{
+    if (!mInput) return;
+    setThrottle(false);
+    setSteer(0.0f);
+    if (mSteerOut != 0) {
+        mSteerOut = 0;
+        mInput->SteerRelease();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void writeFirstRun(platform::SavedStore& s)
+{
+    s.setInt("FirstRun", 3);
+    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+        s.setInt(game::kindKey(kind, "LevelNum"), 1);
+        s.setInt(game::kindKey(kind, "0"), 3);
+    }
+    s.setInt("AmbientSound", 3);
+    s.setInt("Sea", 3);
+    s.setInt("Coins", 1400);
+}
+
+} // namespace
+
+AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
+                           std::unique_ptr<platform::SavedStore> store)
+{
+    using game::kindKey;
+    AutoplayResult result;
+    result.kind = request.kind;
+    result.level = request.level;
+
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(config.contentDir, request.kind), request.kind, error);
+    if (!levels) {
+        result.error = error;
+        return result;
+    }
+    const int count = static_cast<int>(levels->levels.size());
+    if (request.level < 0 || request.level >= count) {
+        result.error = platform::format("%s has %d levels (0 to %d): there is no level %d", kindName(request.kind), count,
+                                        count - 1, request.level);
+        return result;
+    }
+    VehicleCatalog catalog;
+    try {
+        catalog = loadVehicles(config.contentDir, request.kind);
+    } catch (const std::exception& e) {
+        result.error = e.what();
+        return result;
+    }
+
+    platform::Engine engine(config);
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
+    const bool saved = store != nullptr;
+    if (saved) engine.setStore(std::move(store));
+    platform::SavedStore& progress = engine.store();
+    const std::string idKey = kindKey(request.kind, "ID");
+    int vehicle = request.vehicle;
+    if (!saved) {
+        writeFirstRun(progress);
+        if (vehicle < 0) vehicle = 0;
+        progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
+        progress.setInt(game::kindKey(request.kind, std::to_string(vehicle)), 3);
+    } else {
+        if (vehicle < 0) vehicle = progress.getInt(idKey);
+        const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
+        if (request.level >= unlocked) {
+            result.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kindName(request.kind),
+                                            request.level, unlocked);
+            return result;
+        }
+        if (vehicle < static_cast<int>(catalog.vehicles.size()) &&
+            progress.getInt(kindKey(request.kind, std::to_string(vehicle))) != 3) {
+            result.error = platform::format("%s %d is not owned in this progress", kindName(request.kind), vehicle);
+            return result;
+        }
+    }
+    if (vehicle >= static_cast<int>(catalog.vehicles.size())) {
+        result.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kindName(request.kind),
+                                        static_cast<int>(catalog.vehicles.size()), static_cast<int>(catalog.vehicles.size()) - 1,
+                                        vehicle);
+        return result;
+    }
+    progress.setInt(idKey, vehicle);
+    progress.setInt(kindKey(request.kind, "LevelID"), request.level);
+    const int coinsBefore = progress.getInt("Coins");
+
+    const LevelData level = levels->levels[static_cast<std::size_t>(request.level)];
+    const VehicleSpec spec = catalog.vehicles[static_cast<std::size_t>(vehicle)];
+    result.levelName = level.name;
+    registerScenes(engine);
+    const std::string sceneName = levelSceneName(request.kind);
+    const game::VehicleType kind = request.kind;
+    engine.scenes().registerScene(sceneName, [level, spec, kind](platform::Scene& scene) {
+        buildLevelScene(scene, kind);
+        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+        pilot.level = level;
+        pilot.vehicle = spec;
+    });
+    engine.scenes().loadScene(sceneName);
+
+    // A level without a clock still ends: give it five minutes.
+    const double limit = (level.timeLimit ? level.clockSeconds() : 300.0) + 20.0;
+    const Autopilot* pilot = nullptr;
+    for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
+        engine.step(1.0 / 60.0);
+        pilot = engine.scene().findObjectOfType<Autopilot>();
+        if (!pilot) {
+            if (engine.scenes().hasPendingLoad()) continue;
+            break;
+        }
+        if (pilot->outcome() != Autopilot::Outcome::Running) break;
+    }
+    if (!pilot) {
+        result.failure = "the level scene ended: " + engine.scenes().activeSceneName();
+        for (const auto& line : engine.log().lines())
+            if (line.level == platform::LogLevel::Error) {
+                result.error = line.text;
+                break;
+            }
+        return result;
+    }
+    result.completed = pilot->outcome() == Autopilot::Outcome::Completed;
+    result.collisions = pilot->collisions();
+    result.timeLeft = pilot->timeLeft();
+    result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
+    result.coins = progress.getInt("Coins") - coinsBefore;
+    return result;
+}
+
+std::string resultLine(const AutoplayResult& r)
+{
+    return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d",
+                            r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
+                            r.timeLeft.c_str(), r.coins);
+}
+
+bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
+{
+    bool all = true;
+    char row[200];
+    std::snprintf(row, sizeof row, "%-6s %5s  %-18s %-10s %-9s %s\n", "kind", "level", "name", "result", "time left",
+                  "collisions");
+    out << row;
+    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+        std::string error;
+        const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
+        if (!levels) {
+            out << error << "\n";
+            all = false;
+            continue;
+        }
+        for (int i = 0; i < static_cast<int>(levels->levels.size()); ++i) {
+            AutoplayRequest request;
+            request.kind = kind;
+            request.level = i;
+            request.vehicle = 0;
+            const AutoplayResult r = runAutoplay(config, request);
+            const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
+            std::snprintf(row, sizeof row, "%-6s %5d  %-18s %-10s %-9s %d", kindName(kind), i,
+                          levels->levels[static_cast<std::size_t>(i)].name.c_str(), result.c_str(), r.timeLeft.c_str(),
+                          r.collisions);
+            out << row;
+            if (!r.completed) out << "  (" << (r.error.empty() ? r.failure : r.error) << ")";
+            out << "\n";
+            all = all && r.completed;
+        }
+    }
+    return all;
+}
+
+int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config, std::ostream& out)
+{
+    // One result line is the whole output; the engine's log shows only with --dev.
+    config.logEcho = options.dev;
+    const bool keepProgress = !options.dataDir.empty() && options.autoplay;
+    config.dataDir = keepProgress ? options.dataDir : std::filesystem::path();
+    if (options.verifyLevels) return verifyLevels(config, out) ? 0 : 1;
+
+    AutoplayRequest request;
+    request.kind = kindFromName(options.kind).value_or(game::VehicleType::Car);
+    request.level = options.level;
+    request.vehicle = options.vehicle;
+    std::unique_ptr<platform::SavedStore> store;
+    platform::Log storeLog;
+    storeLog.setEchoLevel(platform::LogLevel::Warning);
+    if (keepProgress) {
+        std::error_code ec;
+        std::filesystem::create_directories(config.dataDir, ec);
+        store = platform::SavedStore::open(config.dataDir / "progress.db", storeLog);
+    }
+    const AutoplayResult result = runAutoplay(config, request, std::move(store));
+    if (!result.error.empty()) {
+        std::cerr << "velmora-parking: " << result.error << "\n";
+        return 2;
+    }
+    out << resultLine(result) << "\n";
+    return result.completed ? 0 : 1;
+}
+
+} // namespace scenes

@@ -1,0 +1,235 @@
+#include "scenes/level_scene.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "cameras/camera_manager.h"
+#include "cameras/drag_camera.h"
+#include "cameras/smooth_follow.h"
+#include "platform/audio/sound_bank.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "progress/car_loader.h"
+#include "progress/level_loader.h"
+#include "progress/pause_men.h"
+#include "progress/success.h"
+#include "progress/vehicle_spawner.h"
+#include "scenes/ads_object.h"
+#include "scenes/level_controls.h"
+#include "scenes/level_course.h"
+#include "scenes/level_data.h"
+#include "scenes/vehicle_data.h"
+#include "scenes/vehicle_prefab.h"
+#include "vehicle/car_input.h"
+#include "vehicle/desktop_controls.h"
+#include "vehicle/lights_on.h"
+#include "vehicle/steering_wheel.h"
+#include "vehicle/vehicle_horn.h"
+
+namespace scenes {
+
+using game::VehicleType;
+using platform::GameObject;
+using platform::Ref;
+using platform::Vec3;
+
+const char* levelSceneName(VehicleType kind)
+{
+    switch (kind) {
+    case VehicleType::Car: return "CarLevel";
+    case VehicleType::Bus: return "BusLevel";
+    case VehicleType::Truck: return "MainLevel";
+    }
+    return "";
+}
+
+const char* garageSceneName(VehicleType kind)
+{
+    switch (kind) {
+    case VehicleType::Car: return "Garage Car";
+    case VehicleType::Bus: return "Garage Bus";
+    case VehicleType::Truck: return "Garage_Truck 1";
+    }
+    return "";
+}
+
+namespace {
+
+/// Chase camera set-up per kind: longer vehicles need the camera further back.
+struct ChaseCamera {
+    float distance, height;
+};
+ChaseCamera chaseCamera(VehicleType kind)
+{
+    switch (kind) {
+    case VehicleType::Car: return {7.5f, 3.2f};
+    case VehicleType::Bus: return {15.0f, 6.0f};
+    case VehicleType::Truck: return {13.0f, 5.5f};
+    }
+    return {10.0f, 5.0f};
+}
+
+void addSun(platform::Scene& scene)
+{
+    GameObject& sun = scene.createObject("Directional Light");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = sun.addComponent<platform::Light>();
+    light.type = platform::LightType::Directional;
+    light.intensity = 1.1f;
+    light.shadows = true;
+}
+
+/// Press and release of a button call `press(true)` and `press(false)` on the component.
+template <typename T>
+void holdButton(platform::Button& button, Ref<T> target, void (T::*press)(bool))
+{
+    button.onPress.add([target, press] { (target.require().*press)(true); });
+    button.onRelease.add([target, press] { (target.require().*press)(false); });
+}
+
+void bindDriving(const LevelUi& ui, Ref<game::CarInput> input, Ref<game::CameraManager> cameras, Ref<game::PauseMen> pause,
+                 Ref<game::VehicleHorn> horn, Ref<game::LightsOn> lights)
+{
+    ui.accelerator->onPress.add(input, &game::CarInput::Throttle);
+    ui.accelerator->onRelease.add(input, &game::CarInput::ThrottleRalease);
+    holdButton(*ui.brake, input, &game::CarInput::Brake);
+    holdButton(*ui.handbrake, input, &game::CarInput::HandBrake);
+    ui.reverse->onClick.add(input, &game::CarInput::ToggleReverse);
+    ui.steerLeft->onPress.add([input] { input->Steer(true); });
+    ui.steerLeft->onRelease.add(input, &game::CarInput::SteerRelease);
+    ui.steerRight->onPress.add([input] { input->Steer(false); });
+    ui.steerRight->onRelease.add(input, &game::CarInput::SteerRelease);
+    ui.helper->onClick.add(input, &game::CarInput::ToggleHelper);
+    ui.camera->onClick.add(cameras, &game::CameraManager::NextCam);
+    ui.pause->onClick.add(pause, &game::PauseMen::Pause);
+    ui.horn->onPress.add(horn, &game::VehicleHorn::HornOn);
+    ui.horn->onRelease.add(horn, &game::VehicleHorn::HornOff);
+    ui.lights->onValueChanged.add([lights](bool on) {
+        if (on) lights->Lightson();
+        else lights->Lightsoff();
+    });
+}
+
+void bindPanels(const LevelUi& ui, Ref<game::Success> success, Ref<game::PauseMen> pause)
+{
+    ui.nextButton->onClick.add(success, &game::Success::Continue);
+    ui.retryButton->onClick.add(success, &game::Success::Retry);
+    ui.exitButton->onClick.add(success, &game::Success::Exit);
+    ui.resumeButton->onClick.add(pause, &game::PauseMen::Resume);
+    // Failed and out-of-terrain runs leave like the pause panel: retry or back to the garage.
+    for (const auto& b : {ui.pauseRetry, ui.failedRetry, ui.terrainRetry}) b->onClick.add(pause, &game::PauseMen::Retry);
+    for (const auto& b : {ui.pauseExit, ui.failedExit, ui.terrainExit}) b->onClick.add(pause, &game::PauseMen::Exit);
+}
+
+} // namespace
+
+void buildLevelScene(platform::Scene& scene, VehicleType kind)
+{
+    platform::Engine& engine = scene.engine();
+    const auto& contentDir = engine.config().contentDir;
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
+    if (!levels) throw std::runtime_error(error);
+    const VehicleCatalog catalog = loadVehicles(contentDir, kind);
+    const platform::SoundBank& sounds = engine.audio().sounds();
+
+    makeAdsObject(scene);
+    addSun(scene);
+    const LevelUi ui = buildLevelUi(scene);
+
+    CourseLook look;
+    look.success = sounds.success;
+    look.lost = sounds.lost;
+    look.collision = sounds.crash;
+    look.carAlarm = sounds.carAlarm;
+    GameObject& loaderObject = scene.createObject("LevelLoader");
+    auto& loader = loaderObject.addComponent<game::LevelLoader>();
+    loader.vehicleType = kind;
+    std::vector<GameObject*> courses;
+    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+        GameObject& course = buildCourse(scene, levels->levels[i], static_cast<int>(i), kind, ui, look);
+        loader.Levels.emplace_back(course);
+        courses.push_back(&course);
+    }
+
+    // The vehicle of the chosen level, created as the scene wakes.
+    const int chosen = game::clampToList(engine.store().getInt(game::kindKey(kind, "LevelID")), courses.size());
+    GameObject& spawnPoint = courses[static_cast<std::size_t>(chosen)]->transform().find("SpawnPoint")->gameObject();
+    if (kind == VehicleType::Car) {
+        GameObject& carLoader = scene.createObject("CarLoader");
+        carLoader.transform().setPositionAndRotation(spawnPoint.transform().position(), spawnPoint.transform().rotation());
+        carLoader.addComponent<game::CarLoader>().Car = vehiclePrefabs(catalog);
+    } else {
+        auto& spawner = scene.createObject("VehicleSpawner").addComponent<game::VehicleSpawner>();
+        spawner.vehicles = vehiclePrefabs(catalog);
+        spawner.spawnPoint = spawnPoint;
+        spawner.vehicleType = kind;
+    }
+
+    GameObject& mainCamera = scene.createObject("Main Camera");
+    mainCamera.setTag("MainCamera");
+    auto& camera = mainCamera.addComponent<platform::Camera>();
+    camera.farClipPlane = 600.0f;
+    mainCamera.transform().setPosition(spawnPoint.transform().position() + Vec3(0, 6, -10));
+    auto& follow = mainCamera.addComponent<game::SmoothFollow>();
+    follow.distance = chaseCamera(kind).distance;
+    follow.height = chaseCamera(kind).height;
+    Ref<game::CameraManager> cameras(scene.createObject("CameraManager").addComponent<game::CameraManager>());
+
+    auto& wheel = ui.steeringWheelControll->addComponent<game::SteeringWheel>();
+    wheel.UI_Element = *ui.steeringWheelPicture;
+    Ref<game::CarInput> input(scene.createObject("CarInput").addComponent<game::CarInput>());
+    input->SW = wheel;
+    input->arrowControlls = ui.arrowControlls;
+    input->steeringWheelControll = ui.steeringWheelControll;
+    input->ReverseSprite_D = ui.driveSprite;
+    input->ReverseSprite_R = ui.reverseSprite;
+    input->ReverseTarget = ui.reverseIndicator;
+
+    GameObject& hornObject = scene.createObject("VehicleHorn");
+    auto& hornSource = hornObject.addComponent<platform::AudioSource>();
+    hornSource.playOnAwake = false;
+    Ref<game::VehicleHorn> horn(hornObject.addComponent<game::VehicleHorn>());
+    horn->hornSource = hornSource;
+    horn->horn = sounds.horn;
+    horn->airBrake = sounds.airBrake;
+    horn->kangnatera = sounds.melodyHorn;
+    horn->pepepe = sounds.tripleToot;
+    Ref<game::LightsOn> lights(scene.createObject("LightsOn").addComponent<game::LightsOn>());
+
+    Ref<game::PauseMen> pause(scene.createObject("PauseMen").addComponent<game::PauseMen>());
+    pause->PauseMenu = ui.pauseMenu;
+    pause->AllScore = ui.allScore;
+    pause->LoadingScreen = ui.loadingScreen;
+    pause->startFade = ui.startFade;
+    pause->garageName = garageSceneName(kind);
+    Ref<game::Success> success(ui.finishMenu->addComponent<game::Success>());
+    success->garageName = garageSceneName(kind);
+    success->vehicleType = kind;
+    success->LoadingScreen = ui.loadingScreen;
+    success->Timermen = ui.timermen;
+
+    Ref<game::DragCamera> drag(ui.dragArea->addComponent<game::DragCamera>());
+    auto* dragTrigger = ui.dragArea->getComponent<platform::EventTrigger>();
+    dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
+    dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
+
+    bindDriving(ui, input, cameras, pause, horn, lights);
+    bindPanels(ui, success, pause);
+
+    auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();
+    desktop.carInput = input;
+    desktop.cameraManager = cameras;
+    desktop.pauseMen = pause;
+    desktop.horn = horn;
+    desktop.lights = lights;
+    desktop.controls = ui.controller;
+    desktop.pauseButton = ui.pause->gameObject();
+}
+
+void buildCarLevel(platform::Scene& scene) { buildLevelScene(scene, VehicleType::Car); }
+void buildBusLevel(platform::Scene& scene) { buildLevelScene(scene, VehicleType::Bus); }
+void buildTruckLevel(platform::Scene& scene) { buildLevelScene(scene, VehicleType::Truck); }
+
+} // namespace scenes

@@ -1,0 +1,123 @@
+#include "vehicle/car_input.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/strings.h"
+#include "progress/save_keys.h"
+
+namespace game {
+
+void CarInput::start() { startRoutine(startUp()); }
+
+platform::Routine CarInput::startUp()
+{
+    co_await platform::wait(kHelperDelay);
+    helperArrow = scene().findWithTag("Helper");
+    helperArrow->setActive(false);
+    controllType = 0;
+    applyControlMode(store().getInt(keys::kControll));
+    co_await platform::wait(kVehicleDelay);
+    const platform::Ref<platform::GameObject> player(scene().findWithTag("Player"));
+    carController = player->getComponent<CarController>();
+    started = true;
+    if (carController) reverseAlarm = carController->reverseAlram;
+}
+
+void CarInput::applyControlMode(int mode)
+{
+    // Any other value steers with the arrows and leaves both sets as the scene has them.
+    if (mode == 0) {
+        arrowControlls->setActive(true);
+        steeringWheelControll->setActive(false);
+        controllType = 0;
+    }
+    if (mode == 1) {
+        arrowControlls->setActive(false);
+        steeringWheelControll->setActive(true);
+        controllType = 1;
+    }
+    if (mode == 2) {
+        arrowControlls->setActive(false);
+        steeringWheelControll->setActive(false);
+        controllType = 2;
+    }
+}
+
+void CarInput::update()
+{
+    if (!started) return;
+    const platform::Vec3 a = input().acceleration();
+    // A zero smoothing time takes the reading at once (and never divides 0 by 0 when paused).
+    const float t = accelSmooth > 0.0f ? std::clamp(time().deltaTime() / accelSmooth, 0.0f, 1.0f) : 1.0f;
+    curAc += ((a - zeroAc) - curAc) * t;
+    GetAxisH = std::clamp(accelSensibility * curAc.x, -1.0f, 1.0f);
+
+    if (controllType == 1) SteerInput = SW->GetClampedValue();
+    if (controllType == 2) SteerInput = GetAxisH;
+    carController->Move(SteerInput, ThrottleInput, BrakeInput, HandBrakeInput);
+
+    // The diagnostic sits on a desktop key: only for developers.
+    if (engine().devMode() && input().getKey(platform::Key::E)) logInputs();
+}
+
+void CarInput::logInputs()
+{
+    using platform::shortestFloat;
+    log().info("SteerInput: " + shortestFloat(SteerInput) + " ThrottleInput : " + shortestFloat(ThrottleInput) +
+               "BrakeInput: " + shortestFloat(BrakeInput) + " HandBrakeInput : " + shortestFloat(HandBrakeInput) +
+               " isReverseTemp : " + (isReverseTemp ? "True" : "False"));
+}
+
+void CarInput::Throttle()
+{
+    if (ReverseGear) {
+        BrakeInput = -1.0f;
+        isReverseTemp = true;
+        if (reverseAlarm && !reverseAlarm->isPlaying()) reverseAlarm->play();
+    } else {
+        ThrottleInput = 1.0f;
+        BrakeInput = 0.0f;
+    }
+}
+
+void CarInput::ThrottleRalease()
+{
+    ThrottleInput = 0.0f;
+    BrakeInput = 0.0f;
+    if (reverseAlarm && reverseAlarm->isPlaying()) reverseAlarm->stop();
+    isReverseTemp = false;
+}
+
+void CarInput::Brake(bool press)
+{
+    HandBrakeInput = press ? 1.0f : 0.0f;
+    const float intensity = press ? 1.0f : 0.0f;
+    CarController& controller = *carController;
+    controller.backLights.at(0)->intensity = intensity;
+    controller.backLights.at(1)->intensity = intensity;
+    if (!controller.carBackLightMaterial) throw platform::MissingReference("the vehicle has no brake-light material");
+    controller.carBackLightMaterial->setFloat("_Intensity", press ? kBrakeLightOn : kBrakeLightOff);
+}
+
+void CarInput::HandBrake(bool press) { HandBrakeInput = press ? 1.0f : 0.0f; }
+
+void CarInput::ToggleReverse()
+{
+    ReverseGear = !ReverseGear;
+    ReverseTarget->sprite = ReverseGear ? ReverseSprite_R : ReverseSprite_D;
+}
+
+void CarInput::ToggleHelper() { helperArrow->setActive(!helperArrow->activeSelf()); }
+
+void CarInput::Steer(bool left) { SteerInput = left ? -1.0f : 1.0f; }
+
+void CarInput::SteerRelease() { SteerInput = 0.0f; }
+
+void CarInput::ResetAxes()
+{
+    zeroAc = input().acceleration();
+    curAc = platform::Vec3(0.0f);
+}
+
+} // namespace game

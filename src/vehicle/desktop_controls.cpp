@@ -1,0 +1,97 @@
+#include "vehicle/desktop_controls.h"
+
+#include "platform/engine.h"
+
+namespace game {
+
+using platform::GamepadAxis;
+using platform::GamepadButton;
+using platform::Key;
+
+DesktopControls::Pressed DesktopControls::read() const
+{
+    const platform::Input& in = input();
+    const bool pad = in.gamepadConnected();
+    const float stick = pad ? in.gamepadAxis(GamepadAxis::LeftX) : 0.0f;
+    Pressed p;
+    p.left = in.getKey(Key::LeftArrow) || in.getKey(Key::A) || stick < -kStickThreshold;
+    p.right = in.getKey(Key::RightArrow) || in.getKey(Key::D) || stick > kStickThreshold;
+    p.drive = in.getKey(Key::UpArrow) || in.getKey(Key::W) ||
+              (pad && in.gamepadAxis(GamepadAxis::TriggerRight) > kTriggerThreshold);
+    p.back = in.getKey(Key::DownArrow) || in.getKey(Key::S) ||
+             (pad && in.gamepadAxis(GamepadAxis::TriggerLeft) > kTriggerThreshold);
+    p.brake = in.getKey(Key::Space) || (pad && in.gamepadButton(GamepadButton::South));
+    p.horn = in.getKey(Key::H) || (pad && in.gamepadButton(GamepadButton::East));
+    return p;
+}
+
+bool DesktopControls::paused() const { return pauseMen && pauseMen->PauseMenu && pauseMen->PauseMenu->activeInHierarchy(); }
+
+void DesktopControls::update()
+{
+    const platform::Input& in = input();
+    const bool pad = in.gamepadConnected();
+    if (in.getKeyDown(Key::Escape) || (pad && in.gamepadButtonDown(GamepadButton::Start))) togglePause();
+
+    const bool canDrive = !paused() && (!controls || controls->activeInHierarchy());
+    if (!canDrive) {
+        // Let go of whatever was held, as a finger lifting off the screen would.
+        drive(Pressed{});
+        if (mLast.horn) horn->HornOff();
+        mLast = Pressed{};
+        return;
+    }
+    const Pressed now = read();
+    drive(now);
+
+    if (in.getKeyDown(Key::R) || (pad && in.gamepadButtonDown(GamepadButton::West))) carInput->ToggleReverse();
+    if (in.getKeyDown(Key::C) || (pad && in.gamepadButtonDown(GamepadButton::North))) cameraManager->NextCam();
+    if (in.getKeyDown(Key::L) || (pad && in.gamepadButtonDown(GamepadButton::RightShoulder))) {
+        mLightsOn = !mLightsOn;
+        if (mLightsOn) lights->Lightson();
+        else lights->Lightsoff();
+    }
+    if (now.horn != mLast.horn) {
+        if (now.horn) horn->HornOn();
+        else horn->HornOff();
+    }
+    mLast = now;
+}
+
+void DesktopControls::drive(const Pressed& now)
+{
+    CarInput& car = *carInput;
+    if (now.left != mLast.left || now.right != mLast.right) {
+        // The key pressed last wins; releasing it hands over to the other one still held.
+        if (now.left && (!mLast.left || !now.right)) car.Steer(true);
+        else if (now.right) car.Steer(false);
+        else car.SteerRelease();
+    }
+    const bool accel = now.drive || now.back;
+    const bool wasAccel = mLast.drive || mLast.back;
+    if (accel && !wasAccel) {
+        // Driving backwards is the reverse toggle and the accelerator, as a player does it.
+        if (now.back && !now.drive && !car.ReverseGear) {
+            car.ToggleReverse();
+            mBackToggledGear = true;
+        }
+        car.Throttle();
+    } else if (!accel && wasAccel) {
+        car.ThrottleRalease();
+        if (mBackToggledGear && car.ReverseGear) car.ToggleReverse();
+        mBackToggledGear = false;
+    }
+    if (now.brake != mLast.brake) car.Brake(now.brake);
+}
+
+void DesktopControls::togglePause()
+{
+    if (paused()) {
+        pauseMen->Resume();
+        return;
+    }
+    if (pauseButton && !pauseButton->activeInHierarchy()) return;
+    pauseMen->Pause();
+}
+
+} // namespace game
