@@ -128,6 +128,20 @@ void BM_GetFloatComposedKey(benchmark::State& state)
 }
 BENCHMARK(BM_GetFloatComposedKey);
 
+// Start-up: open, lock, full integrity check and loading the mirror of a typical file.
+void BM_OpenWithIntegrityCheck(benchmark::State& state)
+{
+    BenchDir dir;
+    platform::Log log;
+    auto store = filledStore(dir / "progress.db", log);
+    for (auto _ : state) {
+        store.reset();
+        store = platform::SavedStore::open(dir / "progress.db", log);
+    }
+    if (!store->persistent()) state.SkipWithError("store fell back to memory");
+}
+BENCHMARK(BM_OpenWithIntegrityCheck)->Unit(benchmark::kMicrosecond);
+
 // Both writers in one loop, so that disk and CPU conditions are the same for each.
 void BM_SetIntCommittedVsPlainUpsert(benchmark::State& state)
 {

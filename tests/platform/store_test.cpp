@@ -7,7 +7,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <csignal>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/log.h"
@@ -265,6 +268,45 @@ TEST_F(FileStoreTest, SceneLoadCheckpoints)
     t.step();
     EXPECT_EQ(coinsInMainFileOnly(file, log), 10);
     EXPECT_EQ(t.store().getInt("Coins"), 10);
+}
+
+// Runs in a child: a file size limit makes the log's growth fail part way through a level.
+int writeThroughAFullDisk(const fs::path& file)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    platform::Log log;
+    log.setEcho(false);
+    auto store = SavedStore::open(file, log);
+    store->checkpoint();
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = 64 * 1024;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    for (int i = 0; i < 200; ++i) store->setInt("Level" + std::to_string(i), i);
+    if (!log.contains(LogLevel::Error, "could not save 'Level199'")) return 11;
+    if (store->getInt("Level199") != 199) return 12; // the game goes on with what it wrote
+
+    limit.rlim_cur = unlimited;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 13;
+    store->checkpoint(); // the next scene load
+    if (!log.contains("now saved")) return 14;
+    store.reset();
+    store = SavedStore::open(file, log);
+    for (int i = 0; i < 200; ++i)
+        if (store->getInt("Level" + std::to_string(i)) != i) return 15;
+    return 0;
+}
+
+TEST_F(FileStoreTest, WritesThatFailAreKeptAndSavedAtTheNextSceneLoad)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(writeThroughAFullDisk(file));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: see writeThroughAFullDisk";
 }
 
 } // namespace
