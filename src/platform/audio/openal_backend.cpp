@@ -243,6 +243,8 @@ bool OpenAlBackend::looping(std::uint32_t voice) const
 
 std::size_t OpenAlBackend::bufferCount() const { return mImpl->buffers.size(); }
 
+std::uint32_t OpenAlBackend::newestVoice() const { return mImpl->nextVoice - 1; }
+
 const char* OpenAlBackend::deviceName() const { return mImpl->deviceName.c_str(); }
 
 } // namespace platform

@@ -35,6 +35,8 @@ public:
     float volume(std::uint32_t voice) const;
     bool looping(std::uint32_t voice) const;
     std::size_t bufferCount() const;
+    /// The voice made last (0 before any).
+    std::uint32_t newestVoice() const;
     const char* deviceName() const;
 
 private:

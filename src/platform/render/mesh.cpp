@@ -46,7 +46,13 @@ void Mesh::append(const Mesh& other, const Mat4& m)
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     for (const Vertex& v : other.vertices)
         vertices.push_back({Vec3(m * Vec4(v.position, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv});
-    for (std::uint32_t i : other.indices) indices.push_back(base + i);
+    // A mirroring matrix turns the triangles inside out unless their winding is reversed too.
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        indices.push_back(base + other.indices[i]);
+        indices.push_back(base + other.indices[mirrored ? i + 2 : i + 1]);
+        indices.push_back(base + other.indices[mirrored ? i + 1 : i + 2]);
+    }
     computeBounds();
 }
 
@@ -115,6 +121,9 @@ MeshPtr makeCylinder(float radius, float length, int segments, bool alongY)
         m->vertices.push_back({axisPoint(-h, c0, s0), -axis, {0.5f + c0 / (2 * radius), 0.5f + s0 / (2 * radius)}});
         m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base + 3, base + 4, base + 5});
     }
+    // Swapping two axes for the upright cylinder mirrors it: turn the triangles back outwards.
+    if (alongY)
+        for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) std::swap(m->indices[i + 1], m->indices[i + 2]);
     return finish(m);
 }
 

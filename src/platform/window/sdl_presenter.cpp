@@ -302,8 +302,11 @@ void SdlPresenter::render(Engine& engine)
     SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
     mImpl->refreshSize();
     mImpl->renderer->render(engine, mImpl->drawableW, mImpl->drawableH);
-    mImpl->renderer->present(mImpl->drawableW, mImpl->drawableH);
-    SDL_GL_SwapWindow(mImpl->window);
+    // Without a display nobody sees the window's buffer: pictures are read from the renderer.
+    if (!mImpl->offscreen) {
+        mImpl->renderer->present(mImpl->drawableW, mImpl->drawableH);
+        SDL_GL_SwapWindow(mImpl->window);
+    }
     ++mImpl->frames;
 }
 

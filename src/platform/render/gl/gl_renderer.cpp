@@ -100,6 +100,7 @@ struct Renderer::Impl {
     int shadowSize = 0;
     GLuint emptyVao = 0, whiteTex = 0;
     int maxSamples = 0;
+    bool software = false;
     RenderStats stats;
     BatchList batches, shadowBatches;
     unsigned frame = 0;
@@ -130,11 +131,18 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, whiteTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                   renderer.find("SWR") != std::string::npos;
         return true;
     }
 
-    void ensureTargets(int w, int h, int samples)
+    void ensureTargets(int w, int h, int samples, int level)
     {
+        // A software rasteriser (Mesa's llvmpipe) pays about three times the frame for any
+        // multisampling; there it is kept for the two highest levels only.
+        if (software && level < 4) samples = 0;
         samples = std::min(samples, maxSamples);
         if (samples < 2) samples = 0;
         if (resolved.width != w || resolved.height != h) resolved.make(w, h, 0, true);
@@ -328,7 +336,7 @@ struct Renderer::Impl {
         Mat4 shadowViewProj(1.0f);
         const bool shadows = sun.present && q.shadowDistance > 0.0f;
         if (shadows) shadowViewProj = renderShadowMap(renderers, sun, cam, std::min(q.shadowDistance, drawDistance),
-                                                      engine.quality().level() >= 3 ? 2048 : 1024);
+                                                      engine.quality().level() >= 4 ? 2048 : 1024);
         else stats.shadowMapSize = 0;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), eye, drawDistance, false, batches);
@@ -367,6 +375,7 @@ struct Renderer::Impl {
         glUniform3fv(scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
         glUniform1i(scene.uniform("uShadowOn"), shadows ? 1 : 0);
         glUniform1f(scene.uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+        glUniform1i(scene.uniform("uShadowTaps"), engine.quality().level() >= 4 ? 4 : 1);
         glUniform1i(scene.uniform("uTexture"), 0);
         glUniform1i(scene.uniform("uShadowMap"), 1);
         glUniform1i(scene.uniform("uLightCount"), local.count);
@@ -406,8 +415,13 @@ struct Renderer::Impl {
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
             sky.use();
-            const Mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+            const float tanY = std::tan(cam.fieldOfView * 0.5f * kDegToRad);
+            const Vec3 right = cam.transform().right() * tanY * cam.aspect();
+            const Vec3 upv = cam.transform().up() * tanY;
+            const Vec3 fwd = cam.transform().forward();
+            glUniform3fv(sky.uniform("uRight"), 1, glm::value_ptr(right));
+            glUniform3fv(sky.uniform("uUp"), 1, glm::value_ptr(upv));
+            glUniform3fv(sky.uniform("uForward"), 1, glm::value_ptr(fwd));
             glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
             glUniform3fv(sky.uniform("uZenith"), 1, glm::value_ptr(look.zenith));
             glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(look.ground));
@@ -439,7 +453,7 @@ struct Renderer::Impl {
         stats = {};
         stats.width = w;
         stats.height = h;
-        ensureTargets(w, h, engine.quality().current().msaaSamples);
+        ensureTargets(w, h, engine.quality().current().msaaSamples, engine.quality().level());
         const GLuint sceneFbo = msaa.fbo ? msaa.fbo : resolved.fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, w, h);

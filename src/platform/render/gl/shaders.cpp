@@ -45,6 +45,7 @@ uniform vec3 uSunColor;
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowTaps;
 
 uniform int uLightCount;
 uniform vec4 uLightPos[16];   // xyz, range
@@ -55,8 +56,9 @@ uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 float sunShadow(vec3 n) {
     if (uShadowOn == 0) return 1.0;
@@ -64,15 +66,20 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * slope;
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias))
-            + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias))
-            + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias))
-            + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
+    float s;
+    if (uShadowTaps > 1) {
+        float t = uShadowTexel;
+        s = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias))
+           + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias))
+           + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias))
+           + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias))) * 0.25;
+    } else {
+        s = texture(uShadowMap, vec3(p.xy, p.z - bias)); // one filtered 2x2 comparison
+    }
     // Fade out towards the edge of the shadowed area instead of a hard border.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, s * 0.25, fade);
+    return mix(1.0, s, fade);
 }
 
 void main() {
@@ -94,7 +101,9 @@ void main() {
             float sh = sunShadow(n);
             light += uSunColor * ndl * sh;
             vec3 h = normalize(v - uSunDir);
-            spec += uSunColor * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * sh;
+            float sp = max(dot(n, h), 0.0);
+            sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp; // ^32 without pow
+            spec += uSunColor * sp * 0.18 * sh;
         }
         for (int i = 0; i < uLightCount; ++i) {
             vec3 d = uLightPos[i].xyz - vWorld;
@@ -138,32 +147,34 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray is linear across the screen, so it is worked out per corner, not per pixel.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uRight;   // camera right * tan(half fov) * aspect
+uniform vec3 uUp;      // camera up * tan(half fov)
+uniform vec3 uForward;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vRay = uForward + uRight * p.x + uUp * p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uStars;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 float hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     vec3 horizon = toLinear(uHorizon);
     vec3 c;
     if (dir.y >= 0.0) c = mix(horizon, toLinear(uZenith), pow(clamp(dir.y, 0.0, 1.0), 0.55));

@@ -1,0 +1,98 @@
+// Frame cost of the OpenGL renderer on this machine (Mesa llvmpipe through SDL's offscreen
+// driver when there is no display), and the time from start to the first shown frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/window/sdl_presenter.h"
+#include "scenes/registry.h"
+
+namespace {
+
+std::string benchScene()
+{
+    // A real level when one is registered, the render demo otherwise.
+    if (const char* s = std::getenv("VELMORA_BENCH_SCENE"); s && *s) return s;
+    return "CarLevel";
+}
+
+struct Rig {
+    std::unique_ptr<platform::Engine> engine;
+    platform::window::SdlPresenter* window = nullptr;
+    std::string error;
+
+    bool open(const std::string& scene, int quality)
+    {
+        platform::EngineConfig config;
+        config.logEcho = false;
+        config.contentDir = VELMORA_SOURCE_DATA_DIR;
+        engine = std::make_unique<platform::Engine>(config);
+        scenes::registerScenes(*engine);
+        platform::window::WindowConfig wc;
+        wc.offscreen = std::getenv("DISPLAY") == nullptr;
+        wc.vsync = false;
+        auto presenter = platform::window::SdlPresenter::create(*engine, wc, error);
+        if (!presenter) return false;
+        window = presenter.get();
+        engine->setPresenter(std::move(presenter));
+        const std::string name = engine->scenes().isRegistered(scene) ? scene : "RenderDemo";
+        engine->scenes().loadScene(name);
+        engine->quality().setLevel(quality);
+        engine->step(1.0 / 60.0);
+        engine->screen().setResolution(1280, 720, false);
+        return true;
+    }
+};
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.open(benchScene(), static_cast<int>(state.range(0)))) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    // Let the level settle (spawn, cameras) before timing.
+    for (int i = 0; i < 60; ++i) rig.engine->step(1.0 / 60.0);
+    rig.engine->quality().setLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) rig.engine->step(1.0 / 60.0);
+    const auto& s = rig.window->stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["scene_calls"] = s.sceneDrawCalls;
+    state.counters["shadow_calls"] = s.shadowDrawCalls;
+    state.counters["ui_calls"] = s.uiDrawCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["msaa"] = s.msaaSamples;
+    state.counters["shadow_map"] = s.shadowMapSize;
+    state.counters["width"] = s.width;
+    state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+        std::vector<double> c = v;
+        std::sort(c.begin(), c.end());
+        return c[c.size() / 2];
+    });
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Rig rig;
+        if (!rig.open("Splash", 3)) {
+            state.SkipWithError(rig.error.c_str());
+            return;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["first_frame_ms"] = ms;
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,253 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/widgets.h"
+#include "render/offscreen_engine.h"
+#include "scenes/demo_scene.h"
+#include "scenes/registry.h"
+
+namespace {
+
+using platform::Color;
+using platform::Vec3;
+using render_test::OffscreenEngine;
+
+platform::Camera& camera(platform::Scene& scene, Vec3 pos, Vec3 target, const char* name = "Camera")
+{
+    auto& go = scene.createObject(name);
+    go.transform().setPosition(pos);
+    go.transform().lookAt(target);
+    return go.addComponent<platform::Camera>();
+}
+
+platform::MeshRenderer& box(platform::Scene& scene, Vec3 pos, Vec3 size, const platform::MaterialPtr& mat,
+                            const platform::MeshPtr& mesh = nullptr)
+{
+    auto& go = scene.createObject("Box");
+    go.transform().setPosition(pos);
+    auto& r = go.addComponent<platform::MeshRenderer>();
+    r.mesh = mesh ? mesh : platform::makeBox(size);
+    r.material = mat;
+    return r;
+}
+
+void sun(platform::Scene& scene)
+{
+    auto& go = scene.createObject("Sun");
+    go.transform().setEulerAngles({50, 30, 0});
+    go.addComponent<platform::Light>().type = platform::LightType::Directional;
+}
+
+/// Share of the picture's pixels whose colour is clearly `channel`-dominant (0 red, 1 green, 2 blue).
+double share(const OffscreenEngine::Picture& p, int channel, int x0, int x1)
+{
+    int hits = 0, total = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* c = p.at(x, y);
+            const int v = c[channel], o1 = c[(channel + 1) % 3], o2 = c[(channel + 2) % 3];
+            hits += (v > 90 && v > o1 * 2 && v > o2 * 2) ? 1 : 0;
+            ++total;
+        }
+    return total ? static_cast<double>(hits) / total : 0.0;
+}
+
+TEST(Renderer, DemoSceneFrameHasDetailAndTheHud)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("RenderDemo");
+    e.step(3);
+    const auto p = e.picture();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 360);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+        colours.insert((p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3));
+    EXPECT_GT(colours.size(), 200u) << "a lit scene is not a handful of flat colours";
+    const auto& stats = e.window->stats();
+    EXPECT_GT(stats.instances, 100);
+    EXPECT_LT(stats.drawCalls, 150) << "identical meshes and materials must share draw calls";
+    EXPECT_GT(stats.uiDrawCalls, 0);
+}
+
+TEST(Renderer, NightIsDarkerThanDay)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("RenderDemo");
+    e.step(2);
+    const double day = e.picture().meanLuminance();
+    scenes::setDemoNight(e.engine(), true);
+    e.step(2);
+    const double night = e.picture().meanLuminance();
+    EXPECT_LT(night, day * 0.5) << "day " << day << ", night " << night;
+    EXPECT_GT(night, 2.0) << "lamps, headlights and the HUD still show";
+}
+
+TEST(Renderer, MaterialColourChangeShowsOnEveryRendererSharingIt)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    sun(s);
+    camera(s, {0, 0, -6}, {0, 0, 0});
+    auto mat = platform::makeMaterial("Shared", Color::white());
+    mat->unlit = true;
+    box(s, {-1.2f, 0, 0}, {2, 2, 2}, mat);
+    box(s, {1.2f, 0, 0}, {2, 2, 2}, mat);
+    e.step();
+    EXPECT_LT(share(e.picture(), 0, 0, 200), 0.01);
+    mat->color = {0.9f, 0.05f, 0.05f, 1};
+    e.step();
+    const auto p = e.picture("material");
+    EXPECT_GT(share(p, 0, 0, 100), 0.06);
+    EXPECT_GT(share(p, 0, 100, 200), 0.06);
+}
+
+TEST(Renderer, PositiveXIsOnTheRightOfTheScreen)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    camera(s, {0, 0, -8}, {0, 0, 0});
+    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
+    red->unlit = true;
+    auto blue = platform::makeMaterial("Blue", {0, 0, 1, 1});
+    blue->unlit = true;
+    box(s, {2.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, red);
+    box(s, {-2.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, blue);
+    e.step();
+    const auto p = e.picture("right");
+    EXPECT_GT(share(p, 0, 100, 200), 0.02);
+    EXPECT_LT(share(p, 0, 0, 100), 0.001);
+    EXPECT_GT(share(p, 2, 0, 100), 0.02);
+    EXPECT_LT(share(p, 2, 100, 200), 0.001);
+}
+
+TEST(Renderer, CamerasDrawInDepthOrderAndOnlyWhenEnabled)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
+    red->unlit = true;
+    auto green = platform::makeMaterial("Green", {0, 1, 0, 1});
+    green->unlit = true;
+    box(s, {0, 0, 0}, {20, 20, 0.2f}, red);
+    box(s, {0, 0, 50}, {200, 200, 0.2f}, green);
+    // Looks at the red wall from the front, fills the screen.
+    auto& front = camera(s, {0, 0, -3}, {0, 0, 0}, "Front");
+    front.depth = 0;
+    // Drawn later, in the right half only, from behind the red wall towards the green one.
+    auto& back = camera(s, {0, 0, 10}, {0, 0, 50}, "Back");
+    back.depth = 1;
+    back.rect = {0.5f, 0, 0.5f, 1};
+    e.step();
+    auto p = e.picture("cameras");
+    EXPECT_GT(share(p, 0, 0, 100), 0.9);
+    EXPECT_GT(share(p, 1, 100, 200), 0.9);
+    back.depth = -1; // now drawn first, so the full-screen red one covers it
+    e.step();
+    p = e.picture();
+    EXPECT_GT(share(p, 0, 100, 200), 0.9);
+    front.setEnabled(false);
+    back.rect = {0, 0, 1, 1};
+    e.step();
+    EXPECT_GT(share(e.picture(), 1, 0, 200), 0.9);
+    EXPECT_EQ(e.window->stats().cameras, 1);
+}
+
+TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 100, 100);
+    auto& s = e.scene();
+    auto& cam = camera(s, {0, 0, 0}, {0, 0, 1});
+    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
+    red->unlit = true;
+    box(s, {0, 0, 120}, {400, 400, 1}, red);
+    e.step();
+    EXPECT_GT(share(e.picture("far"), 0, 0, 100), 0.9);
+    cam.farClipPlane = 100;
+    e.step();
+    EXPECT_LT(share(e.picture(), 0, 0, 100), 0.01);
+}
+
+TEST(Renderer, IdenticalMeshAndMaterialDrawInOneCall)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 160, 90);
+    auto& s = e.scene();
+    e->quality().setLevel(0); // no shadow pass
+    camera(s, {0, 30, -30}, {0, 0, 0});
+    auto mesh = platform::makeBox({0.5f, 0.5f, 0.5f});
+    auto mat = platform::makeMaterial("Crate", {0.7f, 0.5f, 0.3f, 1});
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z) box(s, {x - 10.0f, 0, z - 10.0f}, {}, mat, mesh);
+    e.step();
+    const auto& st = e.window->stats();
+    EXPECT_EQ(st.instances, 400);
+    EXPECT_EQ(st.sceneDrawCalls, 2) << "one for the crates, one for the sky";
+}
+
+TEST(Renderer, IntensityMakesALightMaterialGlow)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 100, 100);
+    auto& s = e.scene();
+    camera(s, {0, 0, -3}, {0, 0, 0});
+    auto brake = platform::makeMaterial("BrakeLight", {0.8f, 0.05f, 0.05f, 1});
+    brake->setFloat("_Intensity", 0.1f);
+    box(s, {0, 0, 0}, {4, 4, 0.2f}, brake);
+    e->renderSettings().ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    e.step();
+    const int dim = e.picture().at(50, 50)[0];
+    brake->setFloat("_Intensity", 0.4343f);
+    e.step();
+    const int bright = e.picture().at(50, 50)[0];
+    EXPECT_GT(bright, dim + 40) << dim << " -> " << bright;
+}
+
+TEST(Renderer, ClickedButtonIsTheOneDrawnThere)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    auto& s = e.scene();
+    auto& canvas = s.createObject("Canvas");
+    canvas.addComponent<platform::RectTransform>().stretch();
+    canvas.addComponent<platform::Canvas>();
+    auto& btn = s.createObject("Go", &canvas);
+    auto& rt = btn.addComponent<platform::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {1, 0};
+    rt.pivot = {1, 0};
+    rt.anchoredPosition = {-40, 40};
+    rt.sizeDelta = {200, 120};
+    btn.addComponent<platform::Image>().color = {0.1f, 0.8f, 0.2f, 1};
+    auto& button = btn.addComponent<platform::Button>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    e.step();
+    // Reference 1280x720 at 640x360: scale 0.5, so the button spans x 520..620, y 20..80 from the bottom.
+    auto p = e.picture();
+    const auto* c = p.at(570, 360 - 50);
+    EXPECT_GT(c[1], 150);
+    EXPECT_LT(c[0], 80);
+    e->input().fingerDown(3, {570, 50});
+    e.step();
+    const int pressedGreen = e.picture().at(570, 360 - 50)[1];
+    EXPECT_LT(pressedGreen, c[1] - 20) << "a pressed button darkens";
+    e->input().fingerUp(3);
+    e.step();
+    EXPECT_EQ(clicks, 1);
+    e.tap({100, 300}); // nothing there
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
