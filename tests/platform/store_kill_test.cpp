@@ -6,15 +6,18 @@
 
 #include "platform/log.h"
 #include "platform/store/saved_store.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::SavedStore;
+using testing_support::ChildChannel;
+using testing_support::ReportingChild;
 
 // Runs in the forked child: writes until killed, reporting each write once set...() returned.
-[[noreturn]] void writeUntilKilled(const fs::path& file, int reportFd)
+void writeUntilKilled(const fs::path& file, ChildChannel& channel)
 {
     platform::Log log;
     log.setEcho(false);
@@ -24,21 +27,8 @@ using platform::SavedStore;
         store->setInt("Level" + std::to_string(i), i);
         store->setFloat("CarSeconds" + std::to_string(i % 50), static_cast<float>(i) + 0.25f);
         store->setInt("Coins", i);
-        if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        channel.report(i);
     }
-}
-
-// Reads whole reports; false at end of stream.
-bool readReport(int fd, int& value)
-{
-    char* out = reinterpret_cast<char*>(&value);
-    std::size_t got = 0;
-    while (got < sizeof value) {
-        const ssize_t n = ::read(fd, out + got, sizeof value - got);
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 TEST(StoreKill, KilledWriterLosesNothingItReported)
@@ -48,26 +38,14 @@ TEST(StoreKill, KilledWriterLosesNothingItReported)
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            writeUntilKilled(file, fds[1]);
-        }
-        ::close(fds[1]);
+        ReportingChild child([&](ChildChannel& channel) { writeUntilKilled(file, channel); });
 
         // Let it get well into its loop (a different depth each round), then kill it mid-write.
         int last = -1;
-        int value = 0;
         const int killAfter = 200 + 150 * round;
-        while (last < killAfter && readReport(fds[0], value)) last = value;
-        ::kill(child, SIGKILL);
-        while (readReport(fds[0], value)) last = value; // reports already in the pipe count too
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        child.waitFor(killAfter, last);
+        last = child.killAndDrain(last); // reports already in the pipe count too
+        const int status = child.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
         ASSERT_GE(last, killAfter);
 

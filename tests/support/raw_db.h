@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace testing_support {
+
+/// What SQLite itself says of a progress file, read without the game's store in between.
+struct RawDbReport {
+    bool opened = false;
+    std::string integrity;              // "ok", or SQLite's complaint
+    std::map<std::string, double> rows; // key -> value column (NULL reads 0)
+    std::string error;
+};
+
+/// Opens `file` read-only, runs PRAGMA integrity_check and reads the progress table. Nothing
+/// is recovered or checkpointed into the file: it is judged as the last writer left it.
+RawDbReport inspectReadOnly(const std::filesystem::path& file);
+
+} // namespace testing_support
