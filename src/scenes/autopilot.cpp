@@ -29,6 +29,10 @@ Driving drivingFor(const VehicleSpec& v)
 }
 
 constexpr float kStoppedSpeed = 0.05f;
+constexpr int kWheelFinger = 7;
+constexpr float kFingerRadius = 100.0f; // pixels from the wheel's centre
+constexpr float kFingerStep = 40.0f;    // degrees per frame at most
+constexpr int kTapFrames = 4;
 constexpr float kRouteTail = 30.0f; // the route runs on past the place, for the look-ahead
 
 float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
@@ -102,15 +106,28 @@ void Autopilot::update()
         return;
     }
     drive(time().deltaTime());
+    // A trace for course designers (--dev), twice a second.
+    if (engine().devMode() && time().frameCount() % 30 == 0) {
+        const Vec2 p = position();
+        log().info(platform::format("autopilot: phase %d at (%.1f, %.1f) heading %.0f speed %.1f segment %zu along %.2f steer %.2f",
+                                    static_cast<int>(mPhase), p.x, p.y, headingOf(forward()), speed(), mSegment,
+                                    alongPlace(), mLastSteer));
+    }
 }
 
 void Autopilot::watchLevel()
 {
     if (mCollisionText) {
+        int count = mCollisions;
         try {
-            mCollisions = std::stoi(mCollisionText->text);
+            count = std::stoi(mCollisionText->text);
         } catch (...) {
         }
+        if (count != mCollisions && engine().devMode()) {
+            const Vec2 p = position();
+            log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", count, p.x, p.y));
+        }
+        mCollisions = count;
     }
     if (!mManager) {
         // The fourth collision removes the level controller.
@@ -184,7 +201,7 @@ void Autopilot::drive(float dt)
         }
         if (mSegment + 1 == placeIndex) remaining = -e;
         float wanted = std::min(d.cruise, std::sqrt(2.0f * d.braking * std::max(0.0f, remaining - 1.0f)) + d.approach);
-        wanted *= 1.0f - 0.5f * std::min(1.0f, std::fabs(mSteerAccumulator) + std::fabs(static_cast<float>(mSteerOut)) * 0.5f);
+        wanted *= 1.0f - 0.5f * std::min(1.0f, std::fabs(mLastSteer));
         wanted = std::max(wanted, d.approach);
         setReverse(false);
         setThrottle(v < wanted - 0.15f);
@@ -241,7 +258,52 @@ void Autopilot::steerTowards(Vec2 target, bool backwards)
 
 void Autopilot::setSteer(float u)
 {
-    // The arrows give only full left, nothing or full right: tap them so that they average u.
+    mLastSteer = u;
+    switch (mInput->controllType) {
+    case 1: turnWheel(u); break;
+    case 2: tilt(u); break;
+    default: tapArrows(u); break;
+    }
+}
+
+void Autopilot::turnWheel(float u)
+{
+    // A finger on the steering wheel, kept down for the whole run and moved round the centre
+    // to the wanted wheel angle.
+    const game::SteeringWheel& wheel = *mInput->SW;
+    const float wanted = u * wheel.maximumSteeringAngle;
+    if (!mFingerDown) {
+        mFingerAngle = wheel.GetAngle();
+        mFingerDown = true;
+        input().fingerDown(kWheelFinger, fingerPoint(wheel.centerPoint));
+        return;
+    }
+    // Small steps: the wheel follows the finger's angle from one drag event to the next.
+    mFingerAngle += std::clamp(wanted - wheel.GetAngle(), -kFingerStep, kFingerStep);
+    input().fingerMove(kWheelFinger, fingerPoint(wheel.centerPoint));
+}
+
+Vec2 Autopilot::fingerPoint(Vec2 centre) const
+{
+    const float a = mFingerAngle * platform::kDegToRad;
+    return centre + kFingerRadius * Vec2(std::sin(a), std::cos(a));
+}
+
+void Autopilot::tilt(float u)
+{
+    // Tilting the device sideways: full lock at accelSensibility × tilt = 1.
+    const game::CarInput& car = *mInput;
+    const float x = car.zeroAc.x + u / std::max(0.01f, car.accelSensibility);
+    input().setAcceleration({x, car.zeroAc.y, car.zeroAc.z});
+}
+
+void Autopilot::tapArrows(float u)
+{
+    // The arrows give full left, nothing or full right: hold them in turns of a few frames
+    // so that they average u (tyres answer a held lock far better than a flicker).
+    mTapClock += 1;
+    if (mTapClock < kTapFrames) return;
+    mTapClock = 0;
     mSteerAccumulator = std::clamp(mSteerAccumulator + u, -1.5f, 1.5f);
     int out = 0;
     if (mSteerAccumulator > 0.5f) out = 1;
@@ -281,10 +343,13 @@ void Autopilot::releaseAll()
 {
     if (!mInput) return;
     setThrottle(false);
-    setSteer(0.0f);
     if (mSteerOut != 0) {
         mSteerOut = 0;
         mInput->SteerRelease();
+    }
+    if (mFingerDown) {
+        mFingerDown = false;
+        input().fingerUp(kWheelFinger);
     }
 }
 
@@ -344,6 +409,8 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
     int vehicle = request.vehicle;
     if (!saved) {
         writeFirstRun(progress);
+        // The on-screen steering wheel: the control a player steers finest with.
+        progress.setInt("Controll", 1);
         if (vehicle < 0) vehicle = 0;
         progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
         progress.setInt(game::kindKey(request.kind, std::to_string(vehicle)), 3);

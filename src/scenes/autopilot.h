@@ -42,7 +42,12 @@ private:
     void watchLevel();
     void drive(float dt);
     void steerTowards(platform::Vec2 target, bool backwards);
+    /// Steering −1..1 through the player's control: the wheel, the tilt or the arrows.
     void setSteer(float u);
+    void turnWheel(float u);
+    void tilt(float u);
+    void tapArrows(float u);
+    platform::Vec2 fingerPoint(platform::Vec2 centre) const;
     void setThrottle(bool on);
     void setBrake(bool on);
     void setReverse(bool on);
@@ -71,9 +76,13 @@ private:
 
     float mSteerAccumulator = 0.0f;
     int mSteerOut = 0;
+    int mTapClock = 0;
+    bool mFingerDown = false;
+    float mFingerAngle = 0.0f;
     bool mThrottle = false, mBrake = false;
     float mStillTime = 0.0f;
     float mPhaseTime = 0.0f;
+    float mLastSteer = 0.0f;
 };
 
 struct AutoplayRequest {

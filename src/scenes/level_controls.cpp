@@ -176,9 +176,9 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.reverseIndicator->color = Color::white(); // the gear picture shows as it is
     ui.reverseIndicator->sprite = ui.driveSprite;
 
-    ui.horn = button(scene, "Horn", controls, kBottomLeft, {30, 230}, {130, 110}, "HORN");
+    ui.horn = button(scene, "Horn", controls, kBottomLeft, {30, 350}, {130, 100}, "HORN");
     ui.lights = [&]() -> platform::Toggle& {
-        GameObject& go = node(scene, "Lights", controls, kBottomLeft, {180, 230}, {130, 110});
+        GameObject& go = node(scene, "Lights", controls, kBottomLeft, {180, 350}, {130, 100});
         auto& image = go.addComponent<platform::Image>();
         image.color = kButton;
         image.cornerRadius = 18.0f;
