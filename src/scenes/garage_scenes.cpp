@@ -19,10 +19,13 @@
 #include "menus/plate_loader.h"
 #include "menus/ring_sport.h"
 #include "platform/engine.h"
+#include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/vehicle_model.h"
+#include "scenes/vehicle_prefab.h"
 #include "scenes/ui_builders.h"
 
 namespace scenes {
@@ -71,114 +74,68 @@ namespace {
 
 MaterialPtr paint(const std::string& name, Color color) { return platform::makeMaterial(name, color); }
 
+// Looks of the rim buttons: the four designs of the vehicle model, in its order.
 const Color kRimColors[4] = {
-    {0.78f, 0.80f, 0.83f, 1}, // silver
+    {0.78f, 0.80f, 0.83f, 1}, // standard silver
     {0.85f, 0.68f, 0.22f, 1}, // gold
     {0.08f, 0.08f, 0.09f, 1}, // black
     {0.80f, 0.12f, 0.12f, 1}, // red sport
 };
 
-struct ModelParts {
-    GameObject* root;
-    MaterialPtr body;
-    std::vector<GameObject*> wheels;
-};
-
-// Boxes and cylinders in the vehicle's outline; stands in for the drivable model in the garage.
-ModelParts placeholderModel(Scene& scene, const VehicleSpec& spec, const std::string& name)
-{
-    ModelParts parts;
-    GameObject& root = scene.createObject(name);
-    parts.root = &root;
-    parts.body = paint("Body", spec.palette[0]);
-    const bool tall = spec.style == BodyStyle::Bus || spec.style == BodyStyle::Truck;
-    const float bodyHeight = (spec.height - spec.clearance) * (tall ? 0.85f : 0.5f);
-    solid(scene, "Body", platform::makeRoundedBox({spec.width, bodyHeight, spec.length}, 0.12f), parts.body,
-          {0, spec.clearance + bodyHeight * 0.5f, 0}, &root);
-    const auto glass = paint("Glass", {0.10f, 0.14f, 0.20f, 1});
-    if (tall) {
-        const float windowHeight = bodyHeight * 0.3f;
-        const float front = spec.style == BodyStyle::Truck ? spec.length * 0.5f - 1.2f : 0.0f;
-        solid(scene, "Windows", platform::makeBox({spec.width + 0.02f, windowHeight, spec.style == BodyStyle::Truck ? 2.2f : spec.length - 0.6f}),
-              glass, {0, spec.clearance + bodyHeight * 0.72f, front}, &root);
-    } else {
-        const float cabinHeight = (spec.height - spec.clearance) - bodyHeight;
-        solid(scene, "Cabin", platform::makeRoundedBox({spec.width * 0.86f, cabinHeight, spec.length * 0.5f}, 0.15f),
-              glass, {0, spec.clearance + bodyHeight + cabinHeight * 0.5f, -spec.length * 0.05f}, &root);
-    }
-    const auto tyre = paint("Tyre", {0.06f, 0.06f, 0.07f, 1});
-    const auto tyreMesh = platform::makeCylinder(spec.wheelRadius, spec.wheelWidth, 18);
-    const float xs[4] = {spec.frontX, -spec.frontX, spec.rearX, -spec.rearX};
-    const float zs[4] = {spec.frontZ, spec.frontZ, spec.rearZ, spec.rearZ};
-    for (int w = 0; w < 4; ++w)
-        parts.wheels.push_back(
-            &solid(scene, "Wheel" + std::to_string(w), tyreMesh, tyre, {xs[w], spec.wheelRadius, zs[w]}, &root));
-    return parts;
-}
+} // namespace
 
 void addPlates(Scene& scene, GameObject& root, const VehicleSpec& spec)
 {
     const auto plateMesh = platform::makeBox({0.52f, 0.13f, 0.02f});
-    const float y = spec.clearance + 0.28f;
-    auto& front = solid(scene, "PlateFront", plateMesh, paint("Plate", Color::white()), {0, y, spec.length * 0.5f + 0.02f}, &root);
-    auto& back = solid(scene, "PlateBack", plateMesh, paint("Plate", Color::white()), {0, y, -spec.length * 0.5f - 0.02f}, &root);
+    const float y = spec.clearance + 0.3f;
+    const float z = spec.length * 0.5f + 0.03f;
+    auto& front = solid(scene, "PlateFront", plateMesh, paint("Plate", Color::white()), {0, y, z}, &root);
+    auto& back = solid(scene, "PlateBack", plateMesh, paint("Plate", Color::white()), {0, y, -z}, &root);
     auto& plates = root.addComponent<game::PlateLoader>();
     plates.target1 = front;
     plates.target2 = back;
 }
 
-// Four rim sets: one rim per wheel in each set, all four lists the same length.
-void addRims(Scene& scene, GameObject& root, const VehicleSpec& spec, const std::vector<GameObject*>& wheels)
-{
-    auto& rings = root.addComponent<game::CarRings>();
-    std::vector<Ref<GameObject>>* lists[4] = {&rings.rings_0, &rings.rings_1, &rings.rings_2, &rings.rings_3};
-    for (int set = 0; set < 4; ++set) {
-        const float radius = spec.wheelRadius * (set == 3 ? 0.72f : 0.6f);
-        const auto mesh = platform::makeCylinder(radius, spec.wheelWidth * 1.06f, set == 3 ? 6 : 12);
-        const auto material = paint("Rim", kRimColors[set]);
-        for (GameObject* wheel : wheels) {
-            GameObject& rim = solid(scene, "Rim" + std::to_string(set), mesh, material, {0, 0, 0}, wheel);
-            rim.setActive(set == 0);
-            lists[set]->push_back(rim);
-        }
-    }
-}
-
-GameObject& buildGarageModel(Scene& scene, const VehicleSpec& spec, int index)
-{
-    ModelParts parts = placeholderModel(scene, spec, spec.name);
-    GameObject& root = *parts.root;
-    root.setTag("Player");
-    auto& colors = root.addComponent<game::ColorLoader>();
-    colors.Colors.assign(spec.palette.begin(), spec.palette.end());
-    colors.mat = parts.body;
-    colors.CarID = std::to_string(index);
-    colors.vehicleType = spec.kind;
-    addPlates(scene, root, spec);
-    if (spec.kind == VehicleType::Car) addRims(scene, root, spec, parts.wheels);
-    return root;
-}
-
-} // namespace
-
 platform::Prefab garageVehicleModel(const VehicleSpec& spec, int index)
 {
-    return {spec.name, [spec, index](Scene& scene) -> GameObject& { return buildGarageModel(scene, spec, index); }};
+    const platform::Prefab drivable = vehiclePrefab(spec, index);
+    return {spec.name, [drivable, spec](Scene& scene) -> GameObject& {
+                GameObject& root = drivable.build(scene);
+                addPlates(scene, root, spec);
+                return root;
+            }};
 }
 
 void showcaseVehicles(Scene& scene, const std::vector<Vec3>& places)
 {
     const VehicleType kinds[] = {VehicleType::Car, VehicleType::Bus, VehicleType::Truck};
+    const VehicleMaterials materials = makeVehicleMaterials();
     for (std::size_t i = 0; i < places.size() && i < 3; ++i) {
+        VehicleCatalog catalog;
         try {
-            const VehicleCatalog catalog = loadVehicles(scene.engine().config().contentDir, kinds[i]);
-            if (catalog.vehicles.empty()) continue;
-            ModelParts parts = placeholderModel(scene, catalog.vehicles.front(), "Showcase " + catalog.vehicles.front().name);
-            parts.root->transform().setPosition(places[i]);
-            parts.root->transform().setEulerAngles({0, 200, 0});
+            catalog = loadVehicles(scene.engine().config().contentDir, kinds[i]);
         } catch (const VehicleDataError& e) {
             scene.engine().log().error(e.what());
+            continue;
         }
+        if (catalog.vehicles.empty()) continue;
+        // Only the looks: a backdrop has nothing to drive.
+        const VehicleSpec& spec = catalog.vehicles.front();
+        const VehicleModel model = buildVehicleModel(spec);
+        GameObject& root = scene.createObject("Showcase " + spec.name);
+        solid(scene, "Body", model.body, paint("Paint", spec.palette[0]), {0, 0, 0}, &root);
+        solid(scene, "Glass", model.glass, materials.glass, {0, 0, 0}, &root);
+        solid(scene, "Trim", model.trim, materials.trim, {0, 0, 0}, &root);
+        solid(scene, "HeadLamps", model.headLamps, materials.headLamp, {0, 0, 0}, &root);
+        solid(scene, "TailLamps", model.tailLamps, paint("Lamp", {0.7f, 0.05f, 0.05f, 1}), {0, 0, 0}, &root);
+        const Vec3 wheels[4] = {{-spec.frontX, spec.wheelRadius, spec.frontZ}, {spec.frontX, spec.wheelRadius, spec.frontZ},
+                                {-spec.rearX, spec.wheelRadius, spec.rearZ}, {spec.rearX, spec.wheelRadius, spec.rearZ}};
+        for (const Vec3& w : wheels) {
+            GameObject& wheel = solid(scene, "Wheel", model.tyre, materials.tyre, w, &root);
+            solid(scene, "Rim", model.rims[0], materials.rims[0], {0, 0, 0}, &wheel);
+        }
+        root.transform().setPosition(places[i]);
+        root.transform().setEulerAngles({0, 200, 0});
     }
 }
 
@@ -186,6 +143,8 @@ void showcaseVehicles(Scene& scene, const std::vector<Vec3>& places)
 // The garage scene
 
 namespace {
+
+constexpr float kTurntableTop = 0.02f;
 
 struct Showroom {
     GameObject* point;
@@ -195,12 +154,22 @@ struct Showroom {
 Showroom showroom(Scene& scene, float size)
 {
     const auto floor = paint("Showroom Floor", {0.32f, 0.33f, 0.36f, 1});
-    solid(scene, "Floor", platform::makePlane({60, 60}, {12, 12}), floor, {0, 0, 0});
-    solid(scene, "Turntable", platform::makeCylinder(3.2f * size, 0.08f, 40, true),
-          paint("Turntable", {0.55f, 0.57f, 0.62f, 1}), {0, 0.04f, 0});
+    solid(scene, "Floor", platform::makePlane({40 * size, 40 * size}, {10, 10}), floor, {0, 0, 0});
+    solid(scene, "Turntable", platform::makeCylinder(3.2f * size, 0.04f, 40, true),
+          paint("Turntable", {0.55f, 0.57f, 0.62f, 1}), {0, 0, 0});
+    // The shown model stands on its wheels.
+    GameObject& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, kTurntableTop, 0});
+    ground.addComponent<platform::TerrainCollider>();
     const auto wall = paint("Showroom Wall", {0.82f, 0.84f, 0.88f, 1});
-    solid(scene, "Back Wall", platform::makeBox({60, 14, 0.4f}), wall, {0, 7, -14 * size});
-    solid(scene, "Left Wall", platform::makeBox({0.4f, 14, 60}), wall, {-16 * size, 7, 0});
+    const float half = 16.0f * size;
+    const float height = 9.0f * size;
+    const auto wallX = platform::makeBox({2 * half, height, 0.4f});
+    const auto wallZ = platform::makeBox({0.4f, height, 2 * half});
+    solid(scene, "Back Wall", wallX, wall, {0, height * 0.5f, -half});
+    solid(scene, "Front Wall", wallX, wall, {0, height * 0.5f, half});
+    solid(scene, "Left Wall", wallZ, wall, {-half, height * 0.5f, 0});
+    solid(scene, "Right Wall", wallZ, paint("Showroom Accent", {0.20f, 0.36f, 0.62f, 1}), {half, height * 0.5f, 0});
     for (int i = 0; i < 3; ++i) {
         GameObject& lamp = scene.createObject("Showroom Lamp");
         lamp.transform().setPosition({-6.0f + 6.0f * static_cast<float>(i), 7.5f * size, 2.0f});
@@ -210,7 +179,7 @@ Showroom showroom(Scene& scene, float size)
         light.intensity = 1.2f;
     }
     GameObject& point = scene.createObject("Point");
-    point.transform().setPosition({0, 0.08f, 0});
+    point.transform().setPosition({0, kTurntableTop, 0});
     GameObject& target = scene.createObject("CameraTarget");
     target.transform().setPosition({0, 0.9f * size, 0});
     return {&point, &target};
@@ -327,20 +296,31 @@ void buildGarage(Scene& scene, VehicleType kind)
         ui::button(vehiclePanel, "ConfirmButton", "DRIVE", ui::at({1, 0}, {-130, 60}, {210, 86}), pal::kAccept, 38);
     auto& backToLevels =
         ui::button(vehiclePanel, "BackToLevels", "LEVELS", ui::at({0, 1}, {100, -46}, {170, 64}), pal::kQuiet, 26);
-    auto& viewButton = ui::button(vehiclePanel, "ViewButton", "VIEW", ui::at({0, 0.5f}, {90, 210}, {150, 60}), pal::kButton, 26);
+    // Tools in the bottom-left corner, clear of the arrows and the price.
+    auto tool = [&](const char* name, const char* label, int slot) -> platform::Button& {
+        const Vec2 place{90.0f + 150.0f * static_cast<float>(slot % 2), 130.0f - 70.0f * static_cast<float>(slot / 2)};
+        return ui::button(vehiclePanel, name, label, ui::at({0, 0}, place, {140, 60}), pal::kButton, 26);
+    };
+    auto& viewButton = tool("ViewButton", "VIEW", 0);
     viewButton.onClick.add(camera, &game::GarageCamera::NextTarget);
-    auto& paintButton = ui::button(vehiclePanel, "PaintButton", "PAINT", ui::at({0, 0.5f}, {90, 140}, {150, 60}), pal::kButton, 26);
-    auto& plateButton = ui::button(vehiclePanel, "PlateButton", "PLATE", ui::at({0, 0.5f}, {90, -140}, {150, 60}), pal::kButton, 26);
+    auto& paintButton = tool("PaintButton", "PAINT", 1);
+    auto& plateButton = tool("PlateButton", "PLATE", kind == VehicleType::Car ? 3 : 2);
 
-    // Coin shop, opened when the coins do not cover a price.
-    GameObject& shop = dialog(canvas, "ShopPanel", "COIN SHOP", {620, 320});
-    ui::text(shop, "Message", "Not enough coins.\nPark well in the levels to earn more.",
+    // Coin shop, opened when the coins do not cover a price: above every panel, and it keeps
+    // the pointer from what lies under it until it is closed.
+    GameObject& shopCanvas = ui::canvas(scene, "ShopCanvas", 50);
+    auto& shopCover = ui::panel(shopCanvas, "ShopPanel", ui::fill(), pal::kDim, 0.0f);
+    GameObject& shop = shopCover.gameObject();
+    GameObject& shopBox = ui::panel(shop, "Box", ui::at({0.5f, 0.5f}, {0, 0}, {620, 320})).gameObject();
+    ui::text(shopBox, "Title", "COIN SHOP", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {0, 56}}, 36).bold = true;
+    ui::text(shopBox, "Message", "Not enough coins.\nPark well in the levels to earn more.",
              ui::at({0.5f, 0.5f}, {0, 10}, {560, 120}), 28);
-    bindHide(ui::button(shop, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 50}, {200, 64}), pal::kAccept, 28), shop);
+    bindHide(ui::button(shopBox, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 50}, {200, 64}), pal::kAccept, 28), shop);
+    shop.setActive(false);
 
     // Paint.
     const VehicleSpec& first = vehicles.front();
-    GameObject& paintPanel = dialog(canvas, "PaintPanel", "PAINT", {560, 300});
+    GameObject& paintPanel = dialog(canvas, "PaintPanel", "PAINT", {560, 330});
     placeAboveTheModel(paintPanel);
     auto& pickerComponent = scene.createObject("ColorPicker").addComponent<game::ColorPicker>();
     pickerComponent.Colors.assign(first.palette.begin(), first.palette.end());
@@ -348,7 +328,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     Ref<game::ColorPicker> picker(pickerComponent);
     for (int i = 0; i < 8; ++i) {
         const float x = -195.0f + 130.0f * static_cast<float>(i % 4);
-        const float y = i < 4 ? 30.0f : -60.0f;
+        const float y = i < 4 ? 45.0f : -40.0f;
         auto& swatch = ui::button(paintPanel, "Swatch" + std::to_string(i), "", ui::at({0.5f, 0.5f}, {x, y}, {100, 70}),
                                   first.palette[static_cast<std::size_t>(i)]);
         swatch.onClick.add([picker, i] { picker->SetColor(i); });
@@ -373,7 +353,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     // Rims, for cars.
     Ref<game::RingSport> rimShop;
     if (kind == VehicleType::Car) {
-        auto& rimsButton = ui::button(vehiclePanel, "RimsButton", "RIMS", ui::at({0, 0.5f}, {90, 70}, {150, 60}), pal::kButton, 26);
+        auto& rimsButton = tool("RimsButton", "RIMS", 2);
         GameObject& rimsPanel = dialog(canvas, "RimsPanel", "RIMS", {620, 300});
         placeAboveTheModel(rimsPanel);
         auto& sport = scene.createObject("RingSport").addComponent<game::RingSport>();

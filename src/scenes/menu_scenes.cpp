@@ -268,7 +268,7 @@ void buildMapChoose(Scene& scene)
 void buildMapNew(Scene& scene)
 {
     dayLook(scene);
-    GameObject& cameraObject = mainCamera(scene, {0, 7, -16}, {0, 1, 4});
+    GameObject& cameraObject = mainCamera(scene, {0, 4.5f, -9}, {0, 1.2f, 7});
     GameObject& animObject = scene.createObject("Anim Camera");
     animObject.transform().setPosition({14, 10, -6});
     animObject.transform().lookAt({0, 0, 6});
@@ -316,7 +316,7 @@ void buildMapNew(Scene& scene)
     }
 
     // Back to the main menu, with the scene's start-up cover.
-    auto& fade = ui::panel(canvas, "StartFade", ui::at({0.5f, 0.5f}, {0, 40}, {620, 90}), pal::kDim);
+    auto& fade = ui::panel(canvas, "StartFade", ui::at({0.5f, 0}, {0, 200}, {620, 70}), pal::kDim);
     fade.raycastTarget = false;
     ui::text(fade.gameObject(), "Hint", "Pick a kind to open its garage", ui::fill(), 30);
     fade.gameObject().setActive(false);

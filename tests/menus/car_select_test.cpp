@@ -44,6 +44,20 @@ TEST_F(GarageTest, FirstRunOwnsVehicleZeroOfEveryKind)
     EXPECT_EQ(shownModels(), 1u);
 }
 
+TEST_F(GarageTest, TheShownModelStandsStillOnTheTurntable)
+{
+    for (const char* garage : {"Garage Car", "Garage Bus", "Garage_Truck 1"}) {
+        loadGarage(garage);
+        t.seconds(3.0);
+        platform::GameObject* model = t.scene().findWithTag("Player");
+        ASSERT_NE(model, nullptr) << garage;
+        const platform::Vec3 settled = model->transform().position();
+        t.seconds(1.0);
+        EXPECT_GT(settled.y, -0.05f) << garage << " sinks through the floor";
+        EXPECT_LT(glm::length(model->transform().position() - settled), 0.01f) << garage << " does not keep still";
+    }
+}
+
 TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
 {
     const int cost = price(VehicleType::Car, 1);
@@ -59,7 +73,7 @@ TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
     EXPECT_EQ(saved("Coins"), 0);
     EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
     EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
-    EXPECT_FALSE(shown("GarageCanvas/ShopPanel"));
+    EXPECT_FALSE(shown("ShopCanvas/ShopPanel"));
     EXPECT_EQ(label(std::string(kPanel) + "CoinsBox/TotalScore"), "0");
     EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(cost));
 
@@ -78,12 +92,12 @@ TEST_F(GarageTest, OneCoinShortOpensTheShopAndChangesNothing)
     click(std::string(kPanel) + "NextButton");
     click(std::string(kPanel) + "NextButton");
     click(std::string(kPanel) + "BuyButton");
-    EXPECT_TRUE(shown("GarageCanvas/ShopPanel"));
+    EXPECT_TRUE(shown("ShopCanvas/ShopPanel"));
     EXPECT_NE(saved("Truck2"), 3);
     EXPECT_EQ(saved("Coins"), cost - 1);
     EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));
-    click("GarageCanvas/ShopPanel/ShopClose");
-    EXPECT_FALSE(shown("GarageCanvas/ShopPanel"));
+    click("ShopCanvas/ShopPanel/Box/ShopClose");
+    EXPECT_FALSE(shown("ShopCanvas/ShopPanel"));
 }
 
 TEST_F(GarageTest, BuyingAnOwnedVehicleChargesNothing)

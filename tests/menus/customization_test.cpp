@@ -137,9 +137,12 @@ TEST_F(CustomizationTest, RimsOfCarsZeroOneAndTwo)
     EXPECT_EQ(widget(std::string(kPanel) + "CoinsBox/TotalScore").getComponent<platform::Text>()->text, "0");
 
     click("GarageCanvas/RimsPanel/Rim1"); // too dear now
-    EXPECT_TRUE(shown("GarageCanvas/ShopPanel"));
+    EXPECT_TRUE(shown("ShopCanvas/ShopPanel"));
     EXPECT_NE(saved("2Ring1"), 3);
     EXPECT_EQ(shownRimSet(), 2);
+    click(std::string(kPanel) + "PrevButton");
+    EXPECT_EQ(saved("CarID"), 2) << "the open shop keeps the pointer";
+    click("ShopCanvas/ShopPanel/Box/ShopClose");
 
     // Back on car 0, its own rims; then car 2 again shows what was bought.
     click(std::string(kPanel) + "PrevButton");

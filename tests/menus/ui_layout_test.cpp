@@ -1,0 +1,88 @@
+// Every button a player can see in a screen state must take a tap at its centre: nothing may
+// lie on top of it.
+#include "menu_fixture.h"
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace menus_test {
+namespace {
+
+using platform::GameObject;
+
+class LayoutTest : public MenuTest {
+protected:
+    static GameObject* handlerOf(GameObject* go)
+    {
+        for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+            if (g->getComponent<platform::Selectable>() || g->getComponent<platform::EventTrigger>()) return g;
+        return nullptr;
+    }
+    /// Checks every active button under the object at `path`.
+    void expectReachable(const std::string& path)
+    {
+        GameObject& root = widget(path);
+        int checked = 0;
+        for (auto* button : root.getComponentsInChildren<platform::Button>()) {
+            GameObject& go = button->gameObject();
+            const platform::ScreenRect r = t->ui().rectOf(go);
+            EXPECT_GT(r.width, 0.0f) << go.name() << " has no size";
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= t->screen().width() + 0.5f &&
+                        r.y + r.height <= t->screen().height() + 0.5f)
+                << go.name() << " in " << path << " runs off the screen";
+            EXPECT_EQ(handlerOf(t->ui().hitTest(r.center())), &go) << go.name() << " in " << path << " is covered";
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "no button under " << path;
+    }
+};
+
+TEST_F(LayoutTest, MenuScreens)
+{
+    load("Splash");
+    expectReachable("SplashCanvas");
+    load("MapChoose");
+    expectReachable("MenuCanvas/MainMenu");
+    expectReachable("MenuCanvas/RateButton");
+    click("MenuCanvas/MainMenu/SettingsButton");
+    expectReachable("MenuCanvas/SettingsPanel");
+    click("MenuCanvas/SettingsPanel/Box/SettingsClose");
+    click("MenuCanvas/MainMenu/ControlsButton");
+    expectReachable("MenuCanvas/ControlsPanel");
+    load("MapNew");
+    expectReachable("HubCanvas");
+}
+
+TEST_F(LayoutTest, GarageScreens)
+{
+    for (const char* garage : {"Garage Car", "Garage Bus", "Garage_Truck 1"}) {
+        SCOPED_TRACE(garage);
+        t.store().setInt("CarLevelNum", 1);
+        t.store().setInt("BusLevelNum", 1);
+        t.store().setInt("TruckLevelNum", 1);
+        loadGarage(garage);
+        expectReachable("GarageCanvas/LevelSelectMenu");
+        click("GarageCanvas/LevelSelectMenu/Level0");
+        expectReachable("GarageCanvas/CarSelectMenu");
+        for (const char* tool : {"PaintButton", "RimsButton", "PlateButton"}) {
+            const std::string button = std::string("GarageCanvas/CarSelectMenu/") + tool;
+            if (!shown(button)) continue;
+            click(button);
+            const std::string panel = std::string("GarageCanvas/") + (tool[0] == 'P' && tool[1] == 'a' ? "PaintPanel"
+                                                                    : tool[0] == 'R'                  ? "RimsPanel"
+                                                                                                      : "PlatePanel");
+            expectReachable(panel);
+            expectReachable("GarageCanvas/CarSelectMenu/NextButton");
+            expectReachable("GarageCanvas/CarSelectMenu/PrevButton");
+            for (auto* b : widget(panel).getComponentsInChildren<platform::Button>())
+                if (b->gameObject().name().find("Close") != std::string::npos) t.click(b->gameObject());
+            EXPECT_FALSE(shown(panel));
+        }
+        t.store().setInt("Coins", 0);
+        click("GarageCanvas/CarSelectMenu/NextButton");
+        click("GarageCanvas/CarSelectMenu/BuyButton");
+        expectReachable("ShopCanvas/ShopPanel");
+    }
+}
+
+} // namespace
+} // namespace menus_test
