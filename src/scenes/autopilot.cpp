@@ -8,6 +8,7 @@
 
 #include "platform/strings.h"
 #include "scenes/level_scene.h"
+#include "scenes/trailer_prefab.h"
 #include "scenes/registry.h"
 
 namespace scenes {
@@ -112,6 +113,11 @@ void Autopilot::update()
         log().info(platform::format("autopilot: phase %d at (%.1f, %.1f) heading %.0f speed %.1f segment %zu along %.2f steer %.2f",
                                     static_cast<int>(mPhase), p.x, p.y, headingOf(forward()), speed(), mSegment,
                                     alongPlace(), mLastSteer));
+        if (auto* hitch = scene().findObjectOfType<TowHitch>()) {
+            const Vec3 tp = hitch->transform().position();
+            log().info(platform::format("autopilot: trailer at (%.1f, %.1f) heading %.0f, coupling gap %.3f m", tp.x, tp.z,
+                                        hitch->transform().eulerAngles().y, hitch->gap()));
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
+#include "scenes/trailer_prefab.h"
 #include "scenes/vehicle_data.h"
 #include "scenes/vehicle_prefab.h"
 #include "vehicle/car_input.h"
@@ -165,6 +166,11 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
         spawner.vehicles = vehiclePrefabs(catalog);
         spawner.spawnPoint = spawnPoint;
         spawner.vehicleType = kind;
+    }
+    if (levels->levels[static_cast<std::size_t>(chosen)].trailer) {
+        const int truck = game::clampToList(engine.store().getInt(game::kindKey(kind, "ID")), catalog.vehicles.size());
+        scene.createObject("TrailerSpawner").addComponent<TrailerSpawner>().truck =
+            catalog.vehicles[static_cast<std::size_t>(truck)];
     }
 
     GameObject& mainCamera = scene.createObject("Main Camera");
