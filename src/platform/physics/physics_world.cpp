@@ -886,8 +886,22 @@ void PhysicsWorld::simulateWheels(float dt)
         }
 
         const Vec3 fwd = objRot * Vec3(0, 0, 1);
-        vs.substeps = std::abs(glm::dot(c.v, fwd)) < mImpl->subThreshold ? mImpl->subBelow : mImpl->subAbove;
+        const float forwardSpeed = glm::dot(c.v, fwd);
+        vs.substeps = std::abs(forwardSpeed) < mImpl->subThreshold ? mImpl->subBelow : mImpl->subAbove;
+        // Parking drag: unpowered, slow, and on ground whose slope does not pull the car along.
+        vs.extraRolling = 0.0f;
+        if (!input && std::abs(forwardSpeed) < kParkSpeed) {
+            const Vec3 g = mPhysics.gravity();
+            const float gLen = glm::length(g);
+            const Vec3 upAxis = objRot * Vec3(0, 1, 0);
+            const Vec3 along = fwd - upAxis * glm::dot(fwd, upAxis);
+            const float pull = std::abs(glm::dot(g, along));
+            if (pull < 0.5f * kParkingDrag * gLen)
+                vs.extraRolling = kParkingDrag * std::clamp((kParkSpeed - std::abs(forwardSpeed)) / 0.2f, 0.0f, 1.0f);
+        }
         simulateVehicle(vs);
+        // Bullet lets slow bodies sleep; a vehicle that is gathering speed must not.
+        if (glm::length(c.v) > glm::length(v0) + 0.1f * dt) body.activate(true);
 
         const Vec3 v = c.v - vs.linearAccel * dt;
         const Vec3 w = c.w - vs.angularAccel * dt;

@@ -16,6 +16,9 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 
 float peak(const WheelFrictionCurve& c) { return std::max(c.extremumValue, c.asymptoteValue) * c.stiffness; }
 
+/// A bounded impulse along `dir` at `p`. Hard rows drive the contact speed to `target`; soft rows
+/// (tyre grip) give the impulse h (f0 + slope (v - v0)) of the speed v they leave behind, which is
+/// backward Euler on the grip curve, solved with every other wheel's rows.
 struct Row {
     WheelState* st;
     Vec3 p;
@@ -24,7 +27,11 @@ struct Row {
     float hi;
     float target;
     float invMass;
-    float acc;
+    float acc = 0.0f;
+    bool soft = false;
+    float f0 = 0.0f;
+    float slope = 0.0f;
+    float v0 = 0.0f;
 };
 
 struct Impulse {
@@ -44,6 +51,30 @@ void tyreAxes(const WheelState& st, Vec3& f, Vec3& s)
         f /= len;
     }
     s = glm::cross(st.normal, f);
+}
+
+/// One step of dx/dt = drive - k F(x), for a force F that grows with x towards its equilibrium:
+/// backward Euler on the local slope, and never carried past an equilibrium (a flow in one
+/// dimension cannot cross one), which keeps the falling part of the curve from overshooting.
+template <typename Force>
+float relax(float x, float drive, float k, float h, float e, Force&& force)
+{
+    const float f0 = force(x);
+    const float slope = std::max(0.0f, (force(x + e) - force(x - e)) / (2.0f * e));
+    const float g0 = drive - k * f0;
+    if (g0 == 0.0f) return x;
+    float x1 = x + h * g0 / (1.0f + h * k * slope);
+    const float g1 = drive - k * force(x1);
+    if ((g1 > 0.0f) != (g0 > 0.0f)) {
+        float lo = x, hi = x1;
+        for (int i = 0; i < 24; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            if ((drive - k * force(mid) > 0.0f) == (g0 > 0.0f)) lo = mid;
+            else hi = mid;
+        }
+        x1 = 0.5f * (lo + hi);
+    }
+    return x1;
 }
 
 } // namespace
@@ -199,65 +230,77 @@ void simulateVehicle(VehicleStep& step)
             const float vt = glm::dot(vc, s);
             const float alpha = std::atan(vt / (std::abs(vl) + 1.0f));
 
-            const float brake = st.brake + kRollingResistance * load * r;
+            const float brake = st.brake + (kRollingResistance + step.extraRolling) * load * r;
             const bool torqued = std::abs(st.motor) > 0.0f || st.brake > 0.0f;
             const float denom = torqued ? std::max(std::abs(vl), std::abs(st.omega * r)) + 0.1f
                                         : std::max({4.0f, std::abs(vl), std::abs(st.omega * r)});
             const float invLong = c.invEffectiveMass(st.appPoint, f);
-            const float invLat = c.invEffectiveMass(st.appPoint, s);
 
-            float fx = 0.0f, fy = 0.0f, slip = 0.0f;
-            if (st.longHold) {
-                // The hold row below carries the longitudinal force.
-                float unused = 0.0f;
-                tyreForce(wc.forwardFriction, wc.sidewaysFriction, 0.0f, alpha, load, unused, fy);
-            } else {
+            const float aF = glm::dot(step.linearAccel, f);
+            const WheelFrictionCurve& fwd = wc.forwardFriction;
+            const WheelFrictionCurve& side = wc.sidewaysFriction;
+
+            float fx = 0.0f, slip = 0.0f, slipUsed = 0.0f;
+            if (!st.longHold) {
+                // Slip speed u = wr - v: du/dt = r T / I - beta Fx(u) - aF, with beta the wheel's and
+                // the body's share of inverse mass at the contact.
                 const float u = st.omega * r - vl;
                 slip = u / denom;
-                float f0 = 0.0f;
-                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip, alpha, load, f0, fy);
-                const float e = 1e-3f;
-                float fp = 0.0f, fm = 0.0f, unused = 0.0f;
-                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip + e, alpha, load, fp, unused);
-                tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip - e, alpha, load, fm, unused);
-                const float dFdu = std::max(0.0f, (fp - fm) / (2.0f * e)) / denom;
                 const float beta = r * r / inertia + share * invLong;
-                const float den = 1.0f + h * beta * dFdu;
-
+                auto force = [&](float uu) {
+                    float x = 0.0f, y = 0.0f;
+                    tyreForce(fwd, side, uu / denom, alpha, load, x, y);
+                    return x;
+                };
+                auto applied = [&](float torque, float u1) {
+                    return (h * (r * torque / inertia - aF) - (u1 - u)) / (beta * h);
+                };
                 // Without the brake first: can the brake alone stop the wheel this sub-step?
-                const float uFree = u + h * (r * st.motor / inertia - beta * f0) / den;
-                const float fFree = f0 + dFdu * (uFree - u);
+                const float uFree = relax(u, r * st.motor / inertia - aF, beta, h, 1e-3f * denom, force);
+                const float fFree = applied(st.motor, uFree);
                 const float wFree = (st.omega + h * (st.motor - r * fFree) / inertia) / (1.0f + h * damping / inertia);
                 const float cap = h * brake / inertia;
-                bool lock = std::abs(wFree) <= cap;
+                bool stops = std::abs(wFree) <= cap;
+                bool lock = false;
                 float w = 0.0f;
-                if (!lock) {
+                if (!stops) {
                     const float torque = st.motor - sign(wFree) * brake;
-                    const float u2 = u + h * (r * torque / inertia - beta * f0) / den;
-                    fx = f0 + dFdu * (u2 - u);
+                    const float u2 = relax(u, r * torque / inertia - aF, beta, h, 1e-3f * denom, force);
+                    fx = applied(torque, u2);
                     w = (st.omega + h * (torque - r * fx) / inertia) / (1.0f + h * damping / inertia);
-                    if (sign(w) != sign(wFree) || w == 0.0f) lock = true;
+                    stops = sign(w) != sign(wFree) || w == 0.0f;
                 }
-                if (lock) {
-                    // Locked: the tyre slides; keep it from pushing the contact past rest.
-                    w = 0.0f;
-                    slip = -vl / denom;
-                    tyreForce(wc.forwardFriction, wc.sidewaysFriction, slip, alpha, load, fx, fy);
+                if (stops) {
+                    // The brake can bring the wheel to rest. It stays there only if it holds the
+                    // wheel against the sliding tyre; otherwise the tyre keeps it rolling with the ground.
                     const float limit = std::abs(vl) / (h * share * std::max(invLong, 1e-12f));
-                    fx = std::clamp(fx, -limit, limit);
+                    const float slide = std::clamp(force(-vl), -limit, limit);
+                    lock = std::abs(st.motor - r * slide) <= brake;
+                    if (!lock) {
+                        const float rolling = vl != 0.0f ? sign(vl) : sign(wFree);
+                        const float torque = st.motor - rolling * brake;
+                        const float u2 = relax(u, r * torque / inertia - aF, beta, h, 1e-3f * denom, force);
+                        fx = applied(torque, u2);
+                        w = (st.omega + h * (torque - r * fx) / inertia) / (1.0f + h * damping / inertia);
+                        if (sign(w) != rolling || w == 0.0f) lock = true;
+                    }
+                    if (lock) {
+                        w = 0.0f;
+                        slip = -vl / denom;
+                        // A wheel held by the brake passes on no more than the brake can react.
+                        fx = std::clamp(slide, (st.motor - brake) / r, (st.motor + brake) / r);
+                    }
                 }
                 st.locked = lock && st.brake > 0.0f;
                 st.omega = finiteOr(w, 0.0f);
+                slipUsed = slip;
             }
-            if (st.latHold) {
-                fy = 0.0f;
-            } else {
-                // No more than what stops the sideways slide in one sub-step, shared by the wheels.
-                const float limit = std::abs(vt) / (h * share * std::max(invLat, 1e-12f));
-                fy = std::clamp(fy, -limit, limit);
-            }
+            // The sideways force is solved below, with the rows, from the speeds after this impulse.
+            st.sideSlip = slipUsed;
+            st.load = load;
+            fx = finiteOr(fx, 0.0f);
 
-            impulses[i].j = (st.normal * load + f * fx + s * fy) * h;
+            impulses[i].j = (st.normal * load + f * fx) * h;
             impulses[i].p = st.appPoint;
             st.delta += compressionRate * h;
             st.poseDrop = std::clamp(st.drop - st.delta, 0.0f, travel);
@@ -290,27 +333,51 @@ void simulateVehicle(VehicleStep& step)
             const float load = st.hit.force;
             const float r = std::max(wc->radius, 1e-3f);
             if (st.longHold) {
-                float bound = kRollingResistance * load;
+                float bound = (kRollingResistance + step.extraRolling) * load;
                 if (st.brake > 0.0f) bound = std::min(peak(wc->forwardFriction) * load, st.brake / r + bound);
                 bound *= h;
-                rows.push_back({&st, st.point, f, -bound, bound, 0.0f, c.invEffectiveMass(st.point, f), 0.0f});
+                rows.push_back(Row{&st, st.point, f, -bound, bound, 0.0f, c.invEffectiveMass(st.point, f)});
             }
+            const float sideBound = peak(wc->sidewaysFriction) * load * h;
             if (st.latHold) {
-                const float bound = peak(wc->sidewaysFriction) * load * h;
-                rows.push_back({&st, st.point, s, -bound, bound, 0.0f, c.invEffectiveMass(st.point, s), 0.0f});
+                rows.push_back(Row{&st, st.point, s, -sideBound, sideBound, 0.0f, c.invEffectiveMass(st.point, s)});
+            } else if (load > 0.0f) {
+                // Grip against the sideways slide, linearised about the speed it starts from.
+                const float vl = glm::dot(c.pointVelocity(st.point) - st.groundVelocity, f);
+                const float v0 = glm::dot(c.pointVelocity(st.point) - st.groundVelocity, s);
+                const float lat = std::abs(vl) + 1.0f;
+                auto grip = [&](float v) {
+                    float x = 0.0f, y = 0.0f;
+                    tyreForce(wc->forwardFriction, wc->sidewaysFriction, st.sideSlip, std::atan(v / lat), load, x, y);
+                    return y;
+                };
+                const float e = 1e-3f * lat;
+                Row row{&st, st.point, s, -sideBound, sideBound, 0.0f, c.invEffectiveMass(st.point, s)};
+                row.soft = true;
+                row.v0 = v0;
+                row.f0 = grip(v0);
+                row.slope = std::min(0.0f, (grip(v0 + e) - grip(v0 - e)) / (2.0f * e));
+                rows.push_back(row);
             }
             const float penetration = -(st.drop - st.delta);
             if (penetration > 0.0f) {
                 const float target = std::min(0.2f * penetration / h, 1.0f);
-                rows.push_back({&st, st.point, st.normal, 0.0f, 1e30f, target,
-                                c.invEffectiveMass(st.point, st.normal), 0.0f});
+                rows.push_back(Row{&st, st.point, st.normal, 0.0f, 1e30f, target, c.invEffectiveMass(st.point, st.normal)});
             }
         }
-        for (int iter = 0; iter < (rows.empty() ? 0 : 8); ++iter) {
+        for (int iter = 0; iter < (rows.empty() ? 0 : 6); ++iter) {
             for (Row& row : rows) {
                 if (row.invMass <= 0.0f) continue;
                 const float vel = glm::dot(c.pointVelocity(row.p) - row.st->groundVelocity, row.dir);
-                const float next = std::clamp(row.acc + (row.target - vel) / row.invMass, row.lo, row.hi);
+                float next;
+                if (row.soft) {
+                    // lambda = h (f0 + slope (v_end - v0)), v_end = vel + m (lambda - acc)
+                    next = h * (row.f0 + row.slope * (vel - row.invMass * row.acc - row.v0)) /
+                           (1.0f - h * row.slope * row.invMass);
+                } else {
+                    next = row.acc + (row.target - vel) / row.invMass;
+                }
+                next = std::clamp(finiteOr(next, 0.0f), row.lo, row.hi);
                 const float d = next - row.acc;
                 row.acc = next;
                 c.applyImpulse(row.dir * d, row.p);

@@ -21,6 +21,10 @@ inline constexpr float kHoldSpeed = 0.2f;
 inline constexpr float kHoldDelay = 1.0f;
 /// Rolling resistance, as a share of the wheel's load (a brake torque of c·N·r).
 inline constexpr float kRollingResistance = 0.008f;
+/// Extra rolling resistance of an unpowered vehicle below kParkSpeed on ground that does not pull
+/// it along, so that a coasting car comes to rest instead of creeping on for tens of seconds.
+inline constexpr float kParkingDrag = 0.06f;
+inline constexpr float kParkSpeed = 0.8f; // m/s, Bullet's own sleeping speed
 /// Any brake torque above this (N·m) is the same lock; keeps huge inputs finite.
 inline constexpr float kMaxTorque = 1e9f;
 
@@ -59,6 +63,8 @@ struct WheelState {
     float steer = 0.0f;
     float sprung = 0.0f;
 
+    float sideSlip = 0.0f; // forward slip the sideways grip combines with, this sub-step
+    float load = 0.0f;
     WheelHit hit;
     float poseDrop = 0.0f;
     bool simulated = false; // has been through a physics step
@@ -97,6 +103,8 @@ struct VehicleStep {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     float dt = 0.02f;
     int substeps = 3;
+    /// Rolling resistance added to every wheel this step (see kParkingDrag).
+    float extraRolling = 0.0f;
 };
 
 /// Runs the sub-steps: suspension, tyre and spin of every wheel, then the hold and bump-stop rows.
