@@ -19,6 +19,11 @@ void SkidMarks::update()
 {
     platform::WheelHit hit;
     CorrespondingCollider->getGroundHit(hit);
+    sample(hit);
+}
+
+void SkidMarks::sample(const platform::WheelHit& hit)
+{
     if (debug) log().info(platform::format("%g", static_cast<double>(hit.sidewaysSlip)));
 
     const float slip = std::fabs(hit.sidewaysSlip);

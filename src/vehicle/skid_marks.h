@@ -23,6 +23,8 @@ public:
     platform::Prefab roadFX;
 
     void update() override;
+    /// One frame's step with the wheel's contact (update() queries it from the collider).
+    void sample(const platform::WheelHit& hit);
 
 private:
     void layMark(const platform::WheelHit& hit);
