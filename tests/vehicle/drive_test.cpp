@@ -107,7 +107,6 @@ TEST_P(EveryVehicle, FullThrottleShiftsUpAtTheBandEdgesAndHoldsTheTopSpeed)
 
 // Footbrake −1 drives backwards on all four wheels; the handbrake stops a moving vehicle with
 // the rear wheels locked.
-// Buses and trucks join once the wheel model lets heavy vehicles pull away under part torque.
 TEST_P(Reversing, ReversesWithTheFootbrakeAndStopsWithTheHandbrake)
 {
     {
@@ -135,7 +134,7 @@ TEST_P(Reversing, ReversesWithTheFootbrakeAndStopsWithTheHandbrake)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, testing::ValuesIn(everyVehicle()), caseName);
-INSTANTIATE_TEST_SUITE_P(Cars, Reversing, testing::ValuesIn(everyVehicle(VehicleType::Car)), caseName);
+INSTANTIATE_TEST_SUITE_P(Vehicles, Reversing, testing::ValuesIn(everyVehicle()), caseName);
 
 TEST(Drive, InputsAreClampedAndAPositiveFootbrakeIsNoBrake)
 {
