@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "scenes/demo_scene.h"
 #include "scenes/garage_scenes.h"
+#include "scenes/map_old_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scenes.h"
 
@@ -14,6 +15,7 @@ void registerScenes(platform::Engine& engine)
     sm.registerScene("Splash", buildSplash);
     sm.registerScene("MapChoose", buildMapChoose);
     sm.registerScene("MapNew", buildMapNew);
+    sm.registerScene("MapOld", buildMapOld);
     sm.registerScene("Garage Car", buildGarageCar);
     sm.registerScene("Garage Bus", buildGarageBus);
     sm.registerScene("Garage_Truck 1", buildGarageTruck);

@@ -55,7 +55,7 @@ protected:
         t->settings().adFillRate = 0.0;
         t->settings().adLatencySeconds = 0.0;
         scenes::registerScenes(t.engine());
-        for (const char* level : {"CarLevel", "BusLevel", "MainLevel", "MapOld"})
+        for (const char* level : {"CarLevel", "BusLevel", "MainLevel"})
             if (!t->scenes().isRegistered(level)) t->scenes().registerScene(level, [](platform::Scene&) {});
     }
 

@@ -50,6 +50,8 @@ TEST_F(LayoutTest, MenuScreens)
     expectReachable("MenuCanvas/ControlsPanel");
     load("MapNew");
     expectReachable("HubCanvas");
+    load("MapOld");
+    expectReachable("OldTownCanvas");
 }
 
 TEST_F(LayoutTest, GarageScreens)
