@@ -20,7 +20,6 @@
 #include "vehicle/car_controller.h"
 #include "vehicle/easy_suspension.h"
 #include "vehicle/skid_marks.h"
-#include "vehicle/trailer.h"
 #include "vehicle/trucklight.h"
 
 namespace scenes {
@@ -289,59 +288,6 @@ platform::Prefab vehiclePrefab(const VehicleSpec& spec, int number)
     shared->model = buildVehicleModel(spec);
     shared->materials = makeVehicleMaterials();
     return {spec.name, [shared](Scene& scene) -> GameObject& { return build(scene, *shared); }};
-}
-
-platform::Prefab trailerPrefab()
-{
-    struct Parts {
-        platform::MeshPtr box, chassis, tyre, rim;
-        VehicleMaterials materials;
-        platform::MaterialPtr paint;
-    };
-    constexpr float kLength = 8.0f, kWidth = 2.5f, kHeight = 3.4f, kFloor = 1.1f, kRadius = 0.5f;
-    auto parts = std::make_shared<Parts>();
-    parts->box = platform::makeRoundedBox({kWidth, kHeight - kFloor, kLength}, 0.05f);
-    parts->chassis = platform::makeBox({kWidth * 0.6f, 0.3f, kLength * 0.9f});
-    parts->tyre = platform::makeCylinder(kRadius, 0.3f, 16);
-    parts->rim = platform::makeCylinder(0.3f * kRadius, 0.32f, 10);
-    parts->materials = makeVehicleMaterials();
-    parts->paint = platform::makeMaterial("trailer paint", {0.85f, 0.85f, 0.82f, 1.0f});
-    return {"Trailer", [parts](Scene& scene) -> GameObject& {
-                GameObject& root = scene.createObject("Trailer");
-                root.setTag("Trailer");
-                auto& body = root.addComponent<platform::Rigidbody>();
-                body.setMass(4000.0f);
-                body.setAngularDrag(0.05f);
-                const Vec3 boxCentre{0.0f, (kFloor + kHeight) / 2, 0.0f};
-                root.addComponent<platform::BoxCollider>(Vec3(kWidth, kHeight - kFloor, kLength), boxCentre);
-                draw(child(scene, root, "Box", boxCentre), parts->box, parts->paint);
-                draw(child(scene, root, "Chassis", {0.0f, kFloor - 0.15f, 0.0f}), parts->chassis, parts->materials.trim);
-
-                auto& trailer = root.addComponent<game::Trailer>();
-                trailer.centerOfMass = {0.0f, 1.6f, 0.0f};
-                GameObject& colliders = child(scene, root, "WheelColliders");
-                GameObject& wheels = child(scene, root, "Wheels");
-                const float travel = 0.2f, target = 0.5f;
-                const float top = kRadius + (1.0f - target) * travel;
-                int i = 0;
-                for (const float z : {2.6f, -2.6f}) {
-                    for (const float x : {-1.0f, 1.0f}) {
-                        const std::string name = "Wheel" + std::to_string(i++);
-                        auto& w = child(scene, colliders, name, {x, top, z}).addComponent<platform::WheelCollider>();
-                        w.radius = kRadius;
-                        w.mass = 60.0f;
-                        w.suspensionDistance = travel;
-                        // About a quarter of the trailer on each wheel, 8 rad/s.
-                        w.suspensionSpring = {1000.0f * 64.0f, 2.0f * 0.8f * std::sqrt(64000.0f * 1000.0f), target};
-                        GameObject& wheel = child(scene, wheels, name, {x, kRadius, z});
-                        draw(wheel, parts->tyre, parts->materials.tyre);
-                        draw(child(scene, wheel, "Rim"), parts->rim, parts->materials.rims[0]);
-                        trailer.Wheel_Colliders.emplace_back(w);
-                        trailer.Wheel_Transforms.emplace_back(wheel.transform());
-                    }
-                }
-                return root;
-            }};
 }
 
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog)

@@ -28,11 +28,6 @@ namespace scenes {
 /// rim keys use it.
 platform::Prefab vehiclePrefab(const VehicleSpec& spec, int number);
 
-/// A two-axle box trailer for truck levels, tagged "Trailer" (body and colliders), with
-/// Trailer and four wheels ("Wheels", "WheelColliders"); it stands on its own. Its front is at
-/// +z; the coupling to the towing vehicle is level data.
-platform::Prefab trailerPrefab();
-
 /// Prefabs of a whole catalog, index = vehicle number.
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog);
 
