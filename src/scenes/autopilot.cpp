@@ -377,89 +377,91 @@ void writeFirstRun(platform::SavedStore& s)
 
 } // namespace
 
-AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
-                           std::unique_ptr<platform::SavedStore> store)
+AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress)
 {
     using game::kindKey;
-    AutoplayResult result;
-    result.kind = request.kind;
-    result.level = request.level;
+    AutoplaySession session;
+    session.request = request;
+    const auto& contentDir = engine.config().contentDir;
+    const char* kind = kindName(request.kind);
 
     std::string error;
-    const auto levels = loadLevelSet(levelFile(config.contentDir, request.kind), request.kind, error);
+    const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
     if (!levels) {
-        result.error = error;
-        return result;
+        session.error = error;
+        return session;
     }
     const int count = static_cast<int>(levels->levels.size());
     if (request.level < 0 || request.level >= count) {
-        result.error = platform::format("%s has %d levels (0 to %d): there is no level %d", kindName(request.kind), count,
-                                        count - 1, request.level);
-        return result;
+        session.error = platform::format("%s has %d levels (0 to %d): there is no level %d", kind, count, count - 1, request.level);
+        return session;
     }
     VehicleCatalog catalog;
     try {
-        catalog = loadVehicles(config.contentDir, request.kind);
+        catalog = loadVehicles(contentDir, request.kind);
     } catch (const std::exception& e) {
-        result.error = e.what();
-        return result;
+        session.error = e.what();
+        return session;
     }
 
-    platform::Engine engine(config);
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
-    const bool saved = store != nullptr;
-    if (saved) engine.setStore(std::move(store));
     platform::SavedStore& progress = engine.store();
     const std::string idKey = kindKey(request.kind, "ID");
     int vehicle = request.vehicle;
-    if (!saved) {
+    if (freshProgress) {
         writeFirstRun(progress);
         // The on-screen steering wheel: the control a player steers finest with.
-        progress.setInt("Controll", 1);
+        progress.setInt(game::keys::kControll, 1);
         if (vehicle < 0) vehicle = 0;
         progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
-        progress.setInt(game::kindKey(request.kind, std::to_string(vehicle)), 3);
+        progress.setInt(kindKey(request.kind, std::to_string(vehicle)), 3);
     } else {
+        // Someone's progress: play only what its owner could play.
         if (vehicle < 0) vehicle = progress.getInt(idKey);
         const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
         if (request.level >= unlocked) {
-            result.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kindName(request.kind),
-                                            request.level, unlocked);
-            return result;
+            session.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kind, request.level, unlocked);
+            return session;
         }
-        if (vehicle < static_cast<int>(catalog.vehicles.size()) &&
+        if (vehicle >= 0 && vehicle < static_cast<int>(catalog.vehicles.size()) &&
             progress.getInt(kindKey(request.kind, std::to_string(vehicle))) != 3) {
-            result.error = platform::format("%s %d is not owned in this progress", kindName(request.kind), vehicle);
-            return result;
+            session.error = platform::format("%s %d is not owned in this progress", kind, vehicle);
+            return session;
         }
     }
-    if (vehicle >= static_cast<int>(catalog.vehicles.size())) {
-        result.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kindName(request.kind),
-                                        static_cast<int>(catalog.vehicles.size()), static_cast<int>(catalog.vehicles.size()) - 1,
-                                        vehicle);
-        return result;
+    const int vehicles = static_cast<int>(catalog.vehicles.size());
+    if (vehicle < 0 || vehicle >= vehicles) {
+        session.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kind, vehicles, vehicles - 1, vehicle);
+        return session;
     }
     progress.setInt(idKey, vehicle);
     progress.setInt(kindKey(request.kind, "LevelID"), request.level);
-    const int coinsBefore = progress.getInt("Coins");
+    session.coinsBefore = progress.getInt(game::keys::kCoins);
+    session.level = levels->levels[static_cast<std::size_t>(request.level)];
+    session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
 
-    const LevelData level = levels->levels[static_cast<std::size_t>(request.level)];
-    const VehicleSpec spec = catalog.vehicles[static_cast<std::size_t>(vehicle)];
-    result.levelName = level.name;
-    registerScenes(engine);
+    if (!engine.scenes().isRegistered(levelSceneName(request.kind))) registerScenes(engine);
     const std::string sceneName = levelSceneName(request.kind);
-    const game::VehicleType kind = request.kind;
-    engine.scenes().registerScene(sceneName, [level, spec, kind](platform::Scene& scene) {
-        buildLevelScene(scene, kind);
+    engine.scenes().registerScene(sceneName, [level = session.level, spec = session.vehicle, k = request.kind](platform::Scene& scene) {
+        buildLevelScene(scene, k);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
         pilot.vehicle = spec;
     });
     engine.scenes().loadScene(sceneName);
+    return session;
+}
+
+AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
+{
+    AutoplayResult result;
+    result.kind = session.request.kind;
+    result.level = session.request.level;
+    result.levelName = session.level.name;
+    result.error = session.error;
+    if (!session.error.empty()) return result;
 
     // A level without a clock still ends: give it five minutes.
-    const double limit = (level.timeLimit ? level.clockSeconds() : 300.0) + 20.0;
+    const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
     const Autopilot* pilot = nullptr;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
         engine.step(1.0 / 60.0);
@@ -483,8 +485,19 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
     result.collisions = pilot->collisions();
     result.timeLeft = pilot->timeLeft();
     result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
-    result.coins = progress.getInt("Coins") - coinsBefore;
+    result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     return result;
+}
+
+AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
+                           std::unique_ptr<platform::SavedStore> store)
+{
+    platform::Engine engine(config);
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
+    const bool fresh = store == nullptr;
+    if (!fresh) engine.setStore(std::move(store));
+    return finishAutoplay(engine, startAutoplay(engine, request, fresh));
 }
 
 std::string resultLine(const AutoplayResult& r)

@@ -104,6 +104,22 @@ struct AutoplayResult {
     std::string error;
 };
 
+/// One level set up for the autopilot in an engine.
+struct AutoplaySession {
+    AutoplayRequest request;
+    LevelData level;
+    VehicleSpec vehicle;
+    int coinsBefore = 0;
+    std::string error;
+};
+
+/// Sets `engine` up to play one level with the autopilot: the progress (a first run with the
+/// level and vehicle unlocked when `freshProgress`; otherwise the engine's store, refusing a
+/// locked level or a vehicle not owned), the level scene with the autopilot, and its load.
+AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress);
+/// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over).
+AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session);
+
 /// Plays one level headless with the autopilot, at 1/60 s frames. `store` is the progress to
 /// play with; with none, a fresh first-run store in memory (the level and vehicle unlocked).
 /// With a given store, a locked level or a vehicle not owned is refused.

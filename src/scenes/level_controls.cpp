@@ -163,6 +163,9 @@ LevelUi buildLevelUi(platform::Scene& scene)
     wheelImage.color = Color{0.85f, 0.85f, 0.9f, 0.8f};
     wheelImage.cornerRadius = 150.0f;
     label(scene, wheel, "|", 60.0f, Color{0.1f, 0.1f, 0.1f, 1});
+    // Hidden unless the saved mode asks for it: a mode the game does not know steers with the
+    // arrows, which the wheel would cover.
+    wheelSet.setActive(false);
     ui.steeringWheelControll = wheelSet;
     ui.steeringWheelPicture = wheelImage;
 

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "cameras/camera_manager.h"
+#include "support/driving_level.h"
+#include "vehicle/trucklight.h"
+#include "vehicle/vehicle_horn.h"
+
+namespace {
+
+using platform::GamepadAxis;
+using platform::GamepadButton;
+using platform::Key;
+using testing_support::DrivingLevel;
+
+class DesktopControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { level.open(); }
+    void hold(Key k)
+    {
+        level.t->input().setKey(k, true);
+        level.t.step();
+    }
+    void lift(Key k)
+    {
+        level.t->input().setKey(k, false);
+        level.t.step();
+    }
+    void tapKey(Key k)
+    {
+        hold(k);
+        lift(k);
+    }
+    bool paused() { return level.isActive("PauseMenu"); }
+
+    DrivingLevel level;
+};
+
+TEST_F(DesktopControlsTest, KeysDriveThroughTheSameOperationsAsTheButtons)
+{
+    auto& in = level.input();
+    hold(Key::W);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f);
+    lift(Key::W);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f);
+
+    // Backwards is the reverse gear and the accelerator; letting go returns to drive.
+    hold(Key::DownArrow);
+    EXPECT_TRUE(in.ReverseGear);
+    EXPECT_FLOAT_EQ(in.BrakeInput, -1.0f);
+    EXPECT_TRUE(in.reverseAlarm->isPlaying());
+    lift(Key::DownArrow);
+    EXPECT_FALSE(in.ReverseGear);
+    EXPECT_FLOAT_EQ(in.BrakeInput, 0.0f);
+
+    // R toggles the gear for good: W then drives backwards.
+    tapKey(Key::R);
+    EXPECT_TRUE(in.ReverseGear);
+    hold(Key::W);
+    EXPECT_FLOAT_EQ(in.BrakeInput, -1.0f);
+    lift(Key::W);
+    tapKey(Key::R);
+
+    hold(Key::Space);
+    EXPECT_FLOAT_EQ(in.HandBrakeInput, 1.0f);
+    EXPECT_FLOAT_EQ(level.car().backLights[0]->intensity, 1.0f);
+    lift(Key::Space);
+    EXPECT_FLOAT_EQ(in.HandBrakeInput, 0.0f);
+}
+
+TEST_F(DesktopControlsTest, TheLastSteeringKeyWins)
+{
+    auto& in = level.input();
+    hold(Key::A);
+    EXPECT_FLOAT_EQ(in.SteerInput, -1.0f);
+    hold(Key::RightArrow);
+    EXPECT_FLOAT_EQ(in.SteerInput, 1.0f);
+    lift(Key::RightArrow);
+    EXPECT_FLOAT_EQ(in.SteerInput, -1.0f) << "A is still held";
+    lift(Key::A);
+    EXPECT_FLOAT_EQ(in.SteerInput, 0.0f);
+}
+
+TEST_F(DesktopControlsTest, CameraHornAndLights)
+{
+    auto* cameras = level.t.scene().findObjectOfType<game::CameraManager>();
+    level.seconds(0.3);
+    const int before = cameras->CameraID;
+    tapKey(Key::C);
+    EXPECT_EQ(cameras->CameraID, before + 1);
+
+    auto* horn = level.t.scene().findObjectOfType<game::VehicleHorn>();
+    hold(Key::H);
+    EXPECT_EQ(horn->hornSource->clip, horn->horn);
+    lift(Key::H);
+    EXPECT_EQ(horn->hornSource->clip, horn->airBrake);
+
+    auto* lights = level.player().getComponent<game::trucklight>();
+    tapKey(Key::L);
+    EXPECT_TRUE(lights->nightLights->activeSelf());
+    tapKey(Key::L);
+    EXPECT_FALSE(lights->nightLights->activeSelf());
+}
+
+TEST_F(DesktopControlsTest, EscapePausesAndNothingDrivesWhilePaused)
+{
+    auto& in = level.input();
+    hold(Key::W);
+    tapKey(Key::Escape);
+    EXPECT_TRUE(paused());
+    EXPECT_FLOAT_EQ(level.t->time().timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f) << "the held key is let go";
+    EXPECT_TRUE(level.body().isKinematic());
+    tapKey(Key::Space);
+    EXPECT_FLOAT_EQ(in.HandBrakeInput, 0.0f);
+    tapKey(Key::Escape);
+    EXPECT_FALSE(paused());
+    EXPECT_FLOAT_EQ(level.t->time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f) << "W, still held, drives again";
+    lift(Key::W);
+}
+
+TEST_F(DesktopControlsTest, NoPauseWhileThePauseButtonIsHidden)
+{
+    level.object("Pause")->setActive(false);
+    tapKey(Key::Escape);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(DesktopControlsTest, GamepadStickTriggersAndButtons)
+{
+    auto& in = level.input();
+    auto& pad = level.t->input();
+    pad.setGamepadConnected(true);
+    pad.setGamepadAxis(GamepadAxis::TriggerRight, 0.8f);
+    pad.setGamepadAxis(GamepadAxis::LeftX, -0.9f);
+    level.t.step();
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f);
+    EXPECT_FLOAT_EQ(in.SteerInput, -1.0f);
+    pad.setGamepadAxis(GamepadAxis::TriggerRight, 0.0f);
+    pad.setGamepadAxis(GamepadAxis::LeftX, 0.1f);
+    level.t.step();
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f);
+    EXPECT_FLOAT_EQ(in.SteerInput, 0.0f);
+
+    pad.setGamepadButton(GamepadButton::South, true);
+    level.t.step();
+    EXPECT_FLOAT_EQ(in.HandBrakeInput, 1.0f);
+    pad.setGamepadButton(GamepadButton::South, false);
+    pad.setGamepadButton(GamepadButton::Start, true);
+    level.t.step();
+    EXPECT_TRUE(paused());
+}
+
+TEST_F(DesktopControlsTest, LevelEndStopsTheKeys)
+{
+    level.object("Controller")->setActive(false); // as the level controller does at the end
+    hold(Key::W);
+    EXPECT_FLOAT_EQ(level.input().ThrottleInput, 0.0f);
+    lift(Key::W);
+}
+
+} // namespace

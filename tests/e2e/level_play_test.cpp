@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "cameras/camera_manager.h"
+#include "platform/render/camera.h"
+#include "scenes/autopilot.h"
+#include "scenes/level_scene.h"
+#include "scenes/registry.h"
+#include "scenes/trailer_prefab.h"
+#include "support/driving_level.h"
+
+namespace {
+
+using game::VehicleType;
+using testing_support::CourseFiles;
+using testing_support::DrivingLevel;
+
+platform::GameObject* anyObject(platform::Scene& scene, const std::string& name)
+{
+    for (const auto& go : scene.objects())
+        if (go->name() == name && !go->isDestroyPending()) return go.get();
+    return nullptr;
+}
+
+class LevelZeroTest : public ::testing::TestWithParam<VehicleType> {};
+
+TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
+{
+    const VehicleType kind = GetParam();
+    testing_support::TestEngine t;
+    scenes::AutoplayRequest request;
+    request.kind = kind;
+    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    ASSERT_EQ(session.error, "");
+    const auto result = scenes::finishAutoplay(t.engine(), session);
+    ASSERT_TRUE(result.completed) << result.failure;
+    EXPECT_EQ(result.collisions, 0);
+    EXPECT_EQ(result.coins, 3);
+    EXPECT_EQ(t->scenes().loadCount(), 2) << "the level scene's double load";
+
+    // Award, unlock and best time are saved.
+    auto& s = t.store();
+    EXPECT_EQ(s.getInt("Coins"), 1403);
+    EXPECT_EQ(s.getInt(game::kindKey(kind, "LevelNum")), 2);
+    const float minutes = s.getFloat(game::kindKey(kind, "Minutes", 0));
+    const float seconds = s.getFloat(game::kindKey(kind, "Seconds", 0));
+    EXPECT_GT(minutes * 60 + seconds, 0.0f);
+    EXPECT_EQ(game::clockText(minutes, seconds), result.timeLeft);
+
+    // The panel shows, the controls are gone and the vehicle stands frozen in the place.
+    platform::Scene& scene = t.scene();
+    EXPECT_TRUE(anyObject(scene, "FinishMenu")->activeInHierarchy());
+    EXPECT_TRUE(anyObject(scene, "star3")->activeInHierarchy());
+    EXPECT_EQ(anyObject(scene, "FinishScore")->getComponent<platform::Text>()->text, "Awarded Coins : 3");
+    EXPECT_FALSE(anyObject(scene, "Controller")->activeInHierarchy());
+    platform::GameObject* player = scene.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->getComponent<platform::Rigidbody>()->isKinematic());
+    auto* manager = scene.findWithTag("Manager")->getComponent<game::ParkingManager>();
+    EXPECT_TRUE(manager->tFront && manager->tBack);
+
+    EXPECT_TRUE(std::regex_match(scenes::resultLine(result),
+                                 std::regex("result: completed kind=(car|bus|truck) level=0 collisions=0 "
+                                            "time_left=\\d\\d:\\d\\d coins=\\+3")))
+        << scenes::resultLine(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LevelZeroTest, ::testing::Values(VehicleType::Car, VehicleType::Bus, VehicleType::Truck));
+
+/// A course whose spawn faces a wall a few metres away.
+constexpr const char* kWallCourse = R"({"kind": "Car", "levels": [{
+    "name": "Wall", "minutes": 3, "seconds": 0,
+    "course": {"min": [-30, -30], "max": [30, 30]},
+    "spawn": {"position": [0, 0], "heading": 0},
+    "parkPlace": {"position": [20, 20], "size": [3, 6]},
+    "obstacles": [{"type": "wall", "position": [0, 5], "heading": 90, "length": 12}]}]})";
+
+TEST(LevelFailTest, FourthCollisionFailsTheLevel)
+{
+    CourseFiles course(VehicleType::Car, kWallCourse);
+    DrivingLevel level(VehicleType::Car, course.path());
+    level.open();
+    auto& in = level.input();
+    auto hits = [&] { return std::stoi(level.object("CollisionCount")->getComponent<platform::Text>()->text); };
+    // Into the wall, back off, wait out the wall's 3-second pause, again.
+    for (int round = 1; round <= 4; ++round) {
+        in.Throttle();
+        for (int i = 0; i < 300 && hits() < round; ++i) level.t.step();
+        in.ThrottleRalease();
+        ASSERT_EQ(hits(), round);
+        if (round < 4) {
+            EXPECT_FALSE(level.isActive("FailedMenu"));
+            in.ToggleReverse();
+            in.Throttle();
+            level.seconds(0.8);
+            in.ThrottleRalease();
+            in.ToggleReverse();
+            level.seconds(2.5);
+        }
+    }
+    level.t.step();
+    EXPECT_TRUE(level.isActive("FailedMenu"));
+    EXPECT_EQ(level.manager(), nullptr) << "the level controller is removed";
+    EXPECT_TRUE(level.body().isKinematic());
+    const int coins = level.t.store().getInt("Coins");
+    level.seconds(10.0);
+    EXPECT_EQ(level.t.store().getInt("Coins"), coins);
+    EXPECT_EQ(level.t.store().getInt("CarLevelNum"), 1);
+}
+
+TEST(LevelFailTest, LeavingTheTerrainEndsTheRun)
+{
+    CourseFiles course(VehicleType::Car, R"({"kind": "Car", "levels": [{
+        "name": "Edge", "minutes": 1, "seconds": 0,
+        "course": {"min": [-10, -10], "max": [10, 12]},
+        "spawn": {"position": [0, 0], "heading": 0},
+        "parkPlace": {"position": [-6, -6], "size": [3, 6]}}]})");
+    DrivingLevel level(VehicleType::Car, course.path());
+    level.open();
+    level.press("Accelerator");
+    for (int i = 0; i < 600 && !level.isActive("Outofterrain"); ++i) level.t.step();
+    ASSERT_TRUE(level.isActive("Outofterrain"));
+    EXPECT_FALSE(level.isActive("Pause"));
+    EXPECT_TRUE(level.body().isKinematic());
+    EXPECT_GT(level.player().transform().position().z, 9.0f);
+    // The clock runs on and times out later.
+    ASSERT_NE(level.manager(), nullptr);
+    level.release();
+    level.seconds(62.0);
+    EXPECT_TRUE(level.isActive("FailedMenu"));
+}
+
+TEST(LevelCamerasTest, CameraButtonCyclesThroughTheFiveCameras)
+{
+    DrivingLevel level;
+    level.open();
+    level.seconds(0.4);
+    auto* manager = level.t.scene().findObjectOfType<game::CameraManager>();
+    ASSERT_EQ(manager->Cams.size(), 5u);
+    for (const auto& cam : manager->Cams) ASSERT_TRUE(cam);
+    for (const char* tag : {"Camera1", "Camera2", "Camera3", "Camera4", "MainCamera"}) {
+        level.tap("Camera");
+        int on = 0;
+        for (const auto& cam : manager->Cams) on += cam->enabled() ? 1 : 0;
+        EXPECT_EQ(on, 1);
+        EXPECT_EQ(manager->Cams[static_cast<std::size_t>(manager->CameraID)]->gameObject().tag(), tag);
+    }
+    EXPECT_TRUE(level.player().transform().find("Camera-4-Orbit")) << "the orbit camera's name for the drag area";
+}
+
+TEST(LevelCamerasTest, VehicleWithoutItsFrontCameraLeavesTheSlotDark)
+{
+    DrivingLevel level;
+    level.t.store().setInt("Loaded", 3);
+    scenes::registerScenes(level.t.engine());
+    level.t->scenes().loadScene("CarLevel");
+    level.t.step();
+    // Gone before the cameras are collected, 0.3 s into the level.
+    platform::GameObject* front = level.t.scene().findWithTag("Camera3");
+    ASSERT_NE(front, nullptr);
+    level.t.scene().destroy(*front);
+    level.seconds(0.5);
+    EXPECT_TRUE(level.t.log().contains("Please add front view camera to car"));
+    auto* manager = level.t.scene().findObjectOfType<game::CameraManager>();
+    for (int i = 0; i < 3; ++i) level.tap("Camera");
+    EXPECT_EQ(manager->CameraID, 3);
+    for (const auto& cam : manager->Cams) {
+        if (cam) {
+            EXPECT_FALSE(cam->enabled());
+        }
+    }
+    level.tap("Camera");
+    EXPECT_TRUE(manager->Cams[4]->enabled());
+}
+
+TEST(TrailerTest, TruckLevelTowsItsTrailerIntoThePlace)
+{
+    testing_support::TestEngine t;
+    scenes::AutoplayRequest request;
+    request.kind = VehicleType::Truck;
+    request.level = 2;
+    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    ASSERT_TRUE(session.level.trailer);
+    t.step(3);
+    auto* hitch = t.scene().findObjectOfType<scenes::TowHitch>();
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_EQ(hitch->gameObject().tag(), "Trailer");
+    const auto result = scenes::finishAutoplay(t.engine(), session);
+    EXPECT_TRUE(result.completed) << result.failure;
+    hitch = t.scene().findObjectOfType<scenes::TowHitch>();
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_LT(hitch->gap(), 0.1f) << "still coupled";
+    const platform::Transform& truck = t.scene().findWithTag("Player")->transform();
+    EXPECT_LT(glm::dot(hitch->transform().position() - truck.position(), truck.forward()), -5.0f) << "behind the truck";
+}
+
+TEST(AutoplayCommandTest, ResultLineAndExitCodes)
+{
+    scenes::AppOptions options;
+    options.autoplay = true;
+    options.kind = "car";
+    platform::EngineConfig config;
+    config.contentDir = VELMORA_SOURCE_DATA_DIR;
+
+    std::ostringstream out;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0);
+    EXPECT_EQ(out.str().rfind("result: completed kind=car level=0 collisions=0 time_left=", 0), 0u) << out.str();
+
+    options.level = 99;
+    std::ostringstream none;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, none), 2);
+    EXPECT_EQ(none.str(), "");
+}
+
+TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
+{
+    testing_support::TempDir dir;
+    scenes::AppOptions options;
+    options.autoplay = true;
+    options.kind = "bus";
+    options.dataDir = dir.path();
+    platform::EngineConfig config;
+    config.contentDir = VELMORA_SOURCE_DATA_DIR;
+    {
+        platform::Log log;
+        log.setEcho(false);
+        auto store = platform::SavedStore::open(dir / "progress.db", log);
+        store->setInt("BusLevelNum", 1);
+        store->setInt("Bus0", 3);
+        store->setInt("Coins", 100);
+    }
+    std::ostringstream out;
+    options.level = 1;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "level 1 is locked";
+    options.level = 0;
+    options.vehicle = 2;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "bus 2 is not owned";
+    options.vehicle = -1;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0) << out.str();
+    platform::Log log;
+    log.setEcho(false);
+    auto store = platform::SavedStore::open(dir / "progress.db", log);
+    EXPECT_EQ(store->getInt("Coins"), 103);
+    EXPECT_EQ(store->getInt("BusLevelNum"), 2);
+}
+
+} // namespace
