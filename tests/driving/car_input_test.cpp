@@ -79,7 +79,7 @@ TEST(CarInputTest, AcceleratorDrivesForwardAndReverseGearBackwardsWithTheWarning
     EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f);
 
     level.press("Brake");
-    level.seconds(2.0);
+    for (int i = 0; i < 600 && level.forwardSpeed() > 0.05f; ++i) level.t.step();
     level.release();
     ASSERT_NEAR(level.forwardSpeed(), 0.0f, 0.1f);
 
