@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "menus/car_rings.h"
 #include "menus/car_select.h"
@@ -23,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/vehicle_model.h"
 #include "scenes/vehicle_prefab.h"
@@ -56,15 +54,10 @@ void buildGarageTruck(Scene& scene) { buildGarage(scene, VehicleType::Truck); }
 
 int levelCount(const std::filesystem::path& contentDir, VehicleType kind)
 {
-    std::string file = std::string(game::kindPrefix(kind));
-    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::ifstream in(contentDir / "levels" / (file + ".json"));
-    if (!in) return kDefaultLevelCount;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    const nlohmann::json* levels = &doc;
-    if (doc.is_object() && doc.contains("levels")) levels = &doc["levels"];
-    if (!levels->is_array() || levels->empty()) return kDefaultLevelCount;
-    return static_cast<int>(levels->size());
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
+    if (!levels || levels->levels.empty()) return kDefaultLevelCount;
+    return static_cast<int>(levels->levels.size());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,8 +26,8 @@ void buildGarageBus(platform::Scene& scene);
 void buildGarageTruck(platform::Scene& scene);
 void buildGarage(platform::Scene& scene, game::VehicleType kind);
 
-/// Number of levels of a kind in <contentDir>/levels/<kind>.json; kDefaultLevelCount when the
-/// file is missing or unreadable.
+/// Number of levels of a kind in its level file; kDefaultLevelCount when the file is missing
+/// or unusable.
 inline constexpr int kDefaultLevelCount = 10;
 int levelCount(const std::filesystem::path& contentDir, game::VehicleType kind);
 
