@@ -731,14 +731,17 @@ void PhysicsWorld::syncFromTransforms()
         Transform& t = b->rb->transform();
         if (b->hasMoveTarget) {
             b->hasMoveTarget = false;
-            if (b->rb->isKinematic()) {
+            if (t.version() != b->moveVersion) {
+                // Placed by hand after the move was asked: the placement wins (below).
+            } else if (b->rb->isKinematic()) {
                 // Bullet derives the kinematic velocity from the previous pose.
                 body.setWorldTransform(toBt(b->movePos + b->moveRot * b->com, b->moveRot));
                 t.setPositionAndRotation(b->movePos, b->moveRot);
                 b->seenVersion = t.version();
                 continue;
+            } else {
+                t.setPositionAndRotation(b->movePos, b->moveRot);
             }
-            t.setPositionAndRotation(b->movePos, b->moveRot);
         }
         if (t.version() == b->seenVersion) continue;
         const Quat q = t.rotation();
@@ -1161,6 +1164,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         out.push_back(h);
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // A plane or mesh can answer twice where two of its triangles meet.
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const RaycastHit& a, const RaycastHit& b) {
+                              return a.collider == b.collider && std::abs(a.distance - b.distance) < 1e-4f;
+                          }),
+              out.end());
     return out;
 }
 
@@ -1215,56 +1224,94 @@ CollisionFlags PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 motion,
         pos += toGlm(pen.push) + glm::normalize(toGlm(pen.push) + Vec3(1e-9f)) * 1e-3f;
     }
 
-    // One sweep-and-slide pass; returns the normals it met.
-    auto slide = [&](Vec3 delta, bool vertical) {
+    // Is the floor beside a slanted contact walkable (the rounded bottom resting on an edge)? The
+    // top of an edge lies on the side away from the capsule's axis.
+    auto walkableUnder = [&](Vec3 point, Vec3 centre) {
+        Vec3 outward(point.x - centre.x, 0.0f, point.z - centre.z);
+        const float len = glm::length(outward);
+        if (len > 1e-6f) outward *= 0.02f / len;
+        const Vec3 from = point + outward + Vec3(0, 0.05f, 0);
+        SolidRay ray(toBt(from), toBt(from - Vec3(0, 0.1f, 0)));
+        mWorld->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= walkable;
+    };
+    struct Hit {
+        float distance;
+        Vec3 normal;
+        Vec3 point;
+    };
+    auto sweep = [&](Vec3 delta, Hit& hit) {
+        const float len = glm::length(delta);
+        if (len < 1e-6f) return false;
+        const btVector3 from = toBt(pos), to = toBt(pos + delta);
+        SweepResult result(from, to, &self, toBt(delta));
+        mWorld->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), to), result, 0.0f);
+        if (!result.hasHit()) return false;
+        hit.distance = result.m_closestHitFraction * len;
+        hit.normal = glm::normalize(toGlm(result.m_hitNormalWorld));
+        hit.point = toGlm(result.m_hitPointWorld);
+        return true;
+    };
+    // Moves along `delta`, sliding along what it meets; walls never lift it.
+    auto slide = [&](Vec3 delta) {
         for (int iter = 0; iter < 4; ++iter) {
             const float len = glm::length(delta);
             if (len < 1e-6f) return;
-            const btVector3 from = toBt(pos), to = toBt(pos + delta);
-            SweepResult sweep(from, to, &self, toBt(delta));
-            mWorld->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), sweep, 0.0f);
-            if (!sweep.hasHit()) {
+            Hit hit;
+            if (!sweep(delta, hit)) {
                 pos += delta;
                 return;
             }
-            const float frac = sweep.m_closestHitFraction;
-            const float travel = std::max(0.0f, frac * len - skin);
-            pos += delta / len * travel;
-            const Vec3 n = glm::normalize(toGlm(sweep.m_hitNormalWorld));
-            if (n.y >= walkable) {
-                flags |= static_cast<unsigned>(CollisionFlags::Below);
-                if (vertical && delta.y < 0.0f) {
-                    grounded = true;
-                    return; // standing: no sliding down a walkable slope
-                }
-            } else if (n.y < -0.5f) {
-                flags |= static_cast<unsigned>(CollisionFlags::Above);
-            } else {
-                flags |= static_cast<unsigned>(CollisionFlags::Sides);
-            }
-            Vec3 rest = delta * (1.0f - frac);
-            rest -= n * glm::dot(rest, n);
-            if (!vertical && n.y < walkable) {
-                // Walls do not lift us: keep sliding level.
-                rest.y = std::min(rest.y, 0.0f);
-            }
+            pos += delta / len * std::max(0.0f, hit.distance - skin);
+            const bool floor = hit.normal.y >= walkable;
+            if (floor) flags |= static_cast<unsigned>(CollisionFlags::Below);
+            else if (hit.normal.y < -0.5f) flags |= static_cast<unsigned>(CollisionFlags::Above);
+            else flags |= static_cast<unsigned>(CollisionFlags::Sides);
+            Vec3 rest = delta * (1.0f - hit.distance / len);
+            rest -= hit.normal * glm::dot(rest, hit.normal);
+            if (!floor) rest.y = std::min(rest.y, 0.0f);
             delta = rest;
         }
     };
 
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
-    const float stepUp = wasGrounded ? std::max(0.0f, cc.stepOffset()) : 0.0f;
-    const Vec3 start = pos;
-    if (stepUp > 0.0f && glm::length(horizontal) > 1e-6f) slide(Vec3(0, stepUp, 0), true);
-    const float lifted = pos.y - start.y;
-    slide(horizontal, false);
-    slide(Vec3(0.0f, motion.y - lifted - (wasGrounded ? skin * 2.0f : 0.0f), 0.0f), true);
-    if (!grounded && wasGrounded && motion.y <= 0.0f) {
-        // Walking off a step down: snap to ground within the step height.
-        const Vec3 before = pos;
-        slide(Vec3(0.0f, -std::max(stepUp, skin * 4.0f), 0.0f), true);
-        if (!grounded) pos = before;
+    const float stepUp = wasGrounded && glm::length(horizontal) > 1e-6f ? std::max(0.0f, cc.stepOffset()) : 0.0f;
+    const float startY = pos.y;
+    if (motion.y > 0.0f || stepUp > 0.0f) {
+        Hit hit;
+        const float up = std::max(motion.y, 0.0f) + stepUp;
+        if (sweep(Vec3(0, up, 0), hit)) {
+            pos.y += std::max(0.0f, hit.distance - skin);
+            flags |= static_cast<unsigned>(CollisionFlags::Above);
+        } else {
+            pos.y += up;
+        }
+    }
+    const float lifted = pos.y - startY - std::max(motion.y, 0.0f);
+    slide(horizontal);
+    // Down: undo the step lift, fall, and keep contact with ground up to a step below.
+    const float fall = lifted + std::max(0.0f, -motion.y);
+    const float snap = wasGrounded ? std::max(cc.stepOffset(), 2.0f * skin) : 0.0f;
+    Hit hit;
+    if (fall + snap > 0.0f && sweep(Vec3(0, -(fall + snap + skin), 0), hit)) {
+        const bool floor = hit.normal.y >= walkable || walkableUnder(hit.point, pos);
+        if (floor) {
+            pos.y -= std::max(0.0f, hit.distance - skin);
+            grounded = true;
+            flags |= static_cast<unsigned>(CollisionFlags::Below);
+        } else if (hit.distance <= fall) {
+            // Too steep to stand on: slide down it.
+            pos.y -= std::max(0.0f, hit.distance - skin);
+            flags |= static_cast<unsigned>(CollisionFlags::Sides);
+            Vec3 rest(0.0f, -(fall - hit.distance), 0.0f);
+            rest -= hit.normal * glm::dot(rest, hit.normal);
+            slide(rest);
+        } else {
+            pos.y -= fall;
+        }
+    } else {
+        pos.y -= fall;
     }
     place(pos);
     t.setPosition(pos - offset);

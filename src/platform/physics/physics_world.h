@@ -94,6 +94,7 @@ struct BodyRec : ObjRec {
     Vec3 preVelocity{0.0f};
     Vec3 preAngular{0.0f};
     bool hasMoveTarget = false;
+    unsigned moveVersion = 0; // transform version when the move was asked; a later teleport wins
     Vec3 movePos{0.0f};
     Quat moveRot{1, 0, 0, 0};
 };

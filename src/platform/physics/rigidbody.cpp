@@ -16,10 +16,13 @@ using detail::toGlm;
 namespace {
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+/// The Bullet body, built up to date (mass and shape changes apply before forces do).
 btRigidBody* simulated(const Rigidbody& rb)
 {
     detail::BodyRec* b = rb.rec();
-    return b ? b->body.get() : nullptr;
+    if (!b) return nullptr;
+    b->world->flush();
+    return b->body.get();
 }
 
 /// World inertia tensor (the inverse of Bullet's inverse), with frozen axes left at zero.
@@ -130,23 +133,10 @@ void Rigidbody::resetCenterOfMass()
 
 Vec3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
 
-Vec3 Rigidbody::position() const
-{
-    if (!mRec || !mRec->inWorld) return transform().position();
-    Vec3 p;
-    Quat q;
-    mRec->world->bodyPose(*mRec, p, q);
-    return p;
-}
+// The transform is the pose: written back after each step, and a teleport until the next.
+Vec3 Rigidbody::position() const { return transform().position(); }
 
-Quat Rigidbody::rotation() const
-{
-    if (!mRec || !mRec->inWorld) return transform().rotation();
-    Vec3 p;
-    Quat q;
-    mRec->world->bodyPose(*mRec, p, q);
-    return q;
-}
+Quat Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::movePosition(Vec3 p)
 {
@@ -158,6 +148,7 @@ void Rigidbody::movePosition(Vec3 p)
     if (!mRec->hasMoveTarget) mRec->moveRot = rotation();
     mRec->movePos = p;
     mRec->hasMoveTarget = true;
+    mRec->moveVersion = transform().version();
 }
 
 void Rigidbody::moveRotation(Quat q)
@@ -170,6 +161,7 @@ void Rigidbody::moveRotation(Quat q)
     if (!mRec->hasMoveTarget) mRec->movePos = position();
     mRec->moveRot = glm::normalize(q);
     mRec->hasMoveTarget = true;
+    mRec->moveVersion = transform().version();
 }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode)
