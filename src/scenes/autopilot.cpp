@@ -486,6 +486,7 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.timeLeft = pilot->timeLeft();
     result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
+    result.gameSeconds = engine.time().time();
     return result;
 }
 

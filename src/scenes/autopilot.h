@@ -100,6 +100,8 @@ struct AutoplayResult {
     std::string timeLeft = "00:00";
     int coins = 0;
     std::string failure;
+    /// Game time the run took, seconds.
+    double gameSeconds = 0.0;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
     std::string error;
 };
