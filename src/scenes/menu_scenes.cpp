@@ -172,10 +172,6 @@ void buildMapChoose(Scene& scene)
     sun(scene, {50, -30, 0});
     menuBackdrop(scene);
 
-    // Store and channel links are the only addresses the game opens.
-    const auto& settings = scene.engine().settings();
-    scene.engine().app().setAllowedUrls({settings.storeUrl(), settings.channelUrl});
-
     GameObject& canvas = ui::canvas(scene, "MenuCanvas");
     GameObject& loading = ui::loadingPanel(scene);
 

@@ -192,6 +192,7 @@ TEST_F(MenuTest, BackButtonRestoresTimeFromAPausedSceneAndFades)
 TEST_F(MenuTest, LinksOpenOnlyTheGamesOwnAddresses)
 {
     t->settings().channelUrl = "https://video.example/velmora";
+    platform::applySettings(t.engine());
     load("MapChoose");
     click("MenuCanvas/RateButton");
     click("MenuCanvas/SubscribeButton");
