@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cameras/camera_move.h"
 #include "menus/car_rings.h"
 #include "menus/color_loader.h"
 #include "platform/audio/audio_source.h"
@@ -237,8 +238,15 @@ GameObject& build(Scene& scene, const Shared& s)
               {62.0f, 0.0f, 0.0f});
     addCamera(child(scene, root, "Camera3", {0.0f, v.clearance + 0.5f, v.length / 2 + 0.25f}), "Camera3",
               {14.0f, 0.0f, 0.0f});
-    addCamera(child(scene, root, "Camera-4-Orbit", {0.0f, m.roof + 2.5f, -v.length - 4.0f}), "Camera4",
-              {14.0f, 0.0f, 0.0f});
+    platform::Camera& orbitCamera = addCamera(child(scene, root, "Camera-4-Orbit", {0.0f, m.roof + 2.5f, -v.length - 4.0f}),
+                                              "Camera4", {14.0f, 0.0f, 0.0f});
+    // The orbit camera circles the vehicle while a finger holds the drag area.
+    auto& orbit = orbitCamera.gameObject().addComponent<game::CameraMove>();
+    orbit.distance = v.length + 4.0f;
+    orbit.minDistance = 0.6f * v.length + 2.0f;
+    orbit.maxDistance = 1.6f * v.length + 6.0f;
+    orbit.yOffset = 0.6f * m.roof;
+    orbit.pinchSpeed = 0.5f;
 
     car.m_CarDriveType = v.driveType;
     car.CentreOfMass = centre.transform();

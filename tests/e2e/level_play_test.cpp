@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cameras/camera_manager.h"
+#include "cameras/camera_move.h"
 #include "platform/render/camera.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
@@ -148,6 +149,29 @@ TEST(LevelCamerasTest, CameraButtonCyclesThroughTheFiveCameras)
         EXPECT_EQ(manager->Cams[static_cast<std::size_t>(manager->CameraID)]->gameObject().tag(), tag);
     }
     EXPECT_TRUE(level.player().transform().find("Camera-4-Orbit")) << "the orbit camera's name for the drag area";
+}
+
+TEST(LevelCamerasTest, DragAreaOrbitsTheOrbitCamera)
+{
+    DrivingLevel level;
+    level.open();
+    level.seconds(0.4);
+    auto* orbit = level.player().transform().find("Camera-4-Orbit")->gameObject().getComponent<game::CameraMove>();
+    ASSERT_NE(orbit, nullptr);
+    EXPECT_EQ(orbit->target.get(), &level.player().transform());
+    const platform::Vec3 before = orbit->transform().position();
+    level.t->input().fingerDown(3, {640, 500});
+    level.t.step();
+    EXPECT_TRUE(orbit->canDrag);
+    level.t->input().fingerMove(3, {700, 500});
+    level.t.step();
+    const platform::Vec3 turned = orbit->transform().position();
+    EXPECT_GT(glm::length(turned - before), 1.0f);
+    const platform::Vec3 centre = level.player().transform().position() + platform::Vec3(0, orbit->yOffset, 0);
+    EXPECT_NEAR(glm::length(turned - centre), orbit->distance, 0.05f);
+    level.t->input().fingerUp(3);
+    level.t.step();
+    EXPECT_FALSE(orbit->canDrag);
 }
 
 TEST(LevelCamerasTest, VehicleWithoutItsFrontCameraLeavesTheSlotDark)
