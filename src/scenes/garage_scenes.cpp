@@ -214,13 +214,13 @@ GameObject& dialog(GameObject& canvas, const std::string& name, const std::strin
     return box.gameObject();
 }
 
-// The tool panels sit at the top, clear of the arrows, the coins and the model.
+// The tool panels sit at the top, clear of the ad banner, the arrows, the coins and the model.
 void placeAboveTheModel(GameObject& panel)
 {
     auto& rt = *panel.getComponent<platform::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
     rt.pivot = {0.5f, 1.0f};
-    rt.anchoredPosition = {0, -20};
+    rt.anchoredPosition = {0, -62};
 }
 
 void bindShow(platform::Button& button, GameObject& show, GameObject* hide = nullptr)

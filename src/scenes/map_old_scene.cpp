@@ -155,7 +155,7 @@ void buildMapOld(Scene& scene)
         knob.raycastTarget = false;
     }
     auto& hint = ui::text(canvas, "Hint", "Left side: walk   -   Right side: look around",
-                          ui::at({0.5f, 1}, {0, -40}, {760, 44}), 26);
+                          ui::at({0.5f, 1}, {0, -90}, {760, 44}), 26);
     hint.color = {0.07f, 0.13f, 0.30f, 1};
 
     // Ways to see the town.

@@ -36,6 +36,7 @@ using platform::Vec3;
 namespace pal = ui::palette;
 
 constexpr Color kTitleOnSky{0.07f, 0.13f, 0.30f, 1.0f};
+// Titles start below the strip at the top centre where the ad banner shows.
 
 // ---------------------------------------------------------------------------------------------
 // Shared scenery
@@ -188,7 +189,7 @@ void buildMapChoose(Scene& scene)
     Ref<game::Rateus> rate(scene.createObject("Rateus").addComponent<game::Rateus>());
     Ref<game::youtube> channel(scene.createObject("youtube").addComponent<game::youtube>());
 
-    auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -70}, {900, 90}), 64);
+    auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -105}, {900, 90}), 64);
     title.bold = true;
     title.color = kTitleOnSky;
 
@@ -298,7 +299,7 @@ void buildMapNew(Scene& scene)
     Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
     menu->Loading = loading;
 
-    auto& title = ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -60}, {900, 80}), 54);
+    auto& title = ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -100}, {900, 80}), 54);
     title.bold = true;
     title.color = kTitleOnSky;
     const std::pair<const char*, const char*> kinds[] = {

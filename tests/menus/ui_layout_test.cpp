@@ -1,6 +1,8 @@
 // Every button a player can see in a screen state must take a tap at its centre: nothing may
 // lie on top of it.
 #include "menu_fixture.h"
+#include "ads/mediation_manager.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -11,6 +13,16 @@ using platform::GameObject;
 
 class LayoutTest : public MenuTest {
 protected:
+    // With the ad banner on screen, as it is once a garage has shown it.
+    LayoutTest() { t->settings().adFillRate = 1.0; }
+    void showBanner()
+    {
+        auto* manager = dynamic_cast<game::Mediation_Manager*>(t->ads().manager().get());
+        ASSERT_NE(manager, nullptr);
+        manager->ShowBannerAd();
+        t.step(3);
+        ASSERT_EQ(t->ads().visibleBannerCount(), 1);
+    }
     static GameObject* handlerOf(GameObject* go)
     {
         for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
@@ -41,6 +53,7 @@ TEST_F(LayoutTest, MenuScreens)
     load("Splash");
     expectReachable("SplashCanvas");
     load("MapChoose");
+    showBanner();
     expectReachable("MenuCanvas/MainMenu");
     expectReachable("MenuCanvas/RateButton");
     click("MenuCanvas/MainMenu/SettingsButton");
@@ -62,6 +75,8 @@ TEST_F(LayoutTest, GarageScreens)
         t.store().setInt("BusLevelNum", 1);
         t.store().setInt("TruckLevelNum", 1);
         loadGarage(garage);
+        t.step(3);
+        EXPECT_EQ(t->ads().visibleBannerCount(), 1);
         expectReachable("GarageCanvas/LevelSelectMenu");
         click("GarageCanvas/LevelSelectMenu/Level0");
         expectReachable("GarageCanvas/CarSelectMenu");
