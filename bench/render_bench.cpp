@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +14,15 @@
 #include "scenes/registry.h"
 
 namespace {
+
+// CPU time of the whole process, the rasteriser's worker threads included: steadier than the
+// wall clock when other work shares the machine.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 std::string benchScene()
 {
@@ -59,7 +69,9 @@ void BM_LevelFrame(benchmark::State& state)
     // Let the level settle (spawn, cameras) before timing.
     for (int i = 0; i < 60; ++i) rig.engine->step(1.0 / 60.0);
     rig.engine->quality().setLevel(static_cast<int>(state.range(0)));
+    const double cpu0 = processCpuMs();
     for (auto _ : state) rig.engine->step(1.0 / 60.0);
+    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(state.iterations());
     const auto& s = rig.window->stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["scene_calls"] = s.sceneDrawCalls;
@@ -72,7 +84,7 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["width"] = s.width;
     state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()
     ->ComputeStatistics("median", [](const std::vector<double>& v) {
         std::vector<double> c = v;
         std::sort(c.begin(), c.end());

@@ -130,6 +130,8 @@ const GlyphInfo& FontCache::glyph(bool bold, int px, char32_t cp)
                 std::fill(mAtlas.begin(), mAtlas.end(), 0);
                 mShelfX = mShelfY = 1;
                 mShelfHeight = 0;
+                mDirtyBegin = 0;
+                mDirtyEnd = kAtlasSize;
                 if (!place(w, h, ax, ay)) return mGlyphs[key] = g;
             }
             stbtt_MakeGlyphBitmap(&f->info, &mAtlas[static_cast<std::size_t>(ay) * kAtlasSize + static_cast<std::size_t>(ax)], w, h,
@@ -141,9 +143,19 @@ const GlyphInfo& FontCache::glyph(bool bold, int px, char32_t cp)
             g.offsetX = x0;
             g.offsetY = y0;
             ++mVersion;
+            if (mDirtyBegin >= mDirtyEnd) mDirtyBegin = ay, mDirtyEnd = ay + h;
+            mDirtyBegin = std::min(mDirtyBegin, ay);
+            mDirtyEnd = std::max(mDirtyEnd, ay + h);
         }
     }
     return mGlyphs[key] = g;
+}
+
+std::pair<int, int> FontCache::takeDirtyRows()
+{
+    const std::pair<int, int> rows{mDirtyBegin, mDirtyEnd};
+    mDirtyBegin = mDirtyEnd = 0;
+    return rows;
 }
 
 std::u32string decodeUtf8(std::string_view s)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -55,6 +56,8 @@ public:
     const std::vector<std::uint8_t>& atlas() const { return mAtlas; }
     /// Bumped whenever the atlas pixels change.
     unsigned atlasVersion() const { return mVersion; }
+    /// Rows changed since the last takeDirtyRows() (first, one past the last); empty when none.
+    std::pair<int, int> takeDirtyRows();
 
     struct Face; // one loaded TrueType face
 
@@ -66,6 +69,7 @@ private:
     std::map<std::uint64_t, GlyphInfo> mGlyphs;
     std::vector<std::uint8_t> mAtlas;
     unsigned mVersion = 0;
+    int mDirtyBegin = 0, mDirtyEnd = kAtlasSize;
     int mShelfX = 1, mShelfY = 1, mShelfHeight = 0;
 };
 

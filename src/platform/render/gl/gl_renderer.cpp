@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -390,6 +391,12 @@ struct Renderer::Impl {
         glUniform2f(scene.uniform("uFogRange"), fogStart, fogEnd);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+        if (shadows) {
+            // Filtered comparisons are four lookups each on a software rasteriser.
+            const GLint filter = getenv("VSHNEAREST") ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
         glActiveTexture(GL_TEXTURE0);
 
         auto drawList = [&](bool transparent) {

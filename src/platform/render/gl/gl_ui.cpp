@@ -200,13 +200,14 @@ void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
     stats.uiDrawCalls = 0;
     if (mVertices.empty()) return;
 
-    if (mFonts.atlasVersion() != mAtlasVersion) {
+    // Only the rows new glyphs went into: a whole atlas each time would cost a software
+    // rasteriser several milliseconds.
+    if (const auto [first, last] = mFonts.takeDirtyRows(); last > first) {
         glBindTexture(GL_TEXTURE_2D, mAtlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontCache::kAtlasSize, FontCache::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                        mFonts.atlas().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontCache::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
+                        mFonts.atlas().data() + static_cast<std::size_t>(first) * FontCache::kAtlasSize);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        mAtlasVersion = mFonts.atlasVersion();
     }
 
     glViewport(0, 0, width, height);

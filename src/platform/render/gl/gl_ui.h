@@ -47,7 +47,6 @@ private:
     TextureCache& mTextures;
     Program mProgram;
     unsigned mVao = 0, mVbo = 0, mWhite = 0, mAtlas = 0;
-    unsigned mAtlasVersion = ~0u;
     std::vector<Vertex> mVertices;
     std::vector<Batch> mBatches;
 };

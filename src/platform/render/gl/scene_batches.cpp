@@ -32,6 +32,13 @@ bool Frustum::intersectsSphere(Vec3 c, float r) const
     return true;
 }
 
+bool isFlat(const Mesh& mesh, const Mat4& model)
+{
+    const Vec3 size = mesh.boundsMax - mesh.boundsMin;
+    const Vec3 worldSize = glm::abs(Vec3(model[0])) * size.x + glm::abs(Vec3(model[1])) * size.y + glm::abs(Vec3(model[2])) * size.z;
+    return worldSize.y < 0.06f;
+}
+
 void BatchList::clear()
 {
     batches.clear();
@@ -62,6 +69,9 @@ void buildBatches(const std::vector<MeshRenderer*>& renderers, const Frustum& fr
         if (shadowCastersOnly && (!r->castShadows || r->material->transparent)) continue;
         const Mat4& model = r->transform().localToWorld();
         const Mesh& mesh = *r->mesh;
+        // Ground, painted lines and markers are flat: their shadow would fall on themselves.
+        // Leaving them out spares the shadow pass its largest triangles.
+        if (shadowCastersOnly && isFlat(mesh, model)) continue;
         const Vec3 localCenter = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
         const float localRadius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f;
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -80,25 +90,27 @@ void buildBatches(const std::vector<MeshRenderer*>& renderers, const Frustum& fr
             b.material = r->material;
             b.mirrored = mirrored;
             b.transparent = r->material->transparent || r->material->color.a < 0.999f;
-            b.sortDistance = glm::distance(center, eye);
+            b.sortDistance = b.transparent ? glm::distance(center, eye) : glm::distance(center, eye) + radius;
             out.batches.push_back(std::move(b));
             perBatch.emplace_back();
         }
         DrawBatch& b = out.batches[it->second];
-        b.sortDistance = std::max(b.sortDistance, glm::distance(center, eye));
+        // Transparent: the farthest instance decides (far to near). Opaque: the nearest far
+        // edge, so near small things draw first and hide what the ground would shade for nothing.
+        if (b.transparent) b.sortDistance = std::max(b.sortDistance, glm::distance(center, eye));
+        else b.sortDistance = std::min(b.sortDistance, glm::distance(center, eye) + radius);
         perBatch[it->second].push_back(model);
         ++out.instances;
         out.triangles += mesh.indices.size() / 3;
     }
-    // Opaque first (as found), then transparent far to near.
+    // Opaque near to far (the depth test then skips hidden pixels), then transparent far to near.
     std::vector<std::size_t> order(out.batches.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const DrawBatch& x = out.batches[a];
         const DrawBatch& y = out.batches[b];
         if (x.transparent != y.transparent) return !x.transparent;
-        if (x.transparent) return x.sortDistance > y.sortDistance;
-        return false;
+        return x.transparent ? x.sortDistance > y.sortDistance : x.sortDistance < y.sortDistance;
     });
     std::vector<DrawBatch> sorted;
     sorted.reserve(order.size());

@@ -42,6 +42,9 @@ struct BatchList {
     void clear();
 };
 
+/// True for things under 6 cm tall in the world (ground, lines, markers): they cast no shadow.
+bool isFlat(const Mesh& mesh, const Mat4& model);
+
 /// Active, enabled renderers that have a mesh and a material.
 std::vector<MeshRenderer*> gatherRenderers(const Scene& scene);
 
