@@ -141,7 +141,7 @@ namespace {
 GameObject& dialog(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size)
 {
     auto& dim = ui::panel(canvas, name, ui::fill(), pal::kDim, 0.0f);
-    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size));
+    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
     ui::text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
     dim.gameObject().setActive(false);
     return dim.gameObject();

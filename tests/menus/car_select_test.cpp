@@ -38,6 +38,10 @@ TEST_F(GarageTest, FirstRunOwnsVehicleZeroOfEveryKind)
     EXPECT_EQ(saved("Car0"), 3);
     EXPECT_EQ(saved("Bus0"), 3);
     EXPECT_EQ(saved("Truck0"), 3);
+    // Only the panel's own subset of the first run: no coins, no car or truck level unlocked.
+    EXPECT_EQ(saved("Coins"), 0);
+    EXPECT_EQ(saved("CarLevelNum"), 0);
+    EXPECT_EQ(saved("TruckLevelNum"), 0);
     EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
     EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
     EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), "0");
