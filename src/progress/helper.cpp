@@ -7,6 +7,13 @@ namespace game {
 
 void Helper::start() { startRoutine(startup()); }
 
+void Helper::onEnable()
+{
+    // The input component hides the arrow 0.03 s into the level, which stops the start-up
+    // routine before it finds the place: shown again, the arrow finishes its start-up.
+    if (started() && !Started) startRoutine(startup());
+}
+
 platform::Routine Helper::startup()
 {
     // The garage shows the vehicle model, arrow included, with nowhere to point.

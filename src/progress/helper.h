@@ -17,6 +17,7 @@ public:
     static constexpr double kFindDelay = 0.02; // seconds of game time
 
     void start() override;
+    void onEnable() override;
     void update() override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "cameras/camera_move.h"
 #include "menus/car_rings.h"
+#include "progress/helper.h"
 #include "menus/color_loader.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
@@ -191,6 +192,8 @@ GameObject& build(Scene& scene, const Shared& s)
 
     GameObject& helper = child(scene, root, "Helper", {0.0f, m.roof + 1.2f, 0.0f});
     helper.setTag("Helper");
+    // Points at the parking place and hides for good once the vehicle is about one length away.
+    helper.addComponent<game::Helper>().DistanceToHide = v.length + 2.0f;
     draw(helper, m.arrow, mat.arrow).castShadows = false;
 
     GameObject& night = child(scene, root, "NightLights");

@@ -133,6 +133,23 @@ TEST(LevelFailTest, LeavingTheTerrainEndsTheRun)
     EXPECT_TRUE(level.isActive("FailedMenu"));
 }
 
+TEST(GuidanceArrowTest, HelperButtonShowsTheArrowPointingAtThePlace)
+{
+    DrivingLevel level;
+    level.open(1);
+    EXPECT_FALSE(level.isActive("Helper"));
+    level.tap("HelperToggle");
+    level.seconds(0.1);
+    platform::GameObject* arrow = level.object("Helper");
+    ASSERT_TRUE(arrow && arrow->activeInHierarchy());
+    const platform::Vec3 place = level.t.scene().findWithTag("ParkPlace")->transform().position();
+    platform::Vec3 towards = place - arrow->transform().position();
+    towards.y = 0;
+    platform::Vec3 facing = arrow->transform().forward();
+    facing.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(towards)), 0.999f);
+}
+
 TEST(LevelCamerasTest, CameraButtonCyclesThroughTheFiveCameras)
 {
     DrivingLevel level;
