@@ -247,8 +247,10 @@ struct Renderer::Impl {
         fwd.y = 0.0f;
         if (glm::length(fwd) < 1e-3f) fwd = {0, 0, 1};
         fwd = glm::normalize(fwd);
-        const float radius = distance * 0.6f;
-        const Vec3 center = eye + fwd * (distance * 0.4f);
+        // The shadowed area sits ahead of the camera where the player looks; kept tight so a
+        // texel stays a few centimetres wide.
+        const float radius = distance * 0.4f;
+        const Vec3 center = eye + fwd * (distance * 0.3f);
         const Vec3 up = std::fabs(sun.direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), sun.direction, up);
         Vec3 c = Vec3(lightView * Vec4(center, 1.0f));
