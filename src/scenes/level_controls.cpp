@@ -177,6 +177,7 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.reverseSprite = makeLetterSprite('R', Color{1.0f, 0.35f, 0.3f, 1});
     ui.reverseIndicator = ui.reverse->gameObject().getComponent<platform::Image>();
     ui.reverseIndicator->color = Color::white(); // the gear picture shows as it is
+    ui.reverseIndicator->preserveAspect = true;
     ui.reverseIndicator->sprite = ui.driveSprite;
 
     ui.horn = button(scene, "Horn", controls, kBottomLeft, {30, 350}, {130, 100}, "HORN");

@@ -237,6 +237,33 @@ TEST(TrailerTest, TruckLevelTowsItsTrailerIntoThePlace)
     EXPECT_LT(glm::dot(hitch->transform().position() - truck.position(), truck.forward()), -5.0f) << "behind the truck";
 }
 
+TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
+{
+    CourseFiles course(VehicleType::Bus, R"({"kind": "Bus", "levels": [{
+        "name": "Broken", "minutes": 1, "seconds": 0,
+        "course": {"min": [-30, -30], "max": [30, 30]},
+        "parkPlace": {"position": [0, 10], "size": [4, 14]}}]})");
+    testing_support::TestEngine t([&] {
+        platform::EngineConfig c;
+        c.logEcho = false;
+        c.contentDir = course.path();
+        return c;
+    }());
+    scenes::registerScenes(t.engine());
+    t->scenes().loadScene("BusLevel");
+    t.step(2);
+    EXPECT_TRUE(t.log().contains(platform::LogLevel::Error, "levels/bus.json: level 0 (\"Broken\"): field 'spawn': missing"));
+    EXPECT_EQ(t.scene().findWithTag("Player"), nullptr);
+
+    scenes::AppOptions options;
+    options.autoplay = true;
+    options.kind = "bus";
+    platform::EngineConfig config;
+    config.contentDir = course.path();
+    std::ostringstream out;
+    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2);
+}
+
 TEST(AutoplayCommandTest, ResultLineAndExitCodes)
 {
     scenes::AppOptions options;
