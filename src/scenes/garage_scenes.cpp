@@ -246,7 +246,6 @@ void buildGarage(Scene& scene, VehicleType kind)
     const GarageKind& info = garageKind(kind);
     const float size = viewScale(kind);
     dayLook(scene);
-    scene.engine().renderSettings().fog = false;
     sun(scene, {55, -35, 0}, 0.8f);
     const Showroom room = showroom(scene, size);
     const std::vector<VehicleSpec> vehicles = garageVehicles(scene, kind);
