@@ -1,6 +1,7 @@
 #include "scenes/autopilot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -125,10 +126,8 @@ void Autopilot::watchLevel()
 {
     if (mCollisionText) {
         int count = mCollisions;
-        try {
-            count = std::stoi(mCollisionText->text);
-        } catch (...) {
-        }
+        const std::string& text = mCollisionText->text;
+        std::from_chars(text.data(), text.data() + text.size(), count);
         if (count != mCollisions && engine().devMode()) {
             const Vec2 p = position();
             log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", count, p.x, p.y));
