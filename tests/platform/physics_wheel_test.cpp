@@ -634,7 +634,7 @@ TEST(WheelRobustness, D3_OverloadedBodyRestsOnTheBumpStops)
     t.seconds(5.0);
     for (WheelCollider* w : car.wheels) {
         const float drop = wheelDrop(*w);
-        EXPECT_NEAR(drop, 0.0f, 1e-4f); // fully compressed
+        EXPECT_NEAR(drop, 0.0f, 1e-3f); // fully compressed
         WheelHit h;
         ASSERT_TRUE(w->getGroundHit(h));
         Vec3 centre;

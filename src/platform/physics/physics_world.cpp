@@ -228,9 +228,10 @@ struct PhysicsWorld::Impl {
     std::vector<PairRec> prev;
     std::vector<PairRec> cur;
     float subThreshold = 5.0f;
-    int subBelow = 3;
+    int subBelow = 1;
     int subAbove = 1;
     VehicleStep vehicle;
+    std::vector<const btCollisionObject*> ground; // candidates under the vehicle being stepped
 };
 
 ColliderRec::ColliderRec(PhysicsWorld& w, Collider& c) : ObjRec(Kind::Collider), world(&w), collider(&c) {}
@@ -801,6 +802,61 @@ void PhysicsWorld::syncFromTransforms()
     }
 }
 
+namespace {
+struct GroundGather : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    const BodyRec* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!obj->hasContactResponse()) return true;
+        const ObjRec* r = recOf(obj);
+        if (r && r->ownerBody == self) return true;
+        out->push_back(obj);
+        return true;
+    }
+};
+void gatherGround(btBroadphaseInterface& broadphase, std::vector<const btCollisionObject*>& out, const BodyRec& self,
+                  const btVector3& lo, const btVector3& hi)
+{
+    out.clear();
+    GroundGather gather;
+    gather.out = &out;
+    gather.self = &self;
+    broadphase.aabbTest(lo, hi, gather);
+}
+
+void castGround(const std::vector<const btCollisionObject*>& ground, btCollisionWorld::ClosestRayResultCallback& ray)
+{
+    const btVector3& from = ray.m_rayFromWorld;
+    const btVector3& to = ray.m_rayToWorld;
+    const btVector3 dir = to - from;
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* obj : ground) {
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+            // A plane needs no triangles: intersect it directly.
+            const auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+            const btTransform& t = obj->getWorldTransform();
+            const btVector3 n = t.getBasis() * plane->getPlaneNormal();
+            const btScalar d = n.dot(t * (plane->getPlaneNormal() * plane->getPlaneConstant()));
+            const btScalar along = n.dot(dir);
+            if (along >= 0) continue; // from behind
+            const btScalar f = (d - n.dot(from)) / along;
+            if (f < 0 || f > ray.m_closestHitFraction) continue;
+            btCollisionWorld::LocalRayResult hit(obj, nullptr, n, f);
+            ray.addSingleResult(hit, true);
+            continue;
+        }
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        btScalar param = ray.m_closestHitFraction;
+        btVector3 normal;
+        if (proxy && !btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal)) continue;
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), shape, obj->getWorldTransform(), ray);
+    }
+}
+} // namespace
+
 void PhysicsWorld::simulateWheels(float dt)
 {
     VehicleStep& vs = mImpl->vehicle;
@@ -838,12 +894,14 @@ void PhysicsWorld::simulateWheels(float dt)
         vs.wheels = b.wheels;
 
         // Sprung masses from the wheels' places around the centre of mass.
-        std::vector<Vec3> places;
-        places.reserve(b.wheels.size());
+        std::vector<Vec3>& places = vs.places;
+        places.clear();
         const Quat inv = glm::inverse(objRot);
         for (WheelCollider* w : b.wheels) places.push_back(inv * (w->transform().transformPoint(w->center) - objPos));
-        const std::vector<float> shares = shareSprungMass(places, b.com, b.rb->mass());
+        std::vector<float>& shares = vs.shares;
+        shareSprungMass(places, b.com, b.rb->mass(), shares);
 
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
             WheelCollider& w = *b.wheels[i];
             WheelState& st = w.state();
@@ -862,14 +920,24 @@ void PhysicsWorld::simulateWheels(float dt)
             st.brake = (std::isfinite(w.brakeTorque) || w.brakeTorque > 0.0f) ? std::clamp(w.brakeTorque, 0.0f, kMaxTorque) : 0.0f;
             const float restDrop = travel * (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f));
             st.appPoint = st.top - st.up * (restDrop + r) + st.up * w.forceAppPointDistance;
-
-            const btVector3 from = toBt(st.top + st.up * r);
-            const btVector3 to = toBt(st.top - st.up * (travel + r));
-            SolidRay ray(from, to);
+            st.rayFrom = st.top + st.up * r;
+            st.rayTo = st.top - st.up * (travel + r);
+            lo.setMin(toBt(st.rayFrom));
+            lo.setMin(toBt(st.rayTo));
+            hi.setMax(toBt(st.rayFrom));
+            hi.setMax(toBt(st.rayTo));
+        }
+        // One broadphase query for all of the vehicle's rays, then each ray against what it found.
+        gatherGround(*mBroadphase, mImpl->ground, b, lo, hi);
+        for (WheelCollider* wp : b.wheels) {
+            WheelState& st = wp->state();
+            const float r = std::max(wp->radius, 1e-3f);
+            const float travel = std::max(wp->suspensionDistance, 0.0f);
+            SolidRay ray(toBt(st.rayFrom), toBt(st.rayTo));
             ray.ignore = &b;
             ray.wheel = true;
             ray.up = toBt(st.up);
-            mWorld->rayTest(from, to, ray);
+            castGround(mImpl->ground, ray);
             st.groundBody = nullptr;
             st.groundVelocity = Vec3(0.0f);
             if (!ray.hasHit()) {
@@ -1039,9 +1107,13 @@ void PhysicsWorld::dispatch(int kind, Collider& self, Collider& other, const Col
     Ref<Collider> otherRef(other);
     for (GameObject* go : objects) {
         if (!go) continue;
+        // A handler may add or remove components: walk a copy, by reference.
         std::vector<Ref<Component>> receivers;
         receivers.reserve(go->components().size());
-        for (const auto& comp : go->components()) receivers.emplace_back(comp.get());
+        for (const auto& comp : go->components())
+            if (comp->awoken() && comp->isActiveAndEnabled() && !dynamic_cast<const Collider*>(comp.get()) &&
+                !dynamic_cast<const Rigidbody*>(comp.get()))
+                receivers.emplace_back(comp.get());
         for (const Ref<Component>& ref : receivers) {
             Component* comp = ref.get();
             if (!comp || !comp->awoken() || !comp->isActiveAndEnabled()) continue;

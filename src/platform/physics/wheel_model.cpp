@@ -16,29 +16,6 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 
 float peak(const WheelFrictionCurve& c) { return std::max(c.extremumValue, c.asymptoteValue) * c.stiffness; }
 
-/// A bounded impulse along `dir` at `p`. Hard rows drive the contact speed to `target`; soft rows
-/// (tyre grip) give the impulse h (f0 + slope (v - v0)) of the speed v they leave behind, which is
-/// backward Euler on the grip curve, solved with every other wheel's rows.
-struct Row {
-    WheelState* st;
-    Vec3 p;
-    Vec3 dir;
-    float lo;
-    float hi;
-    float target;
-    float invMass;
-    float acc = 0.0f;
-    bool soft = false;
-    float f0 = 0.0f;
-    float slope = 0.0f;
-    float v0 = 0.0f;
-};
-
-struct Impulse {
-    Vec3 j{0.0f};
-    Vec3 p{0.0f};
-};
-
 /// The wheel's tyre axes on the contact plane.
 void tyreAxes(const WheelState& st, Vec3& f, Vec3& s)
 {
@@ -54,20 +31,19 @@ void tyreAxes(const WheelState& st, Vec3& f, Vec3& s)
 }
 
 /// One step of dx/dt = drive - k F(x), for a force F that grows with x towards its equilibrium:
-/// backward Euler on the local slope, and never carried past an equilibrium (a flow in one
-/// dimension cannot cross one), which keeps the falling part of the curve from overshooting.
+/// backward Euler on the local slope (F(x) = f0, F'(x) = slope), and never carried past an
+/// equilibrium (a flow in one dimension cannot cross one), which keeps the falling part of the
+/// curve from overshooting.
 template <typename Force>
-float relax(float x, float drive, float k, float h, float e, Force&& force)
+float relax(float x, float drive, float k, float h, float f0, float slope, Force&& force)
 {
-    const float f0 = force(x);
-    const float slope = std::max(0.0f, (force(x + e) - force(x - e)) / (2.0f * e));
     const float g0 = drive - k * f0;
     if (g0 == 0.0f) return x;
-    float x1 = x + h * g0 / (1.0f + h * k * slope);
+    float x1 = x + h * g0 / (1.0f + h * k * std::max(0.0f, slope));
     const float g1 = drive - k * force(x1);
     if ((g1 > 0.0f) != (g0 > 0.0f)) {
         float lo = x, hi = x1;
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 20; ++i) {
             const float mid = 0.5f * (lo + hi);
             if ((drive - k * force(mid) > 0.0f) == (g0 > 0.0f)) lo = mid;
             else hi = mid;
@@ -75,6 +51,60 @@ float relax(float x, float drive, float k, float h, float e, Force&& force)
         x1 = 0.5f * (lo + hi);
     }
     return x1;
+}
+
+/// The curve and its slope at |x| (slope signed with x).
+float curve(const WheelFrictionCurve& c, float x, float& slope)
+{
+    const float a = std::abs(x);
+    float v, d;
+    if (!(c.extremumSlip > 0.0f)) {
+        v = a <= c.asymptoteSlip ? c.extremumValue : c.asymptoteValue;
+        d = 0.0f;
+    } else if (a < c.extremumSlip) {
+        const float t = a / c.extremumSlip;
+        v = c.extremumValue * t * (2.0f - t);
+        d = c.extremumValue * (2.0f - 2.0f * t) / c.extremumSlip;
+    } else if (a < c.asymptoteSlip) {
+        const float span = c.asymptoteSlip - c.extremumSlip;
+        const float t = (a - c.extremumSlip) / span;
+        v = c.extremumValue + (c.asymptoteValue - c.extremumValue) * t * t * (3.0f - 2.0f * t);
+        d = (c.asymptoteValue - c.extremumValue) * 6.0f * t * (1.0f - t) / span;
+    } else {
+        v = c.asymptoteValue;
+        d = 0.0f;
+    }
+    slope = (x < 0.0f ? -d : d) * c.stiffness;
+    return v * c.stiffness;
+}
+
+/// tyreForce with the slopes dFx/dForwardSlip and dFy/dSlipAngle.
+void tyreForceSlopes(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float sxIn, float alpha, float load,
+                     float& fx, float& fy, float& dfx, float& dfy)
+{
+    const float exF = std::max(fwd.extremumSlip, 1e-4f);
+    const float exS = std::max(side.extremumSlip, 1e-4f);
+    const float sx = sxIn / exF;
+    const float sy = alpha / exS;
+    const float sigma2 = sx * sx + sy * sy;
+    if (sigma2 < 1e-18f) {
+        float d0 = 0.0f;
+        curve(fwd, 0.0f, d0);
+        dfx = d0 * load;
+        curve(side, 0.0f, d0);
+        dfy = -d0 * load;
+        fx = fy = 0.0f;
+        return;
+    }
+    const float sigma = std::sqrt(sigma2);
+    float cfd = 0.0f, csd = 0.0f;
+    const float cf = curve(fwd, sigma * exF, cfd);
+    const float cs = curve(side, sigma * exS, csd);
+    fx = cf * load * sx / sigma;
+    fy = -cs * load * sy / sigma;
+    // d/dsx of cf(sigma exF) sx / sigma, and the same for the side.
+    dfx = load * (cfd * sx * sx / sigma2 + cf * sy * sy / (sigma2 * sigma * exF));
+    dfy = -load * (csd * sy * sy / sigma2 + cs * sx * sx / (sigma2 * sigma * exS));
 }
 
 } // namespace
@@ -97,9 +127,16 @@ void tyreForce(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, fl
 
 std::vector<float> shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass)
 {
+    std::vector<float> out;
+    shareSprungMass(positions, com, mass, out);
+    return out;
+}
+
+void shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass, std::vector<float>& out)
+{
     const std::size_t n = positions.size();
-    std::vector<float> out(n, n ? mass / static_cast<float>(n) : 0.0f);
-    if (n < 2) return out;
+    out.assign(n, n ? mass / static_cast<float>(n) : 0.0f);
+    if (n < 2) return;
     // m_i = M/n + a + b*x_i + c*z_i (the most even shares), with sum m_i = M, sum m_i x_i = M x_c,
     // sum m_i z_i = M z_c. Coordinates are taken about their mean to keep the system well scaled.
     double mx = 0, mz = 0;
@@ -140,7 +177,6 @@ std::vector<float> shareSprungMass(const std::vector<Vec3>& positions, Vec3 com,
     }
     if (total > 0)
         for (float& m : out) m = static_cast<float>(m * M / total);
-    return out;
 }
 
 void simulateVehicle(VehicleStep& step)
@@ -166,8 +202,8 @@ void simulateVehicle(VehicleStep& step)
             st.longHold = st.latHold = false;
             continue;
         }
-        Vec3 f, s;
-        tyreAxes(st, f, s);
+        tyreAxes(st, st.axisF, st.axisS);
+        const Vec3 f = st.axisF, s = st.axisS;
         const Vec3 vc = c.pointVelocity(st.point) - st.groundVelocity;
         const float vl = glm::dot(vc, f);
         const float vt = glm::dot(vc, s);
@@ -183,9 +219,9 @@ void simulateVehicle(VehicleStep& step)
         st.latHold = st.lateralTimer >= kHoldDelay;
     }
 
-    std::vector<Impulse> impulses(step.wheels.size());
-    std::vector<Row> rows;
-    rows.reserve(step.wheels.size() * 3);
+    std::vector<Impulse>& impulses = step.impulses;
+    impulses.resize(step.wheels.size());
+    std::vector<Row>& rows = step.rows;
 
     for (int k = 0; k < n; ++k) {
         // Wheel forces come from the state at the start of the sub-step; gravity is added with
@@ -223,8 +259,7 @@ void simulateVehicle(VehicleStep& step)
             fs = std::max(0.0f, finiteOr(fs, 0.0f));
             const float load = fs * std::max(0.0f, glm::dot(st.normal, st.up));
 
-            Vec3 f, s;
-            tyreAxes(st, f, s);
+            const Vec3 f = st.axisF, s = st.axisS;
             const Vec3 vc = c.pointVelocity(st.point) - st.groundVelocity;
             const float vl = glm::dot(vc, f);
             const float vt = glm::dot(vc, s);
@@ -252,11 +287,14 @@ void simulateVehicle(VehicleStep& step)
                     tyreForce(fwd, side, uu / denom, alpha, load, x, y);
                     return x;
                 };
+                float f0 = 0.0f, fy0 = 0.0f, dfx = 0.0f, dfy = 0.0f;
+                tyreForceSlopes(fwd, side, slip, alpha, load, f0, fy0, dfx, dfy);
+                const float slopeU = dfx / denom;
                 auto applied = [&](float torque, float u1) {
                     return (h * (r * torque / inertia - aF) - (u1 - u)) / (beta * h);
                 };
                 // Without the brake first: can the brake alone stop the wheel this sub-step?
-                const float uFree = relax(u, r * st.motor / inertia - aF, beta, h, 1e-3f * denom, force);
+                const float uFree = relax(u, r * st.motor / inertia - aF, beta, h, f0, slopeU, force);
                 const float fFree = applied(st.motor, uFree);
                 const float wFree = (st.omega + h * (st.motor - r * fFree) / inertia) / (1.0f + h * damping / inertia);
                 const float cap = h * brake / inertia;
@@ -265,7 +303,7 @@ void simulateVehicle(VehicleStep& step)
                 float w = 0.0f;
                 if (!stops) {
                     const float torque = st.motor - sign(wFree) * brake;
-                    const float u2 = relax(u, r * torque / inertia - aF, beta, h, 1e-3f * denom, force);
+                    const float u2 = relax(u, r * torque / inertia - aF, beta, h, f0, slopeU, force);
                     fx = applied(torque, u2);
                     w = (st.omega + h * (torque - r * fx) / inertia) / (1.0f + h * damping / inertia);
                     stops = sign(w) != sign(wFree) || w == 0.0f;
@@ -279,7 +317,7 @@ void simulateVehicle(VehicleStep& step)
                     if (!lock) {
                         const float rolling = vl != 0.0f ? sign(vl) : sign(wFree);
                         const float torque = st.motor - rolling * brake;
-                        const float u2 = relax(u, r * torque / inertia - aF, beta, h, 1e-3f * denom, force);
+                        const float u2 = relax(u, r * torque / inertia - aF, beta, h, f0, slopeU, force);
                         fx = applied(torque, u2);
                         w = (st.omega + h * (torque - r * fx) / inertia) / (1.0f + h * damping / inertia);
                         if (sign(w) != rolling || w == 0.0f) lock = true;
@@ -328,8 +366,7 @@ void simulateVehicle(VehicleStep& step)
         for (WheelCollider* wc : step.wheels) {
             WheelState& st = *&wc->state();
             if (!st.grounded) continue;
-            Vec3 f, s;
-            tyreAxes(st, f, s);
+            const Vec3 f = st.axisF, s = st.axisS;
             const float load = st.hit.force;
             const float r = std::max(wc->radius, 1e-3f);
             if (st.longHold) {
@@ -346,17 +383,15 @@ void simulateVehicle(VehicleStep& step)
                 const float vl = glm::dot(c.pointVelocity(st.point) - st.groundVelocity, f);
                 const float v0 = glm::dot(c.pointVelocity(st.point) - st.groundVelocity, s);
                 const float lat = std::abs(vl) + 1.0f;
-                auto grip = [&](float v) {
-                    float x = 0.0f, y = 0.0f;
-                    tyreForce(wc->forwardFriction, wc->sidewaysFriction, st.sideSlip, std::atan(v / lat), load, x, y);
-                    return y;
-                };
-                const float e = 1e-3f * lat;
+                const float a0 = std::atan(v0 / lat);
+                float fx0 = 0.0f, fy0 = 0.0f, dfx = 0.0f, dfy = 0.0f;
+                tyreForceSlopes(wc->forwardFriction, wc->sidewaysFriction, st.sideSlip, a0, load, fx0, fy0, dfx, dfy);
+                const float q = v0 / lat;
                 Row row{&st, st.point, s, -sideBound, sideBound, 0.0f, c.invEffectiveMass(st.point, s)};
                 row.soft = true;
                 row.v0 = v0;
-                row.f0 = grip(v0);
-                row.slope = std::min(0.0f, (grip(v0 + e) - grip(v0 - e)) / (2.0f * e));
+                row.f0 = fy0;
+                row.slope = std::min(0.0f, dfy / (lat * (1.0f + q * q)));
                 rows.push_back(row);
             }
             const float penetration = -(st.drop - st.delta);
@@ -365,7 +400,7 @@ void simulateVehicle(VehicleStep& step)
                 rows.push_back(Row{&st, st.point, st.normal, 0.0f, 1e30f, target, c.invEffectiveMass(st.point, st.normal)});
             }
         }
-        for (int iter = 0; iter < (rows.empty() ? 0 : 6); ++iter) {
+        for (int iter = 0; iter < (rows.empty() ? 0 : 4); ++iter) {
             for (Row& row : rows) {
                 if (row.invMass <= 0.0f) continue;
                 const float vel = glm::dot(c.pointVelocity(row.p) - row.st->groundVelocity, row.dir);

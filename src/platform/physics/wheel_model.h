@@ -58,6 +58,10 @@ struct WheelState {
     Vec3 up{0.0f, 1.0f, 0.0f};
     Vec3 heading{0.0f, 0.0f, 1.0f}; // steered wheel forward, world
     Vec3 appPoint{0.0f};
+    Vec3 axisF{0.0f, 0.0f, 1.0f}; // tyre axes on the contact plane, this step
+    Vec3 axisS{1.0f, 0.0f, 0.0f};
+    Vec3 rayFrom{0.0f};
+    Vec3 rayTo{0.0f};
     float motor = 0.0f;
     float brake = 0.0f;
     float steer = 0.0f;
@@ -93,6 +97,29 @@ struct Chassis {
     }
 };
 
+/// A bounded impulse along `dir` at `p`. Hard rows drive the contact speed to `target`; soft rows
+/// (tyre grip) give the impulse h (f0 + slope (v - v0)) of the speed v they leave behind, which is
+/// backward Euler on the grip curve, solved with every other wheel's rows.
+struct Row {
+    WheelState* st;
+    Vec3 p;
+    Vec3 dir;
+    float lo;
+    float hi;
+    float target;
+    float invMass;
+    float acc = 0.0f;
+    bool soft = false;
+    float f0 = 0.0f;
+    float slope = 0.0f;
+    float v0 = 0.0f;
+};
+
+struct Impulse {
+    Vec3 j{0.0f};
+    Vec3 p{0.0f};
+};
+
 /// One vehicle for one fixed step: the chassis, its wheels, and the constant accelerations
 /// (gravity and forces already on the body) that the sub-steps include.
 struct VehicleStep {
@@ -105,6 +132,11 @@ struct VehicleStep {
     int substeps = 3;
     /// Rolling resistance added to every wheel this step (see kParkingDrag).
     float extraRolling = 0.0f;
+    // Scratch, kept between steps to spare allocations.
+    std::vector<Row> rows;
+    std::vector<Impulse> impulses;
+    std::vector<Vec3> places;
+    std::vector<float> shares;
 };
 
 /// Runs the sub-steps: suspension, tyre and spin of every wheel, then the hold and bump-stop rows.
@@ -120,5 +152,6 @@ void tyreForce(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, fl
 /// Shares `mass` out over wheels at `positions` (body frame, x and z used) so that the shares
 /// add up to the mass and balance at `com`, as evenly as possible.
 std::vector<float> shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass);
+void shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass, std::vector<float>& out);
 
 } // namespace platform::detail
