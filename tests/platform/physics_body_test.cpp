@@ -78,10 +78,14 @@ TEST(PhysicsBody, KinematicBodyFreezesFollowsItsTransformAndPushes)
     EXPECT_GT(other.transform().position().x, 3.4f);
     EXPECT_NEAR(rb.transform().position().x, 2.5f, 0.35f);
 
-    // Dynamic again: it falls from where it was left.
+    // Dynamic again, straight after a move: it starts at rest and falls from where it was left.
     rb.transform().setPosition(Vec3(-5, 2, 0));
     t.step(2);
+    rb.movePosition(Vec3(-4, 2, 0));
+    t.step(2);
     rb.setIsKinematic(false);
+    EXPECT_EQ(rb.velocity(), Vec3(0.0f));
+    rb.transform().setPosition(Vec3(-5, 2, 0));
     t.seconds(1.5);
     EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(rb.transform().position().x, -5.0f, 0.1f);

@@ -598,6 +598,11 @@ void PhysicsWorld::rebuildBody(BodyRec& b)
     }
     const int group = kinematic ? kGroupKinematic : kGroupDynamic;
     const bool readd = !b.inWorld || group != b.group;
+    if (b.inWorld && !kinematic && b.group == kGroupKinematic) {
+        // Back to dynamic: it starts at rest, not with the speed its moves gave it.
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
     if (b.inWorld && readd) mWorld->removeRigidBody(&body);
 
     body.setMassProps(kinematic ? 0.0f : mass, inertia);
