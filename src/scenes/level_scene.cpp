@@ -12,6 +12,7 @@
 #include "platform/render/light.h"
 #include "progress/car_loader.h"
 #include "progress/level_loader.h"
+#include "progress/save_keys.h"
 #include "progress/pause_men.h"
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
@@ -19,6 +20,7 @@
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
+#include "scenes/menu_scenes.h"
 #include "scenes/trailer_prefab.h"
 #include "scenes/vehicle_data.h"
 #include "scenes/vehicle_prefab.h"
@@ -71,14 +73,19 @@ ChaseCamera chaseCamera(VehicleType kind)
     return {10.0f, 5.0f};
 }
 
-void addSun(platform::Scene& scene)
+/// Day or night from the level panel's choice; at night a faint moon replaces the sun.
+void addSkyAndSun(platform::Scene& scene)
 {
+    const bool night = scene.engine().store().getInt(game::keys::kNightMode) == game::keys::kYes;
+    if (night) nightLook(scene);
+    else dayLook(scene);
     GameObject& sun = scene.createObject("Directional Light");
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
     auto& light = sun.addComponent<platform::Light>();
     light.type = platform::LightType::Directional;
-    light.intensity = 1.1f;
-    light.shadows = true;
+    light.intensity = night ? 0.12f : 1.1f;
+    light.color = night ? platform::Color{0.55f, 0.62f, 0.85f, 1.0f} : platform::Color::white();
+    light.shadows = !night;
 }
 
 /// Press and release of a button call `press(true)` and `press(false)` on the component.
@@ -136,7 +143,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     const platform::SoundBank& sounds = engine.audio().sounds();
 
     makeAdsObject(scene);
-    addSun(scene);
+    addSkyAndSun(scene);
     const LevelUi ui = buildLevelUi(scene);
 
     CourseLook look;

@@ -178,10 +178,10 @@ void buildMapOld(Scene& scene)
     for (int i = 0; i < 3; ++i) {
         const auto& [name, label, touchPads, keyboard, fly] = modes[i];
         // Plain copies: lambdas cannot capture structured bindings on every compiler we build with.
-        const bool pads = touchPads, keys = keyboard, flying = fly;
+        const bool usePads = touchPads, useKeys = keyboard, flying = fly;
         ui::button(canvas, name, label, ui::at({1, 1}, {-100, -50.0f - 70.0f * static_cast<float>(i)}, {160, 56}),
                    pal::kButton, 24)
-            .onClick.add([mode, pads, keys, flying] { mode(pads, keys, flying); });
+            .onClick.add([mode, usePads, useKeys, flying] { mode(usePads, useKeys, flying); });
     }
 
     auto& fade = ui::panel(canvas, "StartFade", ui::at({0.5f, 0.5f}, {0, 0}, {620, 80}), pal::kDim);

@@ -93,6 +93,18 @@ void dayLook(Scene& scene)
     look.skybox = skyMaterial("Day Sky", {0.80f, 0.91f, 0.98f, 1.0f}, {0.33f, 0.58f, 0.90f, 1.0f});
 }
 
+void nightLook(Scene& scene)
+{
+    platform::RenderSettings& look = scene.engine().renderSettings();
+    look = platform::RenderSettings{};
+    look.night = true;
+    look.fogColor = {5 / 255.0f, 5 / 255.0f, 5 / 255.0f, 1.0f};
+    look.fogStart = 40.0f;
+    look.fogEnd = 220.0f;
+    look.ambientLight = {0.08f, 0.09f, 0.14f, 1.0f};
+    look.skybox = skyMaterial("Night Sky", {0.05f, 0.06f, 0.10f, 1}, {0.01f, 0.01f, 0.03f, 1});
+}
+
 // ---------------------------------------------------------------------------------------------
 // "Splash"
 

@@ -29,6 +29,8 @@ platform::GameObject& mainCamera(platform::Scene& scene, platform::Vec3 position
 platform::GameObject& sun(platform::Scene& scene, platform::Vec3 eulerDegrees, float intensity = 1.0f);
 /// Day sky and fog; each menu scene sets its own look, since the look outlives a scene.
 void dayLook(platform::Scene& scene);
+/// Dark sky and fog, little ambient light: headlights and street lamps carry the scene.
+void nightLook(platform::Scene& scene);
 platform::MaterialPtr skyMaterial(const std::string& name, platform::Color horizon, platform::Color top);
 
 } // namespace scenes
