@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/wheel_model.h"
 #include "support/physics_fixtures.h"
 #include "support/test_engine.h"
 
@@ -726,6 +727,31 @@ TEST(WheelCurve, ShapeAndDefaults)
     EXPECT_EQ(w.sidewaysFriction.extremumSlip, 0.2f);
     EXPECT_EQ(w.forwardFriction.asymptoteValue, 0.5f);
     EXPECT_EQ(w.suspensionSpring.spring, 35000.0f);
+}
+
+// The implicit updates step on these slopes; a wrong one shows as chatter or sluggish grip.
+TEST(WheelCurve, CombinedSlipSlopesMatchTheForces)
+{
+    const WheelFrictionCurve fwd{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    const WheelFrictionCurve side{0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
+    for (float sx : {-1.0f, -0.5f, -0.1f, 0.0f, 0.05f, 0.3f, 0.7f}) {
+        for (float a : {-0.6f, -0.1f, 0.0f, 0.03f, 0.15f, 0.4f}) {
+            float fx, fy, dfx, dfy;
+            detail::tyreForceSlopes(fwd, side, sx, a, 1000.0f, fx, fy, dfx, dfy);
+            float fx2, fy2;
+            detail::tyreForce(fwd, side, sx, a, 1000.0f, fx2, fy2);
+            EXPECT_NEAR(fx, fx2, 1e-2f);
+            EXPECT_NEAR(fy, fy2, 1e-2f);
+            const float e = 1e-3f;
+            float xp, yp, xm, ym;
+            detail::tyreForce(fwd, side, sx + e, a, 1000.0f, xp, yp);
+            detail::tyreForce(fwd, side, sx - e, a, 1000.0f, xm, ym);
+            EXPECT_NEAR(dfx, (xp - xm) / (2 * e), 20.0f + 0.01f * std::abs(dfx)) << sx << " " << a;
+            detail::tyreForce(fwd, side, sx, a + e, 1000.0f, xp, yp);
+            detail::tyreForce(fwd, side, sx, a - e, 1000.0f, xm, ym);
+            EXPECT_NEAR(dfy, (yp - ym) / (2 * e), 20.0f + 0.01f * std::abs(dfy)) << sx << " " << a;
+        }
+    }
 }
 
 TEST(WheelInputs, HugeAndNonFiniteInputsStayFinite)

@@ -78,7 +78,8 @@ float curve(const WheelFrictionCurve& c, float x, float& slope)
     return v * c.stiffness;
 }
 
-/// tyreForce with the slopes dFx/dForwardSlip and dFy/dSlipAngle.
+} // namespace
+
 void tyreForceSlopes(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float sxIn, float alpha, float load,
                      float& fx, float& fy, float& dfx, float& dfy)
 {
@@ -106,8 +107,6 @@ void tyreForceSlopes(const WheelFrictionCurve& fwd, const WheelFrictionCurve& si
     dfx = load * (cfd * sx * sx / sigma2 + cf * sy * sy / (sigma2 * sigma * exF));
     dfy = -load * (csd * sy * sy / sigma2 + cs * sx * sx / (sigma2 * sigma * exS));
 }
-
-} // namespace
 
 void tyreForce(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float forwardSlip, float slipAngle,
                float load, float& fx, float& fy)

@@ -149,6 +149,10 @@ void simulateVehicle(VehicleStep& step);
 void tyreForce(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float forwardSlip, float slipAngle,
                float load, float& fx, float& fy);
 
+/// tyreForce with its slopes dFx/dForwardSlip and dFy/dSlipAngle.
+void tyreForceSlopes(const WheelFrictionCurve& fwd, const WheelFrictionCurve& side, float forwardSlip, float slipAngle,
+                     float load, float& fx, float& fy, float& dfx, float& dfy);
+
 /// Shares `mass` out over wheels at `positions` (body frame, x and z used) so that the shares
 /// add up to the mass and balance at `com`, as evenly as possible.
 std::vector<float> shareSprungMass(const std::vector<Vec3>& positions, Vec3 com, float mass);
