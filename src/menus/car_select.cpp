@@ -19,8 +19,13 @@ void CarSelect::start()
         s.setInt(keys::kFirstRun, keys::kYes);
     }
     ID = s.getInt(kindKey(vType, "ID"));
-    // A stored number beyond the list (data changed, or a bad write) shows the nearest vehicle.
-    if (!cars.empty()) ID = std::clamp(ID, 0, static_cast<int>(cars.size()) - 1);
+    // A stored number beyond the list (data changed, or a bad write) shows the nearest vehicle,
+    // and saves it: paint and rims chosen now must go to the vehicle on show, not to the bad number.
+    if (!cars.empty()) {
+        const int shown = std::clamp(ID, 0, static_cast<int>(cars.size()) - 1);
+        if (shown != ID && !kindPrefix(vType).empty()) s.setInt(kindKey(vType, "ID"), shown);
+        ID = shown;
+    }
     scene().instantiate(cars.at(static_cast<std::size_t>(ID)), point->position(), point->rotation());
     TotalScore->text = std::to_string(s.getInt(keys::kCoins));
     CarValue->text = std::to_string(Values.at(static_cast<std::size_t>(ID)));

@@ -32,8 +32,8 @@ void LevelSelect::start()
     if (!knownKind) return;
     for (std::size_t i = 0; i < bestTime.size(); ++i) {
         const int level = static_cast<int>(i);
-        const float m = store().getFloat(kindKey(vehicleType, "Minutes", level));
-        const float s = store().getFloat(kindKey(vehicleType, "Seconds", level));
+        const float m = savedTime(store().getFloat(kindKey(vehicleType, "Minutes", level)));
+        const float s = savedTime(store().getFloat(kindKey(vehicleType, "Seconds", level)));
         bestTime[i]->text = formatBestTime(m, s);
     }
 }

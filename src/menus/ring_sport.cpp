@@ -16,6 +16,8 @@ platform::Routine RingSport::startup()
     CheakLocks();
     // The vehicle panel creates the shown model during start-up; it exists by the frame's end.
     co_await platform::endOfFrame();
+    // The vehicle panel may have put a stored number beyond the list right during its start-up.
+    carID = store().getInt("CarID");
     platform::Ref<platform::GameObject> shown = scene().findWithTag("Player");
     carRings = shown->getComponent<CarRings>();
     LoadRings();

@@ -73,7 +73,7 @@ void ParkingManager::completeLevel()
         static constexpr int kStarless = 3;
         const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
         const int award = awards[CollisionCount];
-        store().setInt(keys::kCoins, store().getInt(keys::kCoins) + award);
+        store().setInt(keys::kCoins, addCoins(store().getInt(keys::kCoins), award));
         FinishScoreText->text = "Awarded Coins : " + std::to_string(award);
         if (CollisionCount == 0) star3->setActive(true);
         if (CollisionCount == 1) star2->setActive(true);
@@ -103,6 +103,12 @@ void ParkingManager::updateBestTime(int level)
     auto& s = store();
     const float storedMinutes = s.getFloat(minutesKey);
     const float storedSeconds = s.getFloat(secondsKey);
+    // A stored time that is no number would lose every comparison and block the record for good.
+    if (savedTime(storedMinutes) != storedMinutes || savedTime(storedSeconds) != storedSeconds) {
+        s.setFloat(minutesKey, minutes);
+        s.setFloat(secondsKey, seconds);
+        return;
+    }
     if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(secondsKey, seconds);
     if (s.getFloat(minutesKey) < minutes) {
         s.setFloat(minutesKey, minutes);
@@ -154,8 +160,8 @@ std::string ParkingManager::ReadBestTime() const
     float m = 0.0f, s = 0.0f;
     if (!kindPrefix(vType).empty()) {
         const int level = store().getInt(kindKey(vType, "LevelID"));
-        m = store().getFloat(kindKey(vType, "Minutes", level));
-        s = store().getFloat(kindKey(vType, "Seconds", level));
+        m = savedTime(store().getFloat(kindKey(vType, "Minutes", level)));
+        s = savedTime(store().getFloat(kindKey(vType, "Seconds", level)));
     }
     return "Best Time : " + clockText(m, s);
 }

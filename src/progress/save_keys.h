@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -45,5 +48,16 @@ inline constexpr const char* kSea = "Sea";
 inline constexpr const char* kAdType = "adtypee";
 inline constexpr int kYes = 3; // many flags use 3 for "yes"
 } // namespace keys
+
+/// A saved best-time part as the game shows and compares it: a value no version writes (NaN,
+/// infinity: a hand-edited or damaged store) reads as 0, a level never completed.
+inline float savedTime(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+/// A coin balance plus `amount`, held at the ends of the int range rather than wrapping round.
+inline int addCoins(int balance, int amount)
+{
+    const long long sum = static_cast<long long>(balance) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 } // namespace game

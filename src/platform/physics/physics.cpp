@@ -1,5 +1,7 @@
 #include "platform/physics/physics.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -7,6 +9,8 @@ namespace platform {
 Physics::Physics(Engine& engine) : mEngine(engine), mWorld(std::make_unique<detail::PhysicsWorld>(*this)) {}
 
 Physics::~Physics() = default;
+
+int Physics::collisionObjectCount() const { return mWorld->bt().getNumCollisionObjects(); }
 
 void Physics::setGravity(Vec3 g)
 {

@@ -64,6 +64,8 @@ public:
 
     /// Number of fixed steps run so far.
     unsigned long long stepCount() const { return mStepCount; }
+    /// Collision objects (bodies, static colliders, triggers) in the simulation now.
+    int collisionObjectCount() const;
 
     // Engine internals, used by the physics components.
     Engine& engine() const { return mEngine; }

@@ -1,0 +1,243 @@
+// Soak: the autopilot plays level after level in one engine, through the game's own flow (the
+// finish panel's Next button, the interstitial and its close button, the scene reload), and
+// nothing piles up: live objects, components, routines, physics objects and memory stay flat.
+//
+// VELMORA_SOAK_LEVELS sets how many levels (scripts/soak runs 1,000); by default the test plays a
+// bounded number so that CI stays short.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/ads_sdk/ads_sdk.h"
+#include "platform/scene/scene_manager.h"
+#include "scenes/autopilot.h"
+#include "scenes/level_data.h"
+#include "scenes/level_scene.h"
+#include "support/autopilot_levels.h"
+#include "support/disk_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using game::VehicleType;
+using scenes::Autopilot;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+constexpr int kDefaultLevels = 24;
+#else
+constexpr bool kSanitized = false;
+constexpr int kDefaultLevels = 100;
+#endif
+
+int levelsToPlay()
+{
+    if (const char* env = std::getenv("VELMORA_SOAK_LEVELS"); env && *env) return std::max(1, std::atoi(env));
+    return kDefaultLevels;
+}
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+/// What is alive at the start of a level, after its scene has settled.
+struct Census {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    std::size_t routines = 0;
+    int physicsObjects = 0;
+    int banners = 0;
+    bool operator==(const Census&) const = default;
+};
+
+std::string show(const Census& c)
+{
+    return "objects " + std::to_string(c.objects) + ", components " + std::to_string(c.components) + ", routines " +
+           std::to_string(c.routines) + ", physics objects " + std::to_string(c.physicsObjects) + ", banners " +
+           std::to_string(c.banners);
+}
+
+class Soak {
+public:
+    explicit Soak(const std::filesystem::path& dir) : game(dir)
+    {
+        testing_support::registerAutopilotLevels(game.t.engine());
+        for (VehicleType kind : kKinds) {
+            std::string error;
+            const auto set = scenes::loadLevelSet(scenes::levelFile(game.t->config().contentDir, kind), kind, error);
+            if (!set) throw std::runtime_error(error);
+            levelCount[kind] = static_cast<int>(set->levels.size());
+        }
+    }
+
+    static constexpr VehicleType kKinds[] = {VehicleType::Car, VehicleType::Bus, VehicleType::Truck};
+
+    /// Splash, then the menu writes the first-run defaults; the player has every level unlocked.
+    void begin()
+    {
+        game.open("Splash", 6 * 60);
+        auto& s = game.t.store();
+        for (VehicleType kind : kKinds)
+            s.setInt(game::kindKey(kind, "LevelNum"), levelCount.at(kind));
+    }
+
+    /// Plays the running level to its end; null when it never ends.
+    const Autopilot* playToEnd()
+    {
+        for (int frame = 0; frame < kMaxFramesPerLevel; ++frame) {
+            game.t.step();
+            const Autopilot* pilot = testing_support::autopilot(game.t.engine());
+            if (pilot && pilot->outcome() != Autopilot::Outcome::Running && !game.t->scenes().hasPendingLoad())
+                return pilot;
+        }
+        return nullptr;
+    }
+
+    /// Waits until a fresh level scene runs its autopilot (past the camera's double load).
+    bool settle()
+    {
+        for (int frame = 0; frame < 30 * 60; ++frame) {
+            game.t.step();
+            if (platform::GameObject* close = game.t->ads().closeButton()) game.t.click(*close);
+            const Autopilot* pilot = testing_support::autopilot(game.t.engine());
+            if (pilot && pilot->outcome() == Autopilot::Outcome::Running && !game.t->scenes().hasPendingLoad() &&
+                game.t->scenes().loadCount() >= loadsAtLeast && game.t.scene().findWithTag("Player"))
+                return true;
+        }
+        return false;
+    }
+
+    Census census()
+    {
+        Census c;
+        c.objects = game.t.scene().objectCount();
+        c.components = game.t.scene().components().size();
+        c.routines = game.t->routines().count();
+        c.physicsObjects = game.t->physics().collisionObjectCount();
+        c.banners = game.t->ads().visibleBannerCount();
+        return c;
+    }
+
+    /// The next level: the finish panel's Next after a completed level of a kind, else the scene
+    /// of the next level (or of the next kind after a kind's last level) loaded directly.
+    void next(bool completed, VehicleType& kind, int& level)
+    {
+        loadsAtLeast = game.t->scenes().loadCount() + 1;
+        const bool lastOfKind = level + 1 >= levelCount.at(kind);
+        if (completed && !lastOfKind) {
+            ++level;
+            game.t.click(*game.t.scene().find("Next"));
+            return;
+        }
+        if (lastOfKind) kind = kKinds[(static_cast<int>(kind) + 1) % 3];
+        level = lastOfKind ? 0 : level + 1;
+        game.t.store().setInt(game::kindKey(kind, "LevelID"), level);
+        game.t->scenes().loadScene(scenes::levelSceneName(kind));
+    }
+
+    static constexpr int kMaxFramesPerLevel = 6 * 60 * 60;
+
+    testing_support::DiskGame game;
+    std::map<VehicleType, int> levelCount;
+    int loadsAtLeast = 0;
+};
+
+TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
+{
+    const int toPlay = levelsToPlay();
+    testing_support::TempDir dir{"velmora-soak"};
+    Soak soak(dir.path());
+    soak.begin();
+    const int lap = soak.levelCount.at(VehicleType::Car) + soak.levelCount.at(VehicleType::Bus) +
+                    soak.levelCount.at(VehicleType::Truck);
+
+    soak.game.t.store().setInt("CarLevelID", 0);
+    soak.game.t->scenes().loadScene("CarLevel");
+    VehicleType kind = VehicleType::Car;
+    int level = 0;
+    std::map<std::pair<VehicleType, int>, Census> firstSeen;
+    std::map<std::pair<VehicleType, int>, std::string> firstOutcome;
+    std::vector<long> rss; // at each level's end
+    int completed = 0;
+    int outcomeChanges = 0;
+    long framesPlayed = 0;
+    const auto stepsBefore = soak.game.t->physics().stepCount();
+
+    for (int played = 0; played < toPlay; ++played) {
+        SCOPED_TRACE("level " + std::to_string(played) + ": " + scenes::kindName(kind) + " " + std::to_string(level));
+        ASSERT_TRUE(soak.settle()) << "the level scene never came up";
+        ASSERT_EQ(soak.game.t.store().getInt(game::kindKey(kind, "LevelID")), level);
+
+        const Census now = soak.census();
+        const auto [seen, first] = firstSeen.try_emplace({kind, level}, now);
+        if (!first) {
+            ASSERT_EQ(show(now), show(seen->second)) << "more alive than the first time this level started";
+        }
+
+        const auto frameBefore = soak.game.t->time().frameCount();
+        const Autopilot* pilot = soak.playToEnd();
+        ASSERT_NE(pilot, nullptr) << "the level never ended";
+        framesPlayed += static_cast<long>(soak.game.t->time().frameCount() - frameBefore);
+        const bool done = pilot->outcome() == Autopilot::Outcome::Completed;
+        if (done) ++completed;
+        // Reported, not judged: the physics world lives on across scenes, so a later lap may
+        // drive a level a little differently from the first.
+        const std::string outcome = done ? "completed" : pilot->failure();
+        const auto [was, firstTime] = firstOutcome.try_emplace({kind, level}, outcome);
+        if (!firstTime && outcome != was->second) ++outcomeChanges;
+        rss.push_back(residentKiB());
+
+        if (played + 1 < toPlay) soak.next(done, kind, level);
+    }
+
+    for (const auto& e : soak.game.errors()) ADD_FAILURE() << "logged: " << e;
+
+    // Memory: after the first lap (every level and vehicle model once), the resident size stays
+    // where it was. Sanitizer builds keep freed memory in quarantine, so only LeakSanitizer judges there.
+    const std::size_t warm = std::min<std::size_t>(rss.size() - 1, static_cast<std::size_t>(lap));
+    const long afterWarmUp = rss[warm];
+    const long last = rss.back();
+    const long highest = *std::max_element(rss.begin() + static_cast<long>(warm), rss.end());
+    if (!kSanitized && rss.size() > warm + 1) {
+        EXPECT_LE(highest - afterWarmUp, 8 * 1024) << "resident memory grew by " << (highest - afterWarmUp) << " KiB";
+    }
+    const double simulated =
+        static_cast<double>(soak.game.t->physics().stepCount() - stepsBefore) * soak.game.t->time().fixedDeltaTime();
+    std::printf("soak: levels %d, completed %d, outcome unlike the first lap %d, frames %ld, simulated %.0f s, objects at level start %zu..%zu, "
+                "rss KiB first %ld, after lap %ld, last %ld, highest after lap %ld, peak %ld%s\n",
+                toPlay, completed, outcomeChanges, framesPlayed, simulated,
+                std::min_element(firstSeen.begin(), firstSeen.end(),
+                                 [](auto& a, auto& b) { return a.second.objects < b.second.objects; })
+                    ->second.objects,
+                std::max_element(firstSeen.begin(), firstSeen.end(),
+                                 [](auto& a, auto& b) { return a.second.objects < b.second.objects; })
+                    ->second.objects,
+                rss.front(), afterWarmUp, last, highest, peakResidentKiB(), kSanitized ? " (sanitizer build)" : "");
+}
+
+} // namespace
