@@ -21,13 +21,15 @@ class PlayedGame : public ::testing::Test {
 protected:
     PlayedGame() : game(dir.path()) { testing_support::registerAutopilotLevels(game.t.engine()); }
 
-    /// The splash, then the menu (which writes the first-run defaults). Ads fill at `fillRate`
-    /// and answer after `latency` seconds.
+    /// The splash, then the menu (which writes the first-run defaults), where the player picks
+    /// the on-screen steering wheel, the control the autopilot steers finest with. Ads fill at
+    /// `fillRate` and answer after `latency` seconds.
     void start(double fillRate = 0.0, double latency = 0.0)
     {
         game.t->settings().adFillRate = fillRate;
         game.t->settings().adLatencySeconds = latency;
         game.open("Splash", 6 * 60);
+        store().setInt("Controll", 1);
     }
 
     void TearDown() override

@@ -65,21 +65,22 @@ long peakResidentKiB()
     return 0;
 }
 
-/// What is alive at the start of a level, after its scene has settled.
+/// What is alive at the start of a level, after its scene has settled. The level's own objects
+/// must be the same every time the level starts; what lives on across loads (the ad manager and
+/// the ad network's screens) depends on the way there, and must only stay bounded.
 struct Census {
-    std::size_t objects = 0;
-    std::size_t components = 0;
+    std::size_t levelObjects = 0;
+    std::size_t levelComponents = 0;
+    std::size_t keptObjects = 0;
     std::size_t routines = 0;
     int physicsObjects = 0;
     int banners = 0;
-    bool operator==(const Census&) const = default;
 };
 
-std::string show(const Census& c)
+std::string levelPart(const Census& c)
 {
-    return "objects " + std::to_string(c.objects) + ", components " + std::to_string(c.components) + ", routines " +
-           std::to_string(c.routines) + ", physics objects " + std::to_string(c.physicsObjects) + ", banners " +
-           std::to_string(c.banners);
+    return "objects " + std::to_string(c.levelObjects) + ", components " + std::to_string(c.levelComponents) +
+           ", physics objects " + std::to_string(c.physicsObjects);
 }
 
 class Soak {
@@ -97,11 +98,13 @@ public:
 
     static constexpr VehicleType kKinds[] = {VehicleType::Car, VehicleType::Bus, VehicleType::Truck};
 
-    /// Splash, then the menu writes the first-run defaults; the player has every level unlocked.
+    /// Splash, then the menu writes the first-run defaults; the player has every level unlocked
+    /// and steers with the on-screen wheel, the control the autopilot steers finest with.
     void begin()
     {
         game.open("Splash", 6 * 60);
         auto& s = game.t.store();
+        s.setInt("Controll", 1);
         for (VehicleType kind : kKinds)
             s.setInt(game::kindKey(kind, "LevelNum"), levelCount.at(kind));
     }
@@ -135,29 +138,60 @@ public:
     Census census()
     {
         Census c;
-        c.objects = game.t.scene().objectCount();
-        c.components = game.t.scene().components().size();
+        platform::Scene& scene = game.t.scene();
+        for (const auto& object : scene.objects()) {
+            const bool kept = scene.isPersistent(object->transform().root().gameObject());
+            (kept ? c.keptObjects : c.levelObjects) += 1;
+            if (!kept) c.levelComponents += object->components().size();
+        }
         c.routines = game.t->routines().count();
         c.physicsObjects = game.t->physics().collisionObjectCount();
         c.banners = game.t->ads().visibleBannerCount();
         return c;
     }
 
-    /// The next level: the finish panel's Next after a completed level of a kind, else the scene
-    /// of the next level (or of the next kind after a kind's last level) loaded directly.
+    /// On to the next level as a player goes: Next on the finish panel within a kind; otherwise
+    /// the panel's garage button, the next kind's garage after a kind's last level, the level
+    /// button there and the vehicle panel's confirmation.
     void next(bool completed, VehicleType& kind, int& level)
     {
         loadsAtLeast = game.t->scenes().loadCount() + 1;
         const bool lastOfKind = level + 1 >= levelCount.at(kind);
         if (completed && !lastOfKind) {
             ++level;
-            game.t.click(*game.t.scene().find("Next"));
+            press("Canvas/FinishMenu/Box/Next");
             return;
         }
+        for (const char* exit : {"Canvas/FinishMenu/Box/Exit", "Canvas/FailedMenu/Box/Exit", "Canvas/Outofterrain/Box/Exit"})
+            if (game.t.scene().find(exit)) {
+                press(exit);
+                break;
+            }
+        stepUntil([&] { return game.t.scene().name().starts_with("Garage") && !game.t->scenes().hasPendingLoad(); });
         if (lastOfKind) kind = kKinds[(static_cast<int>(kind) + 1) % 3];
         level = lastOfKind ? 0 : level + 1;
-        game.t.store().setInt(game::kindKey(kind, "LevelID"), level);
-        game.t->scenes().loadScene(scenes::levelSceneName(kind));
+        if (game.t.scene().name() != scenes::garageSceneName(kind)) {
+            game.t->scenes().loadScene(scenes::garageSceneName(kind));
+            stepUntil([&] { return game.t.scene().name() == scenes::garageSceneName(kind); });
+        }
+        game.t.step(3);
+        press("GarageCanvas/LevelSelectMenu/Level" + std::to_string(level));
+        press("GarageCanvas/CarSelectMenu/ConfirmButton");
+        loadsAtLeast = game.t->scenes().loadCount() + 1;
+    }
+
+    void press(const std::string& path)
+    {
+        platform::GameObject* button = game.t.scene().find(path);
+        if (!button) throw std::runtime_error("no " + path + " in " + game.t.scene().name());
+        game.t.click(*button);
+    }
+
+    template <typename Pred>
+    void stepUntil(Pred done)
+    {
+        for (int frame = 0; frame < 30 * 60 && !done(); ++frame) game.t.step();
+        if (!done()) throw std::runtime_error("stuck in " + game.t.scene().name());
     }
 
     static constexpr int kMaxFramesPerLevel = 6 * 60 * 60;
@@ -182,6 +216,8 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
     int level = 0;
     std::map<std::pair<VehicleType, int>, Census> firstSeen;
     std::map<std::pair<VehicleType, int>, std::string> firstOutcome;
+    std::size_t keptLimit = 0;
+    std::size_t routineLimit = 0;
     std::vector<long> rss; // at each level's end
     int completed = 0;
     int outcomeChanges = 0;
@@ -196,8 +232,16 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
         const Census now = soak.census();
         const auto [seen, first] = firstSeen.try_emplace({kind, level}, now);
         if (!first) {
-            ASSERT_EQ(show(now), show(seen->second)) << "more alive than the first time this level started";
+            ASSERT_EQ(levelPart(now), levelPart(seen->second)) << "the level is not as it was the first time";
         }
+        if (played < lap) {
+            keptLimit = std::max(keptLimit, now.keptObjects);
+            routineLimit = std::max(routineLimit, now.routines);
+        } else {
+            ASSERT_LE(now.keptObjects, keptLimit) << "objects kept across loads pile up";
+            ASSERT_LE(now.routines, routineLimit) << "routines pile up";
+        }
+        ASSERT_LE(now.banners, 1);
 
         const auto frameBefore = soak.game.t->time().frameCount();
         const Autopilot* pilot = soak.playToEnd();
@@ -228,16 +272,16 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
     }
     const double simulated =
         static_cast<double>(soak.game.t->physics().stepCount() - stepsBefore) * soak.game.t->time().fixedDeltaTime();
-    std::printf("soak: levels %d, completed %d, outcome unlike the first lap %d, frames %ld, simulated %.0f s, objects at level start %zu..%zu, "
+    std::printf("soak: levels %d, completed %d, outcome unlike the first lap %d, frames %ld, simulated %.0f s, level objects at start %zu..%zu, kept across loads at most %zu, "
                 "rss KiB first %ld, after lap %ld, last %ld, highest after lap %ld, peak %ld%s\n",
                 toPlay, completed, outcomeChanges, framesPlayed, simulated,
                 std::min_element(firstSeen.begin(), firstSeen.end(),
-                                 [](auto& a, auto& b) { return a.second.objects < b.second.objects; })
-                    ->second.objects,
+                                 [](auto& a, auto& b) { return a.second.levelObjects < b.second.levelObjects; })
+                    ->second.levelObjects,
                 std::max_element(firstSeen.begin(), firstSeen.end(),
-                                 [](auto& a, auto& b) { return a.second.objects < b.second.objects; })
-                    ->second.objects,
-                rss.front(), afterWarmUp, last, highest, peakResidentKiB(), kSanitized ? " (sanitizer build)" : "");
+                                 [](auto& a, auto& b) { return a.second.levelObjects < b.second.levelObjects; })
+                    ->second.levelObjects,
+                keptLimit, rss.front(), afterWarmUp, last, highest, peakResidentKiB(), kSanitized ? " (sanitizer build)" : "");
 }
 
 } // namespace
