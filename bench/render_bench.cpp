@@ -26,7 +26,6 @@ double processCpuMs()
 
 std::string benchScene()
 {
-    // A real level when one is registered, the render demo otherwise.
     if (const char* s = std::getenv("VELMORA_BENCH_SCENE"); s && *s) return s;
     return "CarLevel";
 }
@@ -59,15 +58,15 @@ struct Rig {
     }
 };
 
-void BM_LevelFrame(benchmark::State& state)
+void frames(benchmark::State& state, const std::string& scene)
 {
     Rig rig;
-    if (!rig.open(benchScene(), static_cast<int>(state.range(0)))) {
+    if (!rig.open(scene, static_cast<int>(state.range(0)))) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    // Let the level settle (spawn, cameras) before timing.
-    for (int i = 0; i < 60; ++i) rig.engine->step(1.0 / 60.0);
+    // Let the level settle (spawn, the second load, cameras, the clock's glyphs) before timing.
+    for (int i = 0; i < 120; ++i) rig.engine->step(1.0 / 60.0);
     rig.engine->quality().setLevel(static_cast<int>(state.range(0)));
     const double cpu0 = processCpuMs();
     for (auto _ : state) rig.engine->step(1.0 / 60.0);
@@ -81,15 +80,19 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["msaa"] = s.msaaSamples;
     state.counters["shadow_map"] = s.shadowMapSize;
-    state.counters["width"] = s.width;
-    state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(static_cast<int>(state.range(0))));
+    state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(static_cast<int>(state.range(0))) + " " +
+                   std::to_string(s.width) + "x" + std::to_string(s.height));
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> c = v;
-        std::sort(c.begin(), c.end());
-        return c[c.size() / 2];
-    });
+
+// A whole frame (game step and drawing) of the first car level, at the three levels the
+// settings panel offers.
+void BM_LevelFrame(benchmark::State& state) { frames(state, benchScene()); }
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The render demo: many more objects (254 renderers, 7,400 triangles) than a level has.
+void BM_DemoFrame(benchmark::State& state) { frames(state, "RenderDemo"); }
+BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {

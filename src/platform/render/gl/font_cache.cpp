@@ -111,6 +111,19 @@ const GlyphInfo& FontCache::glyph(bool bold, int px, char32_t cp)
     px = std::clamp(px, 1, 512);
     const std::uint64_t key = (static_cast<std::uint64_t>(useBold) << 63) | (static_cast<std::uint64_t>(px) << 32) | cp;
     if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second;
+    // First use of a size: make all of printable ASCII at once, so a clock ticking onto a new
+    // digit later does not change the atlas mid-level (each change stalls the GPU).
+    const std::uint64_t sizeKey = (static_cast<std::uint64_t>(useBold) << 63) | (static_cast<std::uint64_t>(px) << 32);
+    if (mSizes.insert(sizeKey).second)
+        for (char32_t c = 32; c < 127; ++c)
+            if (c != cp) rasterise(f, useBold, px, c);
+    return rasterise(f, useBold, px, cp);
+}
+
+const GlyphInfo& FontCache::rasterise(Face* f, bool useBold, int px, char32_t cp)
+{
+    const std::uint64_t key = (static_cast<std::uint64_t>(useBold) << 63) | (static_cast<std::uint64_t>(px) << 32) | cp;
+    if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second;
     GlyphInfo g;
     if (f) {
         int glyphIndex = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
@@ -127,6 +140,7 @@ const GlyphInfo& FontCache::glyph(bool bold, int px, char32_t cp)
             if (!place(w, h, ax, ay)) {
                 // Full: start the atlas over; text of this frame may show stale glyphs once.
                 mGlyphs.clear();
+                mSizes.clear();
                 std::fill(mAtlas.begin(), mAtlas.end(), 0);
                 mShelfX = mShelfY = 1;
                 mShelfHeight = 0;
@@ -143,7 +157,10 @@ const GlyphInfo& FontCache::glyph(bool bold, int px, char32_t cp)
             g.offsetX = x0;
             g.offsetY = y0;
             ++mVersion;
-            if (mDirtyBegin >= mDirtyEnd) mDirtyBegin = ay, mDirtyEnd = ay + h;
+            if (mDirtyBegin >= mDirtyEnd) {
+                mDirtyBegin = ay;
+                mDirtyEnd = ay + h;
+            }
             mDirtyBegin = std::min(mDirtyBegin, ay);
             mDirtyEnd = std::max(mDirtyEnd, ay + h);
         }

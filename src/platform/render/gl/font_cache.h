@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,13 +64,15 @@ public:
 
 private:
     Face* face(bool bold) const;
+    const GlyphInfo& rasterise(Face* f, bool useBold, int pixelSize, char32_t codepoint);
     bool place(int w, int h, int& x, int& y);
 
     std::unique_ptr<Face> mRegular, mBold;
     std::map<std::uint64_t, GlyphInfo> mGlyphs;
+    std::set<std::uint64_t> mSizes;
     std::vector<std::uint8_t> mAtlas;
     unsigned mVersion = 0;
-    int mDirtyBegin = 0, mDirtyEnd = kAtlasSize;
+    int mDirtyBegin = 0, mDirtyEnd = 0;
     int mShelfX = 1, mShelfY = 1, mShelfHeight = 0;
 };
 

@@ -337,7 +337,10 @@ struct Renderer::Impl {
         stats.lights = std::max(stats.lights, local.count);
 
         Mat4 shadowViewProj(1.0f);
-        const bool shadows = sun.present && q.shadowDistance > 0.0f;
+        // On a software rasteriser the shadow pass (its clear and its draws into a second
+        // target) costs several times the rest of the frame: there the sun casts shadows at the
+        // two highest levels only, like multisampling.
+        const bool shadows = sun.present && q.shadowDistance > 0.0f && !(software && engine.quality().level() < 4);
         if (shadows) shadowViewProj = renderShadowMap(renderers, sun, cam, std::min(q.shadowDistance, drawDistance),
                                                       engine.quality().level() >= 4 ? 2048 : 1024);
         else stats.shadowMapSize = 0;

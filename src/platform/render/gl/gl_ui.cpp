@@ -17,6 +17,7 @@ namespace {
 constexpr float kModeImage = 0.0f;
 constexpr float kModeText = 1.0f;
 constexpr float kModeRadial = 2.0f; // + fill amount
+constexpr float kSolid = 10.0f;     // added to a mode: no texture lookup
 
 Vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -77,12 +78,13 @@ bool UiPainter::init(std::string& error)
     glGenTextures(1, &mAtlas);
     glBindTexture(GL_TEXTURE_2D, mAtlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontCache::kAtlasSize, FontCache::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontCache::kAtlasSize, FontCache::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 mFonts.atlas().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return true;
 }
 
@@ -90,6 +92,12 @@ void UiPainter::quad(const ScreenRect& shape, float x0, float y0, float x1, floa
                      Vec4 c, unsigned texture, float radius, float mode)
 {
     if (x1 <= x0 || y1 <= y0 || c.a <= 0.0f) return;
+    // Plain colour samples no texture, so it joins whatever batch is open: switching textures
+    // between draws costs a software rasteriser a pass over the whole target each time.
+    if (texture == mWhite) {
+        mode += kSolid;
+        texture = mBatches.empty() ? mAtlas : mBatches.back().texture;
+    }
     if (mBatches.empty() || mBatches.back().texture != texture)
         mBatches.push_back({texture, static_cast<int>(mVertices.size()), 0});
     const float cx = shape.x + shape.width * 0.5f, cy = shape.y + shape.height * 0.5f;
@@ -200,8 +208,9 @@ void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
     stats.uiDrawCalls = 0;
     if (mVertices.empty()) return;
 
-    // Only the rows new glyphs went into: a whole atlas each time would cost a software
-    // rasteriser several milliseconds.
+    // Only the rows new glyphs went into. Any change stalls the GPU until it has drawn what
+    // it was given (hundreds of milliseconds on a software rasteriser), which is why the font
+    // cache makes a whole size's printable ASCII at once.
     if (const auto [first, last] = mFonts.takeDirtyRows(); last > first) {
         glBindTexture(GL_TEXTURE_2D, mAtlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

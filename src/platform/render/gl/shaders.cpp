@@ -213,8 +213,8 @@ void main() {
 }
 )";
 
-// vShape: half width, half height, corner radius, mode. Modes: 0 picture or colour,
-// 1 text (alpha from the atlas), 2.. radial fill of (mode - 2) of the full turn, 10 ring.
+// vShape: half width, half height, corner radius, mode. Modes: 0 picture, 1 text (alpha
+// from the atlas), 2..3 radial fill of (mode - 2) of the full turn; +10 plain colour.
 const char* const kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -230,7 +230,8 @@ void main() {
         fragColor = c;
         return;
     }
-    c *= texture(uTexture, vUv);
+    if (mode >= 9.5) mode -= 10.0; // plain colour
+    else c *= texture(uTexture, vUv);
     vec2 half_ = vShape.xy;
     float r = min(vShape.z, min(half_.x, half_.y));
     vec2 q = abs(vLocal) - (half_ - vec2(r));
