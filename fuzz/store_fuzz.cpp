@@ -11,7 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("velmora-store-fuzz-" + std::to_string(getpid()));
+    // Memory-backed when the system has it: every run opens, checks and closes a database, and
+    // syncing a disk would be most of the time.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path dir = base / ("velmora-store-fuzz-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {

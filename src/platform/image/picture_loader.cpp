@@ -128,8 +128,18 @@ PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits
         return result;
     }
     data.resize(got);
+    return decodePicture(data.data(), data.size(), file.filename().string(), limits);
+}
 
-    const auto header = readPictureHeader(data.data(), data.size(), result.error);
+PictureResult decodePicture(const std::uint8_t* data, std::size_t size, const std::string& name,
+                            const PictureLimits& limits)
+{
+    PictureResult result;
+    if (size > limits.maxBytes) {
+        result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes";
+        return result;
+    }
+    const auto header = readPictureHeader(data, size, result.error);
     if (!header) return result;
     if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
         result.error = "picture of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
@@ -137,7 +147,7 @@ PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits
         return result;
     }
 
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         result.error = std::string("cannot be opened: ") + SDL_GetError();
         return result;
@@ -159,7 +169,7 @@ PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits
     }
 
     auto texture = std::make_shared<Texture>();
-    texture->name = file.filename().string();
+    texture->name = name;
     texture->width = rgba->w;
     texture->height = rgba->h;
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;

@@ -41,4 +41,8 @@ std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::si
 /// are too large, not such a picture, or broken give an error and no texture; never throws.
 PictureResult loadPicture(const std::filesystem::path& file, const PictureLimits& limits = {});
 
+/// The same for bytes already read; `name` becomes the texture's name.
+PictureResult decodePicture(const std::uint8_t* data, std::size_t size, const std::string& name,
+                            const PictureLimits& limits = {});
+
 } // namespace platform
