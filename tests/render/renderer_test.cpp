@@ -83,10 +83,10 @@ TEST(Renderer, NightIsDarkerThanDay)
     scenes::registerScenes(e.engine());
     e->scenes().loadScene("RenderDemo");
     e.step(2);
-    const double day = e.picture().meanLuminance();
+    const double day = e.picture("day").meanLuminance();
     scenes::setDemoNight(e.engine(), true);
     e.step(2);
-    const double night = e.picture().meanLuminance();
+    const double night = e.picture("night").meanLuminance();
     EXPECT_LT(night, day * 0.5) << "day " << day << ", night " << night;
     EXPECT_GT(night, 2.0) << "lamps, headlights and the HUD still show";
 }
