@@ -32,6 +32,13 @@ Place at(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, {0.5f,
 
 Place fill(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2.0f * inset, -2.0f * inset}}; }
 
+Place pinned(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
+
+GameObject& group(GameObject& parent, const std::string& name, const Place& place)
+{
+    return child(parent, name, place);
+}
+
 GameObject& canvas(platform::Scene& scene, const std::string& name, int sortingOrder)
 {
     GameObject& go = scene.createObject(name);

@@ -26,6 +26,9 @@ struct Place {
 Place at(platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size);
 /// Fills the parent, less `inset` on every side.
 Place fill(float inset = 0.0f);
+/// Pinned by its own `anchor` point to the same point of the parent (pivot = anchor), so
+/// `position` is the gap from that corner or edge.
+Place pinned(platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size);
 
 namespace palette {
 inline constexpr platform::Color kPanel{0.06f, 0.08f, 0.12f, 0.86f};
@@ -41,6 +44,8 @@ inline constexpr platform::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
 
 /// A screen-space canvas at the 1280x720 reference.
 platform::GameObject& canvas(platform::Scene& scene, const std::string& name, int sortingOrder = 0);
+/// A placed, empty object that only groups its children.
+platform::GameObject& group(platform::GameObject& parent, const std::string& name, const Place& place);
 /// A coloured, rounded rectangle (a panel; also the parent of what it groups).
 platform::Image& panel(platform::GameObject& parent, const std::string& name, const Place& place,
                        platform::Color color = palette::kPanel, float cornerRadius = 14.0f);
