@@ -48,12 +48,12 @@ struct LevelRig {
         const auto levels = scenes::loadLevelSet(scenes::levelFile(config.contentDir, kind), kind, error);
         if (!levels) throw std::runtime_error(error);
         const scenes::LevelData data = levels->levels.at(static_cast<std::size_t>(level));
-        const scenes::VehicleSpec spec = scenes::loadVehicles(config.contentDir, kind).vehicles.front();
-        engine->scenes().registerScene(scenes::levelSceneName(kind), [k = kind, data, spec](platform::Scene& scene) {
+        const scenes::VehicleSpec entry = scenes::loadVehicles(config.contentDir, kind).vehicles.front();
+        engine->scenes().registerScene(scenes::levelSceneName(kind), [k = kind, data, entry](platform::Scene& scene) {
             scenes::buildLevelScene(scene, k);
             auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
             pilot.level = data;
-            pilot.vehicle = spec;
+            pilot.vehicle = entry;
         });
         auto& s = engine->store();
         s.setInt("FirstRun", 3);

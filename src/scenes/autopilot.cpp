@@ -440,11 +440,11 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
 
     if (!engine.scenes().isRegistered(levelSceneName(request.kind))) registerScenes(engine);
     const std::string sceneName = levelSceneName(request.kind);
-    engine.scenes().registerScene(sceneName, [level = session.level, spec = session.vehicle, k = request.kind](platform::Scene& scene) {
+    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind](platform::Scene& scene) {
         buildLevelScene(scene, k);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
-        pilot.vehicle = spec;
+        pilot.vehicle = entry;
     });
     engine.scenes().loadScene(sceneName);
     return session;

@@ -77,11 +77,11 @@ const Color kRimColors[4] = {
 
 } // namespace
 
-void addPlates(Scene& scene, GameObject& root, const VehicleSpec& spec)
+void addPlates(Scene& scene, GameObject& root, const VehicleSpec& entry)
 {
     const auto plateMesh = platform::makeBox({0.52f, 0.13f, 0.02f});
-    const float y = spec.clearance + 0.3f;
-    const float z = spec.length * 0.5f + 0.03f;
+    const float y = entry.clearance + 0.3f;
+    const float z = entry.length * 0.5f + 0.03f;
     auto& front = solid(scene, "PlateFront", plateMesh, paint("Plate", Color::white()), {0, y, z}, &root);
     auto& back = solid(scene, "PlateBack", plateMesh, paint("Plate", Color::white()), {0, y, -z}, &root);
     auto& plates = root.addComponent<game::PlateLoader>();
@@ -89,12 +89,12 @@ void addPlates(Scene& scene, GameObject& root, const VehicleSpec& spec)
     plates.target2 = back;
 }
 
-platform::Prefab garageVehicleModel(const VehicleSpec& spec, int index)
+platform::Prefab garageVehicleModel(const VehicleSpec& entry, int index)
 {
-    const platform::Prefab drivable = vehiclePrefab(spec, index);
-    return {spec.name, [drivable, spec](Scene& scene) -> GameObject& {
+    const platform::Prefab drivable = vehiclePrefab(entry, index);
+    return {entry.name, [drivable, entry](Scene& scene) -> GameObject& {
                 GameObject& root = drivable.build(scene);
-                addPlates(scene, root, spec);
+                addPlates(scene, root, entry);
                 return root;
             }};
 }
@@ -113,16 +113,16 @@ void showcaseVehicles(Scene& scene, const std::vector<Vec3>& places)
         }
         if (catalog.vehicles.empty()) continue;
         // Only the looks: a backdrop has nothing to drive.
-        const VehicleSpec& spec = catalog.vehicles.front();
-        const VehicleModel model = buildVehicleModel(spec);
-        GameObject& root = scene.createObject("Showcase " + spec.name);
-        solid(scene, "Body", model.body, paint("Paint", spec.palette[0]), {0, 0, 0}, &root);
+        const VehicleSpec& entry = catalog.vehicles.front();
+        const VehicleModel model = buildVehicleModel(entry);
+        GameObject& root = scene.createObject("Showcase " + entry.name);
+        solid(scene, "Body", model.body, paint("Paint", entry.palette[0]), {0, 0, 0}, &root);
         solid(scene, "Glass", model.glass, materials.glass, {0, 0, 0}, &root);
         solid(scene, "Trim", model.trim, materials.trim, {0, 0, 0}, &root);
         solid(scene, "HeadLamps", model.headLamps, materials.headLamp, {0, 0, 0}, &root);
         solid(scene, "TailLamps", model.tailLamps, paint("Lamp", {0.7f, 0.05f, 0.05f, 1}), {0, 0, 0}, &root);
-        const Vec3 wheels[4] = {{-spec.frontX, spec.wheelRadius, spec.frontZ}, {spec.frontX, spec.wheelRadius, spec.frontZ},
-                                {-spec.rearX, spec.wheelRadius, spec.rearZ}, {spec.rearX, spec.wheelRadius, spec.rearZ}};
+        const Vec3 wheels[4] = {{-entry.frontX, entry.wheelRadius, entry.frontZ}, {entry.frontX, entry.wheelRadius, entry.frontZ},
+                                {-entry.rearX, entry.wheelRadius, entry.rearZ}, {entry.rearX, entry.wheelRadius, entry.rearZ}};
         for (const Vec3& w : wheels) {
             GameObject& wheel = solid(scene, "Wheel", model.tyre, materials.tyre, w, &root);
             solid(scene, "Rim", model.rims[0], materials.rims[0], {0, 0, 0}, &wheel);

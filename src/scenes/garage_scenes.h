@@ -36,10 +36,10 @@ inline constexpr int kRimPrices[4] = {0, 300, 500, 800};
 
 /// The model a garage shows for vehicle `index` of a catalogue: the drivable vehicle (inert in
 /// a garage) with number plates.
-platform::Prefab garageVehicleModel(const VehicleSpec& spec, int index);
+platform::Prefab garageVehicleModel(const VehicleSpec& entry, int index);
 
 /// Two plate surfaces at the ends of a vehicle model and the PlateLoader that fills them.
-void addPlates(platform::Scene& scene, platform::GameObject& root, const VehicleSpec& spec);
+void addPlates(platform::Scene& scene, platform::GameObject& root, const VehicleSpec& entry);
 
 /// One model of each kind, untagged, for menu backdrops.
 void showcaseVehicles(platform::Scene& scene, const std::vector<platform::Vec3>& places);

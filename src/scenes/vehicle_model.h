@@ -47,7 +47,7 @@ struct VehicleMaterials {
     platform::MaterialPtr smoke;
 };
 
-VehicleModel buildVehicleModel(const VehicleSpec& spec);
+VehicleModel buildVehicleModel(const VehicleSpec& entry);
 VehicleMaterials makeVehicleMaterials();
 
 } // namespace scenes

@@ -37,7 +37,7 @@ constexpr float kGravity = 9.81f;
 constexpr const char* kWheelNames[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
 
 struct Shared {
-    VehicleSpec spec;
+    VehicleSpec entry;
     int number = 0;
     VehicleModel model;
     VehicleMaterials materials;
@@ -61,8 +61,8 @@ platform::MeshRenderer& draw(GameObject& go, platform::MeshPtr mesh, platform::M
 /// Mark copies: a ribbon on the ground that goes away some time after the skid ends.
 platform::Prefab skidMarkTemplate(const Shared& s)
 {
-    const float width = s.spec.wheelWidth;
-    const float drop = s.spec.wheelRadius;
+    const float width = s.entry.wheelWidth;
+    const float drop = s.entry.wheelRadius;
     platform::MaterialPtr material = s.materials.skid;
     return {"skid mark", [width, drop, material](Scene& scene) -> GameObject& {
                 GameObject& go = scene.createObject("skid");
@@ -77,7 +77,7 @@ platform::Prefab skidMarkTemplate(const Shared& s)
 /// Tyre smoke on roads: follows the skidding wheel, then fades out.
 platform::Prefab roadSmokeTemplate(const Shared& s)
 {
-    platform::MeshPtr puff = platform::makeSphere(s.spec.wheelRadius * 1.1f, 8, 6);
+    platform::MeshPtr puff = platform::makeSphere(s.entry.wheelRadius * 1.1f, 8, 6);
     platform::MaterialPtr material = s.materials.smoke;
     return {"tyre smoke", [puff, material](Scene& scene) -> GameObject& {
                 GameObject& go = scene.createObject("tyre smoke");
@@ -120,7 +120,7 @@ platform::Camera& addCamera(GameObject& go, const char* tag, Vec3 euler)
 
 GameObject& build(Scene& scene, const Shared& s)
 {
-    const VehicleSpec& v = s.spec;
+    const VehicleSpec& v = s.entry;
     const VehicleModel& m = s.model;
     const VehicleMaterials& mat = s.materials;
 
@@ -291,14 +291,14 @@ GameObject& build(Scene& scene, const Shared& s)
 
 } // namespace
 
-platform::Prefab vehiclePrefab(const VehicleSpec& spec, int number)
+platform::Prefab vehiclePrefab(const VehicleSpec& entry, int number)
 {
     auto shared = std::make_shared<Shared>();
-    shared->spec = spec;
+    shared->entry = entry;
     shared->number = number;
-    shared->model = buildVehicleModel(spec);
+    shared->model = buildVehicleModel(entry);
     shared->materials = makeVehicleMaterials();
-    return {spec.name, [shared](Scene& scene) -> GameObject& { return build(scene, *shared); }};
+    return {entry.name, [shared](Scene& scene) -> GameObject& { return build(scene, *shared); }};
 }
 
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog)

@@ -26,7 +26,7 @@ namespace scenes {
 ///                      tagged "Camera4"): cameras tagged "Camera1".."Camera4", disabled
 /// `number` is the vehicle's number in its kind (index in the catalog): the paint key and the
 /// rim keys use it.
-platform::Prefab vehiclePrefab(const VehicleSpec& spec, int number);
+platform::Prefab vehiclePrefab(const VehicleSpec& entry, int number);
 
 /// Prefabs of a whole catalog, index = vehicle number.
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog);

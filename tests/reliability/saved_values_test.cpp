@@ -175,8 +175,8 @@ TEST_F(BadSaves, PaintAndRimNumbersOutsideTheirListsShowTheDefaults)
         platform::GameObject* shown = game.t.scene().findWithTag("Player");
         ASSERT_NE(shown, nullptr);
         const auto* paint = shown->getComponent<game::ColorLoader>();
-        const scenes::VehicleSpec spec = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car).vehicles[0];
-        EXPECT_EQ(paint->material().color, spec.palette[0]) << "the model's own paint";
+        const scenes::VehicleSpec entry = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car).vehicles[0];
+        EXPECT_EQ(paint->material().color, entry.palette[0]) << "the model's own paint";
         const auto* rims = shown->getComponent<game::CarRings>();
         ASSERT_NE(rims, nullptr);
         int setsShown = 0;

@@ -6,8 +6,8 @@ namespace testing_support {
 
 DriveRig::DriveRig(game::VehicleType kind, int index, const Options& options)
 {
-    spec = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index));
-    const platform::Prefab prefab = scenes::vehiclePrefab(spec, index);
+    entry = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index));
+    const platform::Prefab prefab = scenes::vehiclePrefab(entry, index);
     t->scenes().registerScene(options.sceneName, [this, prefab, options](platform::Scene& s) {
         makeGround(s, 0.0f, options.groundPitch);
         const platform::Quat rotation = platform::quatFromEuler({options.groundPitch, options.heading, 0.0f});

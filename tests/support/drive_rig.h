@@ -16,7 +16,7 @@ namespace testing_support {
 /// frame the way the input component drives it: one drive step per frame.
 struct DriveRig {
     TestEngine t;
-    scenes::VehicleSpec spec;
+    scenes::VehicleSpec entry;
     platform::GameObject* vehicle = nullptr;
     game::CarController* car = nullptr;
     platform::Rigidbody* body = nullptr;

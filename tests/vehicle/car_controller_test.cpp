@@ -37,7 +37,7 @@ TEST(CarControllerStartUp, TakesItsParts)
     EXPECT_EQ(car.reverseAlram.get(), car.audioCar->reverseAlarm.get());
     const Vec3 com = r.body->centerOfMass();
     EXPECT_NEAR(glm::distance(com, car.CentreOfMass->localPosition()), 0.0f, 1e-5f);
-    EXPECT_NEAR(com.y, r.spec.centreOfMass.y, 1e-5f);
+    EXPECT_NEAR(com.y, r.entry.centreOfMass.y, 1e-5f);
     EXPECT_TRUE(car.canControll);
     EXPECT_TRUE(car.helper->activeSelf());
 }
@@ -210,7 +210,7 @@ TEST(EasySuspensionTest, TunesEveryWheelFromItsSprungMass)
             EXPECT_NEAR(wheel->suspensionSpring.spring, k, k * 1e-4f);
             EXPECT_NEAR(wheel->suspensionSpring.damper, 2.0f * 0.9f * std::sqrt(k * m), 1.0f);
             const float y = r.vehicle->transform().inverseTransformPoint(wheel->transform().position()).y;
-            EXPECT_NEAR(wheel->forceAppPointDistance, comY - y + wheel->radius - r.spec.forceShift, 1e-4f);
+            EXPECT_NEAR(wheel->forceAppPointDistance, comY - y + wheel->radius - r.entry.forceShift, 1e-4f);
             const float travel = sizeTravel ? 9.81f / (wheel->suspensionSpring.targetPosition * 49.0f) : 0.25f;
             EXPECT_NEAR(wheel->suspensionDistance, travel, 1e-4f);
         }

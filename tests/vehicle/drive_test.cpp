@@ -91,7 +91,7 @@ TEST_P(EveryVehicle, FullThrottleShiftsUpAtTheBandEdgesAndHoldsTheTopSpeed)
 
     // Bands are measured on the mph scale against m_Topspeed in its own unit, so a km/h vehicle
     // tops out in a lower gear.
-    const float topFraction = r.spec.topSpeedMph() / car.m_Topspeed;
+    const float topFraction = r.entry.topSpeedMph() / car.m_Topspeed;
     const int expectedTopGear = std::min(CarController::NoOfGears - 1, static_cast<int>(std::ceil(topFraction * n)) - 1);
     EXPECT_EQ(car.m_GearNum, expectedTopGear);
     ASSERT_EQ(static_cast<int>(shifts.size()), expectedTopGear);
@@ -170,7 +170,7 @@ TEST(Drive, DriveTypeChoosesTheDrivenWheels)
     for (const Case c : {Case{VehicleType::Car, 0, true, false}, Case{VehicleType::Car, 1, false, true},
                          Case{VehicleType::Car, 3, true, true}}) {
         DriveRig r(c.kind, c.index);
-        SCOPED_TRACE(r.spec.name);
+        SCOPED_TRACE(r.entry.name);
         r.car->Move(0, 1, 0, 0);
         const float share = r.car->m_CurrentTorque / (c.front && c.rear ? 4.0f : 2.0f) * r.car->gearRatio[0];
         for (int i = 0; i < 4; ++i) {
@@ -214,7 +214,7 @@ TEST(Drive, SteeringRightTurnsTheHeadingRight)
 {
     for (VehicleType kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
         DriveRig r(kind, 0);
-        SCOPED_TRACE(r.spec.name);
+        SCOPED_TRACE(r.entry.name);
         r.drive(2.0, 0, 1, 0, 0);
         r.drive(2.0, 1, 0.3f, 0, 0);
         const float yaw = r.vehicle->transform().eulerAngles().y;
@@ -332,7 +332,7 @@ TEST(Drive, ParkedVehicleStandsStillOnFlatGroundAndOnASlopeWithTheHandbrake)
             options.groundPitch = c.pitch;
             options.settle = false;
             DriveRig r(kind, 0, options);
-            SCOPED_TRACE(testing::Message() << c.what << ", " << r.spec.name);
+            SCOPED_TRACE(testing::Message() << c.what << ", " << r.entry.name);
             r.drive(2.0, 0, 0, 0, c.handbrake);
             const Vec3 parked = r.vehicle->transform().position();
             r.drive(10.0, 0, 0, 0, c.handbrake);

@@ -95,7 +95,7 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 light = ambient;
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         float ndl = dot(n, -uSunDir);
         if (ndl > 0.0 && dot(uSunColor, uSunColor) > 0.0) {
             float sh = sunShadow(n);
@@ -103,7 +103,7 @@ void main() {
             vec3 h = normalize(v - uSunDir);
             float sp = max(dot(n, h), 0.0);
             sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp; // ^32 without pow
-            spec += uSunColor * sp * 0.18 * sh;
+            specular += uSunColor * sp * 0.18 * sh;
         }
         for (int i = 0; i < uLightCount; ++i) {
             vec3 d = uLightPos[i].xyz - vWorld;
@@ -123,9 +123,9 @@ void main() {
             float nl = max(dot(n, l), 0.0);
             light += uLightColor[i].rgb * nl * att;
             vec3 h = normalize(v + l);
-            spec += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * att;
+            specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * att;
         }
-        color = albedo * light + spec;
+        color = albedo * light + specular;
     }
     color += toLinear(uEmission) + albedo * uGlow;
     if (uFogOn != 0) {
