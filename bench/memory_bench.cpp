@@ -3,6 +3,8 @@
 // libraries, nothing run) in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,19 +42,7 @@ double peakMiB(const std::vector<std::string>& args)
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using bench_support::TempFolder;
 
 void measure(benchmark::State& state, const std::vector<std::string>& args)
 {

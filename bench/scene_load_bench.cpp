@@ -3,6 +3,8 @@
 // store is a real progress.db, so each load includes its checkpoint. Compared in the same run
 // with the frame budget of 16.7 ms and with the checkpoint alone, on raw SQLite.
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 #include <sqlite3.h>
 
 #include <chrono>
@@ -20,27 +22,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench_support::msSince;
 
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using bench_support::TempFolder;
 
 /// The names of every scene the game registers, in registry order.
 std::vector<std::string> sceneNames()

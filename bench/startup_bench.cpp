@@ -4,6 +4,8 @@
 // the whole executable as a process. Compared in the same run with opening the same progress.db
 // on raw SQLite, with the frame budget of 16.7 ms, and with the bare process (--version).
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 #include <sqlite3.h>
 
 #include <chrono>
@@ -24,26 +26,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
 namespace fs = std::filesystem;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench_support::msSince;
 
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using bench_support::TempFolder;
 
 /// The executable's start, up to and with the first frame. False (with `error`) when the window
 /// cannot be made.
