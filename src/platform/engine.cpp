@@ -73,6 +73,14 @@ void Engine::runPostedTasks()
     for (auto& t : tasks) invokeGuarded("posted task", t);
 }
 
+void Engine::runHook(FrameHook hook, const char* name, void (Component::*method)())
+{
+    // Only the active and enabled components that have the hook: the rest cost nothing.
+    mScene.withHook(hook).forEach([&](Component& c) {
+        if (c.started() && c.isActiveAndEnabled()) invoke(c, name, [&] { (c.*method)(); });
+    });
+}
+
 void Engine::runFixedSteps()
 {
     mFixedAccumulator += static_cast<double>(mTime.deltaTime());
@@ -83,11 +91,7 @@ void Engine::runFixedSteps()
         mFixedAccumulator -= dt;
         ++steps;
         mTime.setInFixedStep(true);
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
-        }
+        runHook(kFixedUpdateHook, "fixedUpdate", &Component::fixedUpdate);
         mPhysics->step(static_cast<float>(dt));
         mTime.advanceFixed();
         mTime.setInFixedStep(false);
@@ -118,23 +122,11 @@ void Engine::step(double unscaledDt)
     runFixedSteps();
 
     // 5. Update, then routines.
-    {
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "update", [&] { c->update(); });
-        }
-    }
+    runHook(kUpdateHook, "update", &Component::update);
     mRoutines.resumeFramePhase();
 
     // 6. Late update.
-    {
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "lateUpdate", [&] { c->lateUpdate(); });
-        }
-    }
+    runHook(kLateUpdateHook, "lateUpdate", &Component::lateUpdate);
 
     // 7. Render, end of frame.
     mAudio.update();

@@ -118,6 +118,7 @@ public:
 
 private:
     void reportHookError(Component& c, const char* hook, const char* what);
+    void runHook(FrameHook hook, const char* name, void (Component::*method)());
     void runFixedSteps();
     void runPostedTasks();
 

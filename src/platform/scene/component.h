@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/ref.h"
 #include "platform/routine/routine.h"
@@ -23,6 +25,10 @@ class Time;
 class Transform;
 class UiSystem;
 struct Collision;
+
+/// The per-frame hooks a component class overrides (bits). The engine walks only the
+/// components that have the hook, and only while they are active and enabled.
+enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
 /// Base of every game component. All hooks are optional; the engine calls them in the order of
 /// Engine::step and catches any exception at the hook boundary (logged as an engine error).
@@ -73,7 +79,15 @@ public:
     bool isRunning(RoutineHandle handle) const;
 
     // Engine internals.
-    void bind(GameObject& owner) { mOwner = &owner; }
+    void bind(GameObject& owner, std::uint8_t frameHooks)
+    {
+        mOwner = &owner;
+        mFrameHooks = frameHooks;
+    }
+    /// Place in the scene's order of components (1 for the first ever added): hooks run in it.
+    std::uint64_t sceneOrder() const { return mSceneOrder; }
+    void setSceneOrder(std::uint64_t order) { mSceneOrder = order; }
+    std::uint8_t frameHooks() const { return mFrameHooks; }
     bool awoken() const { return mAwoken; }
     bool started() const { return mStarted; }
     bool destroyPending() const { return mDestroyPending; }
@@ -85,6 +99,8 @@ public:
 
 private:
     GameObject* mOwner = nullptr;
+    std::uint64_t mSceneOrder = 0;
+    std::uint8_t mFrameHooks = 0;
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;
@@ -92,5 +108,18 @@ private:
     bool mEnableNotified = false; // onEnable was delivered and onDisable not yet
     mutable std::string mTypeName;
 };
+
+/// The frame hooks class T overrides, found when it is added (a hook inherited unchanged from
+/// Component is Component's own member).
+template <typename T>
+constexpr std::uint8_t frameHooksOf()
+{
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::update), Hook>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>) hooks |= kLateUpdateHook;
+    return hooks;
+}
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/hook_list.h"
 
 namespace platform {
 
@@ -75,6 +76,8 @@ public:
     std::size_t objectCount() const { return mObjects.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return mObjects; }
     const std::vector<Component*>& components() const { return mComponents; }
+    /// The active and enabled components that have the hook, in scene order (started or not).
+    HookList& withHook(FrameHook hook);
 
     // Engine internals.
     void suspendWaking() { ++mWakeSuspended; }
@@ -90,11 +93,18 @@ public:
 private:
     void wake(Component& c);
     void disableAndDestroy(Component& c);
+    /// onEnable / onDisable with the bookkeeping of the frame's lists.
+    void deliverEnable(Component& c);
+    void deliverDisable(Component& c);
 
     Engine& mEngine;
     std::string mName;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Component*> mComponents;
+    std::uint64_t mLastOrder = 0;
+    HookList mFixedUpdates, mUpdates, mLateUpdates;
+    /// Enabled since their last walk and not started: start() candidates.
+    HookList mToStart;
     std::vector<Ref<Component>> mPendingWake;
     std::vector<const GameObject*> mPersistent;
     int mWakeSuspended = 0;
