@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <chrono>
+
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
@@ -92,7 +94,13 @@ void Engine::runFixedSteps()
         ++steps;
         mTime.setInFixedStep(true);
         runHook(kFixedUpdateHook, "fixedUpdate", &Component::fixedUpdate);
-        mPhysics->step(static_cast<float>(dt));
+        if (mMeasurePhysics) {
+            const auto t0 = std::chrono::steady_clock::now();
+            mPhysics->step(static_cast<float>(dt));
+            mPhysicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        } else {
+            mPhysics->step(static_cast<float>(dt));
+        }
         mTime.advanceFixed();
         mTime.setInFixedStep(false);
         mRoutines.resumeFixedStep();

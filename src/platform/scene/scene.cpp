@@ -51,6 +51,13 @@ GameObject* Scene::find(std::string_view name) const
     return nullptr;
 }
 
+GameObject* Scene::findIncludingInactive(std::string_view name) const
+{
+    for (const auto& go : mObjects)
+        if (!go->isDestroyPending() && go->name() == name) return go.get();
+    return nullptr;
+}
+
 GameObject* Scene::findWithTag(std::string_view tag) const
 {
     for (const auto& go : mObjects)
@@ -75,6 +82,7 @@ void Scene::destroy(GameObject& object)
 void Scene::destroy(Component& component)
 {
     component.markDestroyPending();
+    component.transform().touchTree();
     mHasDestroyPending = true;
 }
 

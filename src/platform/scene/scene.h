@@ -41,6 +41,9 @@ public:
 
     /// First active object with that name (or path "a/b" from a root object).
     GameObject* find(std::string_view name) const;
+    /// First object with that name, active or not: for finding once an object that is switched
+    /// on and off, then asking it.
+    GameObject* findIncludingInactive(std::string_view name) const;
     /// First active object with that tag.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
