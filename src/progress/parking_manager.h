@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game/vehicle_type.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

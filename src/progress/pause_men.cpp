@@ -1,17 +1,14 @@
 #include "progress/pause_men.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
 using platform::Ref;
-
-namespace {
-constexpr int kAdTypePauseRetry = 4;
-} // namespace
 
 void PauseMen::awake() { startFade->setActive(true); }
 
@@ -78,7 +75,7 @@ void PauseMen::Retry()
     time().setTimeScale(1.0f);
     bannerTrio();
     LoadingScreen->setActive(true);
-    store().setInt(keys::kAdType, kAdTypePauseRetry);
+    store().setInt(keys::kAdType, saved(AdType::PauseRetry));
     startRoutine(waitloading());
 }
 

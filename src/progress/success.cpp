@@ -1,17 +1,14 @@
 #include "progress/success.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "progress/parking_manager.h"
 
 namespace game {
 
 using platform::Ref;
-
-namespace {
-constexpr int kAdTypeContinue = 2;
-constexpr int kAdTypeRetry = 3;
-} // namespace
 
 void Success::onEnable() { mLeaving = false; }
 
@@ -51,12 +48,9 @@ bool Success::leaveOnce()
 void Success::Continue()
 {
     if (!leaveOnce()) return;
-    if (!kindPrefix(vehicleType).empty()) {
-        const std::string levelKey = kindKey(vehicleType, "LevelID");
-        store().setInt(levelKey, store().getInt(levelKey) + 1);
-    }
+    if (const KindKey levelKey = keys::chosenLevel(vehicleType)) store().setInt(*levelKey, store().getInt(*levelKey) + 1);
     bannerTrio();
-    store().setInt(keys::kAdType, kAdTypeContinue);
+    store().setInt(keys::kAdType, saved(AdType::Continue));
     LoadingScreen->setActive(true);
     Timermen->setActive(true);
     startRoutine(waitloading());
@@ -65,7 +59,7 @@ void Success::Continue()
 void Success::Retry()
 {
     if (!leaveOnce()) return;
-    store().setInt(keys::kAdType, kAdTypeRetry);
+    store().setInt(keys::kAdType, saved(AdType::Retry));
     LoadingScreen->setActive(true);
     bannerTrio();
     startRoutine(waitloading());
