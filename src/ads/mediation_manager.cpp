@@ -97,6 +97,13 @@ void Mediation_Manager::destroybanner()
     if (bannerView) bannerView->destroy();
 }
 
+void Mediation_Manager::replaceBanner()
+{
+    destroybanner();
+    reqban();
+    HideBanner();
+}
+
 void Mediation_Manager::RequestInterstitial()
 {
     auto& ads = engine().ads();

@@ -101,11 +101,7 @@ void CarSelect::SelectCar()
         s.setInt(keys::kAdType, saved(AdType::LoadLevel));
         Loading->setActive(true);
         platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-        if (ads->isBannerShow) {
-            ads->destroybanner();
-            ads->reqban();
-            ads->HideBanner();
-        }
+        if (ads->isBannerShow) ads->replaceBanner();
         startRoutine(waitloading());
         return;
     }

@@ -117,6 +117,20 @@ void ParkingManager::updateBestTime(int level)
     }
 }
 
+void ParkingManager::countCollision(CollisionSource source)
+{
+    CollisionCount += 1;
+    AlarmSound->play();
+    CollistionCountText->text = std::to_string(CollisionCount);
+    if (CollisionCount < kFailingCollision) return;
+    FailedMenu->setActive(true);
+    if (source == CollisionSource::Obstacle) freezePlayer();
+    // Removed before the banner is asked for: a missing ad manager must not leave a failed
+    // level running on to a completion.
+    scene().destroy(*this);
+    showBanner(scene().findWithTag("Ads"));
+}
+
 void ParkingManager::TimeDown()
 {
     if (seconds > 0.0f) {

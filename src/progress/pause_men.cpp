@@ -30,14 +30,6 @@ Mediation_Manager& PauseMen::ads() const
     return *m;
 }
 
-void PauseMen::bannerTrio()
-{
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
-}
-
 void PauseMen::setPlayerKinematic(bool kinematic)
 {
     const Ref<platform::GameObject> player = scene().findWithTag("Player");
@@ -64,7 +56,7 @@ void PauseMen::Pause()
 void PauseMen::Resume()
 {
     PauseMenu->setActive(false);
-    bannerTrio();
+    ads().replaceBanner();
     setPlayerKinematic(false);
     time().setTimeScale(1.0f);
 }
@@ -73,7 +65,7 @@ void PauseMen::Retry()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    ads().replaceBanner();
     LoadingScreen->setActive(true);
     store().setInt(keys::kAdType, saved(AdType::PauseRetry));
     startRoutine(waitloading());
@@ -83,7 +75,7 @@ void PauseMen::Exit()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    ads().replaceBanner();
     scenes().loadScene(garageName);
 }
 

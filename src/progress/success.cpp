@@ -28,14 +28,6 @@ Mediation_Manager& Success::ads() const
     return *m;
 }
 
-void Success::bannerTrio()
-{
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
-}
-
 bool Success::leaveOnce()
 {
     // A second press would advance the chosen level again (past an unlocked one) and start
@@ -49,7 +41,7 @@ void Success::Continue()
 {
     if (!leaveOnce()) return;
     if (const KindKey levelKey = keys::chosenLevel(vehicleType)) store().setInt(*levelKey, store().getInt(*levelKey) + 1);
-    bannerTrio();
+    ads().replaceBanner();
     store().setInt(keys::kAdType, saved(AdType::Continue));
     LoadingScreen->setActive(true);
     Timermen->setActive(true);
@@ -61,14 +53,14 @@ void Success::Retry()
     if (!leaveOnce()) return;
     store().setInt(keys::kAdType, saved(AdType::Retry));
     LoadingScreen->setActive(true);
-    bannerTrio();
+    ads().replaceBanner();
     startRoutine(waitloading());
 }
 
 void Success::Exit()
 {
     if (!leaveOnce()) return;
-    bannerTrio();
+    ads().replaceBanner();
     scenes().loadScene(garageName);
 }
 

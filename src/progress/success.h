@@ -40,7 +40,6 @@ public:
 private:
     platform::Routine startup();
     Mediation_Manager& ads() const;
-    void bannerTrio();
     /// False when a leaving button has already acted during this showing.
     bool leaveOnce();
 
