@@ -75,7 +75,7 @@ void Engine::runPostedTasks()
     for (auto& t : tasks) invokeGuarded("posted task", t);
 }
 
-void Engine::runHook(FrameHook hook, const char* name, void (Component::*method)())
+void Engine::runHook(ComponentHook hook, const char* name, void (Component::*method)())
 {
     // Only the active and enabled components that have the hook: the rest cost nothing.
     mScene.withHook(hook).forEach([&](Component& c) {

@@ -124,7 +124,7 @@ public:
 
 private:
     void reportHookError(Component& c, const char* hook, const char* what);
-    void runHook(FrameHook hook, const char* name, void (Component::*method)());
+    void runHook(ComponentHook hook, const char* name, void (Component::*method)());
     void runFixedSteps();
     void runPostedTasks();
 

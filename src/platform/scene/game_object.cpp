@@ -20,10 +20,10 @@ GameObject::~GameObject()
 
 bool GameObject::isGone(const Component& c) { return c.destroyPending(); }
 
-void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t frameHooks)
+void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks)
 {
     Component& ref = *c;
-    ref.bind(*this, frameHooks);
+    ref.bind(*this, hooks);
     // Added to an object already on its way out: it goes with the object.
     if (mDestroyPending) ref.markDestroyPending();
     mComponents.push_back(std::move(c));

@@ -47,7 +47,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        attach(std::move(owned), frameHooksOf<T>());
+        attach(std::move(owned), hooksOf<T>());
         return ref;
     }
 
@@ -106,7 +106,7 @@ public:
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> c, std::uint8_t frameHooks);
+    void attach(std::unique_ptr<Component> c, std::uint8_t hooks);
     void refreshActiveInHierarchy();
     static bool isGone(const Component& c);
 

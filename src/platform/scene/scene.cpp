@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine.h"
 
@@ -122,20 +123,19 @@ void Scene::resumeWaking()
     }
 }
 
-HookList& Scene::withHook(FrameHook hook)
+HookList& Scene::withHook(ComponentHook hook)
 {
-    switch (hook) {
-    case kFixedUpdateHook: return mFixedUpdates;
-    case kUpdateHook: return mUpdates;
-    case kLateUpdateHook: break;
-    }
+    // Only the frame hooks keep lists: contacts go to the objects they touch.
+    assert(hook == kFixedUpdateHook || hook == kUpdateHook || hook == kLateUpdateHook);
+    if (hook == kFixedUpdateHook) return mFixedUpdates;
+    if (hook == kUpdateHook) return mUpdates;
     return mLateUpdates;
 }
 
 void Scene::deliverEnable(Component& c)
 {
     c.setEnableNotified(true);
-    const std::uint8_t hooks = c.frameHooks();
+    const std::uint8_t hooks = c.hooks();
     if (hooks & kFixedUpdateHook) mFixedUpdates.insert(c);
     if (hooks & kUpdateHook) mUpdates.insert(c);
     if (hooks & kLateUpdateHook) mLateUpdates.insert(c);
@@ -146,7 +146,7 @@ void Scene::deliverEnable(Component& c)
 void Scene::deliverDisable(Component& c)
 {
     c.setEnableNotified(false);
-    const std::uint8_t hooks = c.frameHooks();
+    const std::uint8_t hooks = c.hooks();
     if (hooks & kFixedUpdateHook) mFixedUpdates.erase(c);
     if (hooks & kUpdateHook) mUpdates.erase(c);
     if (hooks & kLateUpdateHook) mLateUpdates.erase(c);

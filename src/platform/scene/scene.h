@@ -79,8 +79,9 @@ public:
     std::size_t objectCount() const { return mObjects.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return mObjects; }
     const std::vector<Component*>& components() const { return mComponents; }
-    /// The active and enabled components that have the hook, in scene order (started or not).
-    HookList& withHook(FrameHook hook);
+    /// The active and enabled components that have the frame hook (fixed update, update or late
+    /// update), in scene order, started or not.
+    HookList& withHook(ComponentHook hook);
 
     // Engine internals.
     void suspendWaking() { ++mWakeSuspended; }

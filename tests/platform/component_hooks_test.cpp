@@ -48,9 +48,33 @@ public:
 };
 class LateChild final : public LateBase {};
 
+/// Contact handlers, one of them from a base.
+class EnterBase : public Component {
+public:
+    void onTriggerEnter(Collider&) override {}
+};
+class Sensor final : public EnterBase {
+public:
+    void onTriggerStay(Collider&) override {}
+    void onCollisionEnter(const Collision&) override {}
+};
+
 } // namespace
 
-TEST(FrameHooks, OnlyActiveEnabledComponentsWithTheHookAreWalked)
+TEST(ComponentHooks, AClassHasTheHooksItOrAnyBaseOverrides)
+{
+    static_assert(hooksOf<Still>() == 0);
+    static_assert(hooksOf<LateChild>() == kLateUpdateHook);
+    static_assert(hooksOf<Actor>() == kUpdateHook);
+    static_assert(hooksOf<Sensor>() == (kTriggerEnterHook | kTriggerStayHook | kCollisionEnterHook));
+    TestEngine t;
+    auto& sensor = t.scene().createObject("sensor").addComponent<Sensor>();
+    EXPECT_TRUE(sensor.has(kTriggerEnterHook));
+    EXPECT_FALSE(sensor.has(kTriggerExitHook));
+    EXPECT_FALSE(sensor.has(kUpdateHook));
+}
+
+TEST(ComponentHooks, OnlyActiveEnabledComponentsWithTheHookAreWalked)
 {
     Calls calls; // outlives the engine, whose teardown still reports
     TestEngine t;
@@ -81,7 +105,7 @@ TEST(FrameHooks, OnlyActiveEnabledComponentsWithTheHookAreWalked)
     EXPECT_EQ(t.scene().withHook(kUpdateHook).size(), 1u);
 }
 
-TEST(FrameHooks, AWalkFollowsChangesMadeByTheHooksItRuns)
+TEST(ComponentHooks, AWalkFollowsChangesMadeByTheHooksItRuns)
 {
     Calls calls; // outlives the engine, whose teardown still reports
     TestEngine t;
@@ -113,7 +137,7 @@ TEST(FrameHooks, AWalkFollowsChangesMadeByTheHooksItRuns)
     EXPECT_THAT(calls, ElementsAre("f:start", "a:update", "b:update", "e:update", "f:update"));
 }
 
-TEST(FrameHooks, ComponentsReadiedByAStartStartInSceneOrder)
+TEST(ComponentHooks, ComponentsReadiedByAStartStartInSceneOrder)
 {
     Calls calls; // outlives the engine, whose teardown still reports
     TestEngine t;
@@ -133,7 +157,7 @@ TEST(FrameHooks, ComponentsReadiedByAStartStartInSceneOrder)
     EXPECT_THAT(calls, ElementsAre("early:start", "early:update", "middle:update", "late:update"));
 }
 
-TEST(FrameHooks, AComponentAddedToAnObjectOnItsWayOutGoesWithIt)
+TEST(ComponentHooks, AComponentAddedToAnObjectOnItsWayOutGoesWithIt)
 {
     Calls calls; // outlives the engine, whose teardown still reports
     TestEngine t;
