@@ -41,8 +41,9 @@ public:
     virtual void deleteAll() = 0;
     /// Runs `fn`; the writes it makes are one commit, so after a kill either all of them are
     /// saved or none is. When `fn` throws, none of its writes is kept, in the file or in memory.
-    /// A transaction inside another is part of the outer one.
-    virtual void transaction(const std::function<void()>& fn) = 0;
+    /// A transaction inside another is part of the outer one. Both stores of the game make it
+    /// all or nothing; the default, for a stand-in store that commits nothing, only runs `fn`.
+    virtual void transaction(const std::function<void()>& fn) { fn(); }
     /// Folds the write-ahead log into the database; the engine calls it at scene loads.
     virtual void checkpoint() {}
     /// True when backed by a file (false in memory or after falling back to memory).
