@@ -41,11 +41,11 @@ void PauseMen::bannerTrio()
     m.HideBanner();
 }
 
-void PauseMen::setPlayerKinematic(bool kinematic)
+platform::Rigidbody& PauseMen::playerBody() const
 {
     const Ref<platform::GameObject> player = scene().findWithTag("Player");
     const Ref<platform::Rigidbody> body = player->getComponent<platform::Rigidbody>();
-    body->setIsKinematic(kinematic);
+    return *body;
 }
 
 bool PauseMen::leaveOnce()
@@ -59,7 +59,10 @@ void PauseMen::Pause()
 {
     PauseMenu->setActive(true);
     ads().ShowBannerAd();
-    setPlayerKinematic(true);
+    platform::Rigidbody& body = playerBody();
+    // A vehicle the level has already frozen (parked, failed) stays frozen after Resume.
+    mPlayerFrozenBefore = body.isKinematic();
+    body.setIsKinematic(true);
     AllScore->text = "Total Score is :   " + std::to_string(store().getInt(keys::kCoins));
     time().setTimeScale(0.0f);
 }
@@ -68,7 +71,8 @@ void PauseMen::Resume()
 {
     PauseMenu->setActive(false);
     bannerTrio();
-    setPlayerKinematic(false);
+    playerBody().setIsKinematic(mPlayerFrozenBefore);
+    mPlayerFrozenBefore = false;
     time().setTimeScale(1.0f);
 }
 

@@ -7,6 +7,10 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
 
+namespace platform {
+class Rigidbody;
+}
+
 namespace game {
 
 class Mediation_Manager;
@@ -40,10 +44,11 @@ private:
     platform::Routine startup();
     Mediation_Manager& ads() const;
     void bannerTrio();
-    void setPlayerKinematic(bool kinematic);
+    platform::Rigidbody& playerBody() const;
     bool leaveOnce();
 
     bool mLeaving = false;
+    bool mPlayerFrozenBefore = false;
 };
 
 } // namespace game

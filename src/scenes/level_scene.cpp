@@ -239,6 +239,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     desktop.lights = lights;
     desktop.controls = ui.controller;
     desktop.pauseButton = ui.pause->gameObject();
+    desktop.resumeButton = ui.resumeButton->gameObject();
 }
 
 void buildCarLevel(platform::Scene& scene) { buildLevelScene(scene, VehicleType::Car); }

@@ -6,6 +6,7 @@
 #include "cameras/camera_manager.h"
 #include "cameras/camera_move.h"
 #include "platform/render/camera.h"
+#include "progress/success.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -66,6 +67,27 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
                                  std::regex("result: completed kind=(car|bus|truck) level=0 collisions=0 "
                                             "time_left=\\d\\d:\\d\\d coins=\\+3")))
         << scenes::resultLine(result);
+}
+
+TEST(LevelEndKeysTest, EscapeNeverPausesUnderTheLevelEndPanelOrTheLoadingCover)
+{
+    testing_support::TestEngine t;
+    t->settings().adFillRate = 0.0; // no interstitial: Next reloads after its wait
+    const auto session = scenes::startAutoplay(t.engine(), {}, true);
+    ASSERT_EQ(session.error, "");
+    ASSERT_TRUE(scenes::finishAutoplay(t.engine(), session).completed);
+    platform::Scene& scene = t.scene();
+    t.pressKey(platform::Key::Escape);
+    EXPECT_FALSE(anyObject(scene, "PauseMenu")->activeInHierarchy()) << "no pause panel over the level-complete panel";
+
+    t.click(*anyObject(scene, "Next"));
+    ASSERT_TRUE(anyObject(scene, "LoadingScreen")->activeInHierarchy());
+    const int loads = t->scenes().loadCount();
+    t.pressKey(platform::Key::Escape);
+    EXPECT_FLOAT_EQ(t->time().timeScale(), 1.0f) << "the wait before the load must not stand still";
+    t.seconds(game::Success::kAdDelay + game::Success::kNoAdDelay + 0.2);
+    EXPECT_GT(t->scenes().loadCount(), loads) << "the next level loads";
+    EXPECT_EQ(t.store().getInt("CarLevelID"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelZeroTest, ::testing::Values(VehicleType::Car, VehicleType::Bus, VehicleType::Truck));
