@@ -8,6 +8,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
+#include "progress/level_intro.h"
 #include "progress/save_keys.h"
 
 namespace game {
@@ -53,6 +54,8 @@ public:
     platform::Ref<platform::Text> _text;
     float seconds = 59.0f;
     float minutes = 0.0f;
+    /// The level's intro; the clock starts once it is over. None: the clock runs from the start.
+    platform::Ref<LevelIntro> intro;
 
     void start() override;
     void update() override;

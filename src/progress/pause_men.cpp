@@ -11,9 +11,14 @@ using platform::Ref;
 
 namespace {
 constexpr int kAdTypePauseRetry = 4;
+constexpr std::string_view kFadePart = "fade";
 } // namespace
 
-void PauseMen::awake() { startFade->setActive(true); }
+void PauseMen::awake()
+{
+    if (intro) intro->hold(kFadePart);
+    startFade->setActive(true);
+}
 
 void PauseMen::start() { startRoutine(startup()); }
 
@@ -25,6 +30,7 @@ platform::Routine PauseMen::startup()
     co_await platform::wait(fadeTime);
     startFade->setActive(false);
     started = true;
+    if (intro) intro->release(kFadePart);
 }
 
 Mediation_Manager& PauseMen::ads() const

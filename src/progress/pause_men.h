@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
+#include "progress/level_intro.h"
 
 namespace platform {
 class Rigidbody;
@@ -28,6 +29,8 @@ public:
     float fadeTime = 3.0f;
     std::string garageName = "Garage Bus";
     bool started = false;
+    /// Held while the fade-in cover is up, so the level clock waits for the course to show.
+    platform::Ref<LevelIntro> intro;
 
     static constexpr double kAdDelay = 0.5; // seconds of game time
 

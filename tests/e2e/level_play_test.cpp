@@ -6,6 +6,7 @@
 #include "cameras/camera_manager.h"
 #include "cameras/camera_move.h"
 #include "platform/render/camera.h"
+#include "progress/level_intro.h"
 #include "progress/success.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
@@ -99,6 +100,37 @@ constexpr const char* kWallCourse = R"({"kind": "Car", "levels": [{
     "spawn": {"position": [0, 0], "heading": 0},
     "parkPlace": {"position": [20, 20], "size": [3, 6]},
     "obstacles": [{"type": "wall", "position": [0, 5], "heading": 90, "length": 12}]}]})";
+
+TEST(LevelClockTest, TheClockWaitsUntilTheFadeInIsOver)
+{
+    DrivingLevel level;
+    level.open();
+    game::ParkingManager* manager = level.manager();
+    ASSERT_TRUE(manager && manager->timeLimit);
+    const float full = manager->minutes * 59.0f + manager->seconds;
+    const auto clock = [&] { return manager->minutes * 59.0f + manager->seconds; };
+    const auto shown = [&] { return level.object("TimeDownMenu Label")->getComponent<platform::Text>()->text; };
+    EXPECT_EQ(shown(), game::clockText(manager->minutes, manager->seconds)) << "the full time shows during the fade";
+    int fadeFrames = 0;
+    for (; level.isActive("StartFade") && fadeFrames < 600; ++fadeFrames) {
+        level.t.step();
+        ASSERT_FLOAT_EQ(clock(), full) << "after " << fadeFrames << " frames of fade";
+    }
+    EXPECT_GT(fadeFrames, 60) << "the fade is on screen for a while";
+    ASSERT_FALSE(level.isActive("StartFade"));
+    level.seconds(2.0);
+    EXPECT_NEAR(clock(), full - 2.0f, 0.05f);
+
+    // Any other part of the intro (a camera sweep) holds the clock the same way.
+    auto* intro = level.t.scene().findObjectOfType<game::LevelIntro>();
+    ASSERT_NE(intro, nullptr);
+    intro->hold("camera sweep");
+    level.seconds(1.0);
+    EXPECT_NEAR(clock(), full - 2.0f, 0.05f);
+    intro->release("camera sweep");
+    level.seconds(1.0);
+    EXPECT_NEAR(clock(), full - 3.0f, 0.05f);
+}
 
 TEST(LevelFailTest, FourthCollisionFailsTheLevel)
 {
