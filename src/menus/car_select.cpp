@@ -32,8 +32,7 @@ void CarSelect::start()
     showLock();
 
     AdsM = scene().findWithTag("Ads");
-    platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-    ads->ShowBannerAd();
+    if (Mediation_Manager* ads = adManagerFor(*this, AdsM)) ads->ShowBannerAd();
 }
 
 bool CarSelect::shownVehicleOwned() const
@@ -101,8 +100,8 @@ void CarSelect::SelectCar()
         s.setInt("TruckID", ID);
         s.setInt(keys::kAdType, 1);
         Loading->setActive(true);
-        platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-        if (ads->isBannerShow) {
+        Mediation_Manager* ads = adManagerFor(*this, AdsM);
+        if (ads && ads->isBannerShow) {
             ads->destroybanner();
             ads->reqban();
             ads->HideBanner();
@@ -123,8 +122,8 @@ void CarSelect::SelectCar()
 platform::Routine CarSelect::waitloading()
 {
     co_await platform::wait(kLoadingDelay);
-    platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-    if (ads->interstitialLoaded()) {
+    Mediation_Manager* ads = adManagerFor(*this, AdsM);
+    if (ads && ads->interstitialLoaded()) {
         log().info("Ad Available");
         ads->showInterstitial();
     } else {

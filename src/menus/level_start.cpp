@@ -1,5 +1,6 @@
 #include "menus/level_start.h"
 
+#include "ads/mediation_manager.h"
 #include "platform/store/saved_store.h"
 
 namespace game {
@@ -11,6 +12,12 @@ void LevelStart::Confirm()
     // The level scene reads the kind's vehicle number; the car panel's confirmation writes none.
     store().setInt(kindKey(panel.vType, "ID"), panel.ID);
     panel.Loading->setActive(true);
+    // Leaving the garage replaces its banner with a hidden fresh one, as every screen left does.
+    if (Mediation_Manager* ads = adManagerFor(*this, panel.AdsM)) {
+        ads->destroybanner();
+        ads->reqban();
+        ads->HideBanner();
+    }
     mStarting = startRoutine(startLevel());
 }
 

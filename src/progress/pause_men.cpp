@@ -33,18 +33,15 @@ platform::Routine PauseMen::startup()
     if (intro) intro->release(kFadePart);
 }
 
-Mediation_Manager& PauseMen::ads() const
-{
-    const Ref<Mediation_Manager> m = AdMPause->getComponent<Mediation_Manager>();
-    return *m;
-}
+Mediation_Manager* PauseMen::ads() const { return adManagerFor(*this, AdMPause); }
 
 void PauseMen::bannerTrio()
 {
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
+    Mediation_Manager* m = ads();
+    if (!m) return;
+    m->destroybanner();
+    m->reqban();
+    m->HideBanner();
 }
 
 platform::Rigidbody& PauseMen::playerBody() const
@@ -64,7 +61,7 @@ bool PauseMen::leaveOnce()
 void PauseMen::Pause()
 {
     PauseMenu->setActive(true);
-    ads().ShowBannerAd();
+    if (Mediation_Manager* m = ads()) m->ShowBannerAd();
     platform::Rigidbody& body = playerBody();
     // A vehicle the level has already frozen (parked, failed) stays frozen after Resume.
     mPlayerFrozenBefore = body.isKinematic();
@@ -103,10 +100,10 @@ void PauseMen::Exit()
 platform::Routine PauseMen::waitloading()
 {
     co_await platform::wait(kAdDelay);
-    Mediation_Manager& m = ads();
-    if (m.interstitialLoaded()) {
+    Mediation_Manager* m = ads();
+    if (m && m->interstitialLoaded()) {
         log().info("Ad Available");
-        m.showInterstitial(); // the ad manager reloads the scene when it closes
+        m->showInterstitial(); // the ad manager reloads the scene when it closes
     } else {
         scenes().loadScene(scenes().activeSceneName());
         log().info("Ad not loaded");

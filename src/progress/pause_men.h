@@ -45,7 +45,8 @@ public:
 
 private:
     platform::Routine startup();
-    Mediation_Manager& ads() const;
+    /// Null without an ad manager: the panel then leaves without ads.
+    Mediation_Manager* ads() const;
     void bannerTrio();
     platform::Rigidbody& playerBody() const;
     bool leaveOnce();

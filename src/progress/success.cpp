@@ -25,18 +25,15 @@ platform::Routine Success::startup()
     manager = managerObject->getComponent<ParkingManager>();
 }
 
-Mediation_Manager& Success::ads() const
-{
-    const Ref<Mediation_Manager> m = AdsMSucess->getComponent<Mediation_Manager>();
-    return *m;
-}
+Mediation_Manager* Success::ads() const { return adManagerFor(*this, AdsMSucess); }
 
 void Success::bannerTrio()
 {
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
+    Mediation_Manager* m = ads();
+    if (!m) return;
+    m->destroybanner();
+    m->reqban();
+    m->HideBanner();
 }
 
 bool Success::leaveOnce()
@@ -81,9 +78,9 @@ void Success::Exit()
 platform::Routine Success::waitloading()
 {
     co_await platform::wait(kAdDelay);
-    Mediation_Manager& m = ads();
-    if (m.interstitialLoaded()) {
-        m.showInterstitial(); // the ad manager reloads the scene when it closes
+    Mediation_Manager* m = ads();
+    if (m && m->interstitialLoaded()) {
+        m->showInterstitial(); // the ad manager reloads the scene when it closes
     } else {
         Timermen->setActive(true);
         startRoutine(Feedback());

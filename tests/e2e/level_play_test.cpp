@@ -101,6 +101,22 @@ constexpr const char* kWallCourse = R"({"kind": "Car", "levels": [{
     "parkPlace": {"position": [20, 20], "size": [3, 6]},
     "obstacles": [{"type": "wall", "position": [0, 5], "heading": 90, "length": 12}]}]})";
 
+TEST(LevelPanelsTest, WithoutAnAdManagerThePanelsStillLeave)
+{
+    DrivingLevel level;
+    level.open();
+    platform::Scene& scene = level.t.scene();
+    scene.destroy(*scene.findWithTag("Ads"));
+    level.t.step();
+    ASSERT_EQ(scene.findWithTag("Ads"), nullptr);
+    level.tap("Pause");
+    ASSERT_TRUE(level.isActive("PauseMenu"));
+    const int loads = level.t->scenes().loadCount();
+    level.t.click(*scene.find("Canvas/PauseMenu/Box/Retry"));
+    level.seconds(1.0);
+    EXPECT_GT(level.t->scenes().loadCount(), loads) << "Retry is stuck under the loading cover";
+}
+
 TEST(LevelClockTest, TheClockWaitsUntilTheFadeInIsOver)
 {
     DrivingLevel level;
