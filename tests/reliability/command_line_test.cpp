@@ -47,3 +47,25 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// A level asks for 1920 x 1080; on a smaller desktop a window keeps its shape and fits.
+TEST(WindowOnADesktop, NeverGrowsPastTheUsableArea)
+{
+    testing_support::VirtualDisplay display(1280, 720);
+    if (!display.available()) GTEST_SKIP() << "no Xvfb";
+    testing_support::TempDir dir{"velmora-window"};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const std::string data = dir.path().string();
+    // The settings screen of a first run saves the default resolution, 1080.
+    ASSERT_EQ(testing_support::runProgram(VELMORA_GAME_EXE, {"--windowed", "--scene", "MapChoose", "--frames", "2", "--data-dir", data}, env)
+                  .exitCode,
+              0);
+    const auto run = testing_support::runProgram(
+        VELMORA_GAME_EXE, {"--windowed", "--scene", "CarLevel", "--frames", "3", "--data-dir", data}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("window: 1280x720 to fit the display (asked 1920x1080)"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -61,7 +61,27 @@ struct ProgramRun {
     std::string output; // stdout and stderr together
 };
 
-/// Runs `program` with `args`, its output gathered; no shell in between.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+/// Runs `program` with `args`, its output gathered; no shell in between. `environment` adds
+/// "NAME=value" entries to the child's environment.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment = {});
+
+/// A virtual X display (Xvfb) of the given size for the life of the object, for runs that
+/// need a real desktop. `available()` is false when Xvfb is not installed or did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool available() const { return !mName.empty(); }
+    /// ":N", for DISPLAY.
+    const std::string& name() const { return mName; }
+
+private:
+    pid_t mPid = -1;
+    std::string mName;
+};
 
 } // namespace testing_support
