@@ -1,16 +1,16 @@
 #include "progress/pause_men.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
 using platform::Ref;
 
 namespace {
-constexpr int kAdTypePauseRetry = 4;
 constexpr std::string_view kFadePart = "fade";
 } // namespace
 
@@ -35,13 +35,9 @@ platform::Routine PauseMen::startup()
 
 Mediation_Manager* PauseMen::ads() const { return adManagerFor(*this, AdMPause); }
 
-void PauseMen::bannerTrio()
+void PauseMen::replaceBanner()
 {
-    Mediation_Manager* m = ads();
-    if (!m) return;
-    m->destroybanner();
-    m->reqban();
-    m->HideBanner();
+    if (Mediation_Manager* m = ads()) m->replaceBanner();
 }
 
 platform::Rigidbody& PauseMen::playerBody() const
@@ -73,7 +69,7 @@ void PauseMen::Pause()
 void PauseMen::Resume()
 {
     PauseMenu->setActive(false);
-    bannerTrio();
+    replaceBanner();
     playerBody().setIsKinematic(mPlayerFrozenBefore);
     mPlayerFrozenBefore = false;
     time().setTimeScale(1.0f);
@@ -83,9 +79,9 @@ void PauseMen::Retry()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    replaceBanner();
     LoadingScreen->setActive(true);
-    store().setInt(keys::kAdType, kAdTypePauseRetry);
+    store().setInt(keys::kAdType, saved(AdType::PauseRetry));
     startRoutine(waitloading());
 }
 
@@ -93,7 +89,7 @@ void PauseMen::Exit()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    replaceBanner();
     scenes().loadScene(garageName);
 }
 

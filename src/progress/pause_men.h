@@ -47,7 +47,7 @@ private:
     platform::Routine startup();
     /// Null without an ad manager: the panel then leaves without ads.
     Mediation_Manager* ads() const;
-    void bannerTrio();
+    void replaceBanner();
     platform::Rigidbody& playerBody() const;
     bool leaveOnce();
 

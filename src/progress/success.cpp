@@ -1,17 +1,14 @@
 #include "progress/success.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "progress/parking_manager.h"
 
 namespace game {
 
 using platform::Ref;
-
-namespace {
-constexpr int kAdTypeContinue = 2;
-constexpr int kAdTypeRetry = 3;
-} // namespace
 
 void Success::onEnable() { mLeaving = false; }
 
@@ -27,13 +24,9 @@ platform::Routine Success::startup()
 
 Mediation_Manager* Success::ads() const { return adManagerFor(*this, AdsMSucess); }
 
-void Success::bannerTrio()
+void Success::replaceBanner()
 {
-    Mediation_Manager* m = ads();
-    if (!m) return;
-    m->destroybanner();
-    m->reqban();
-    m->HideBanner();
+    if (Mediation_Manager* m = ads()) m->replaceBanner();
 }
 
 bool Success::leaveOnce()
@@ -48,12 +41,9 @@ bool Success::leaveOnce()
 void Success::Continue()
 {
     if (!leaveOnce()) return;
-    if (!kindPrefix(vehicleType).empty()) {
-        const std::string levelKey = kindKey(vehicleType, "LevelID");
-        store().setInt(levelKey, store().getInt(levelKey) + 1);
-    }
-    bannerTrio();
-    store().setInt(keys::kAdType, kAdTypeContinue);
+    if (const KindKey levelKey = keys::chosenLevel(vehicleType)) store().setInt(*levelKey, store().getInt(*levelKey) + 1);
+    replaceBanner();
+    store().setInt(keys::kAdType, saved(AdType::Continue));
     LoadingScreen->setActive(true);
     Timermen->setActive(true);
     startRoutine(waitloading());
@@ -62,16 +52,16 @@ void Success::Continue()
 void Success::Retry()
 {
     if (!leaveOnce()) return;
-    store().setInt(keys::kAdType, kAdTypeRetry);
+    store().setInt(keys::kAdType, saved(AdType::Retry));
     LoadingScreen->setActive(true);
-    bannerTrio();
+    replaceBanner();
     startRoutine(waitloading());
 }
 
 void Success::Exit()
 {
     if (!leaveOnce()) return;
-    bannerTrio();
+    replaceBanner();
     scenes().loadScene(garageName);
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game/vehicle_type.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ private:
     platform::Routine startup();
     /// Null without an ad manager: the panel then leaves without ads.
     Mediation_Manager* ads() const;
-    void bannerTrio();
+    void replaceBanner();
     /// False when a leaving button has already acted during this showing.
     bool leaveOnce();
 
