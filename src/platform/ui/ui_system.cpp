@@ -40,8 +40,11 @@ ScreenRect layout(const RectTransform& rt, ScreenRect parent, float scale)
 
 float UiSystem::scaleOf(const Canvas& canvas) const
 {
-    const float h = static_cast<float>(mEngine.screen().height());
-    return canvas.referenceResolution.y > 0 ? h / canvas.referenceResolution.y : 1.0f;
+    // The whole reference size fits on any shape of screen and the spare room goes to the
+    // longer side: a layout made for 16:9 keeps its gaps from 4:3 to 21:9.
+    const Vec2 ref = canvas.referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0) return 1.0f;
+    return std::min(static_cast<float>(mEngine.screen().width()) / ref.x, static_cast<float>(mEngine.screen().height()) / ref.y);
 }
 
 void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const

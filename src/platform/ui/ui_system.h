@@ -36,7 +36,8 @@ class UiSystem {
 public:
     explicit UiSystem(Engine& engine) : mEngine(engine) {}
 
-    /// Screen pixels per reference pixel of `canvas` (matches the screen's height).
+    /// Screen pixels per reference pixel of `canvas`: the largest scale at which the whole
+    /// reference size fits the screen.
     float scaleOf(const Canvas& canvas) const;
     /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
     ScreenRect rectOf(const GameObject& object) const;
