@@ -59,8 +59,8 @@ void kindTable(std::ostream& out, VehicleType kind)
         {"coast 30→10 km/h, m/s²", "0.5–1", {}},
         {"coast 30→10 km/h, m", "—", {}},
         {"coast below 3 km/h: peak m/s² / metres to rest", "no sudden stop", {}},
-        {"0.25 s GAS tap from rest, m", "0.3–1.5", {}},
-        {"turning circle (kerb to kerb), m", kind == VehicleType::Bus ? "21–25 (City Bus, Coach)" : (heavy ? "—" : "10–12.7"), {}},
+        {"0.25 s GAS tap from rest, m", heavy ? "—" : "0.3–1.5", {}},
+        {"turning circle (kerb to kerb), m", kind == VehicleType::Bus ? "21–25 (City Bus, Coach)" : (heavy ? "—" : "10–13.5, as real cars"), {}},
         {"full lock at 35 km/h, g", heavy ? "≤ 0.5" : "≤ 0.9", {}},
         {"body roll there, °", heavy ? "visible" : "—", {}},
         {"reverse 20 m from rest, s", heavy ? "—" : "5–8", {}},
@@ -78,8 +78,8 @@ void kindTable(std::ostream& out, VehicleType kind)
         const Coast c = coastFrom30(kind, i);
         const Cornering k = corner(kind, i);
         std::vector<std::string> v = {
-            fixed(a.to30, 1), fixed(a.to50, 1), fixed(a.top, 0),
-            fixed(b30.distance, 1), fixed(b50.distance, 1), fixed(steer.heading, 0),
+            fixed(a.to30, 1), fixed(a.to50, 2), fixed(a.top, 0),
+            fixed(b30.distance, 1), fixed(b50.distance, 1), fixed(steer.heading, 1),
             fixed(c.decel, 2), fixed(c.distance, 0), fixed(c.peakDecelSlow, 2) + " / " + fixed(c.restFrom3, 2),
             fixed(gasTap(kind, i), 2), fixed(turningCircle(kind, i), 1), fixed(k.lateralG, 2), fixed(k.rollDegrees, 1),
             fixed(reverseTime(kind, i), 1),
