@@ -64,6 +64,7 @@ void kindTable(std::ostream& out, VehicleType kind)
         {"full lock at 35 km/h, g", heavy ? "≤ 0.5" : "≤ 0.9", {}},
         {"body roll there, °", heavy ? "visible" : "—", {}},
         {"reverse 20 m from rest, s", heavy ? "—" : "5–8", {}},
+        {"reversing 15 s, km/h (the forward top speed caps it)", "—", {}},
     };
     if (kind == VehicleType::Truck) {
         rows.push_back({"0–30 km/h with the trailer, s", "slower than solo", {}});
@@ -82,7 +83,7 @@ void kindTable(std::ostream& out, VehicleType kind)
             fixed(b30.distance, 1), fixed(b50.distance, 1), fixed(steer.heading, 1),
             fixed(c.decel, 2), fixed(c.distance, 0), fixed(c.peakDecelSlow, 2) + " / " + fixed(c.restFrom3, 2),
             fixed(gasTap(kind, i), 2), fixed(turningCircle(kind, i), 1), fixed(k.lateralG, 2), fixed(k.rollDegrees, 1),
-            fixed(reverseTime(kind, i), 1),
+            fixed(reverseTime(kind, i), 1), fixed(reverseSpeedAfter(kind, i, 15.0f), 0),
         };
         if (kind == VehicleType::Truck) {
             v.push_back(fixed(accelerate(kind, i, true).to30, 1));

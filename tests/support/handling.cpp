@@ -215,6 +215,15 @@ float reverseTime(game::VehicleType kind, int index, float metres)
     return glm::distance(from, r.position()) >= metres ? static_cast<float>(t) : kNotReached;
 }
 
+float reverseSpeedAfter(game::VehicleType kind, int index, float seconds)
+{
+    HandlingRig r(kind, index);
+    r.input->ToggleReverse();
+    r.input->Throttle();
+    r.run(seconds);
+    return r.kmh();
+}
+
 Tip fullLockWithTrailer(game::VehicleType kind, int index, float kmh)
 {
     HandlingRig r(kind, index, true);

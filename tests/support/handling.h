@@ -74,6 +74,8 @@ float turningCircle(game::VehicleType kind, int index);
 Cornering corner(game::VehicleType kind, int index, float kmh = 35.0f);
 /// Seconds to reverse `metres` from rest.
 float reverseTime(game::VehicleType kind, int index, float metres = 20.0f);
+/// km/h after reversing with the GAS held for `seconds`.
+float reverseSpeedAfter(game::VehicleType kind, int index, float seconds);
 /// Does the trailer (and does the truck) end on its side after full lock taken at `kmh`?
 struct Tip {
     bool trailer = false;
