@@ -12,7 +12,7 @@ constexpr float kMass = 3.0f;         // kg, a rubber traffic cone
 constexpr float kFootHeight = 0.08f;  // m, below the lowest vehicle's clearance (0.14 m)
 constexpr float kFootGrip = 2.0f;     // rubber on asphalt
 constexpr float kShellGrip = 0.0f;    // a bumper slides up the shell instead of pinning it
-constexpr float kShellRadius = 0.12f; // m, the cone's girth at the ball's height
+constexpr float kShellRadius = 0.12f; // m, a little proud of the cone there: a bumper meets the ball
 constexpr float kShellShare = 0.7f;   // ball centre, share of the height
 constexpr float kMassHeight = 0.15f;  // share of the height: most of the weight is the foot
 

@@ -28,8 +28,8 @@ constexpr float kAxles[2] = {-1.4f, -2.5f};
 constexpr float kWheelInset = 0.15f; // wheel centre inside the box's side
 // Loaded low: the centre of mass sits a little above the deck, ahead of the axles' middle.
 constexpr platform::Vec3 kCentreOfMass{0.0f, 1.25f, -0.6f};
-// The coupling holds the trailer's lean to the truck's: at 0.5 g the trailer leans about 3°
-// more than the truck; damped near critical for the trailer's roll inertia.
+// The coupling holds the trailer's lean to the truck's: at 0.5 g the trailer leans only a couple
+// of degrees more than the truck; damped near critical for the trailer's roll inertia.
 constexpr float kRollStiffness = 2.5e5f; // N·m/rad
 constexpr float kRollDamping = 2.0e4f;   // N·m·s/rad
 
