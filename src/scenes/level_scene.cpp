@@ -17,6 +17,7 @@
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
+#include "scenes/level_aids.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
@@ -228,6 +229,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
+    addLevelAids(scene, input);
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);
 
