@@ -21,7 +21,7 @@ void MiniMap::start()
 void MiniMap::lateUpdate()
 {
     if (!mVehicle) mVehicle = scene().findWithTag("Player");
-    const bool on = mapCamera && mVehicle;
+    const bool on = mapCamera && mVehicle && (!controls || controls->activeInHierarchy());
     if (mapCamera) mapCamera->setEnabled(on);
     if (frame) frame->setActive(on);
     if (!on) return;

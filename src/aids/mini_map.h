@@ -14,6 +14,8 @@ public:
     static constexpr float kSpan = 34.0f;
 
     platform::Ref<platform::Camera> mapCamera;
+    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
+    platform::Ref<platform::GameObject> controls;
     platform::Ref<platform::GameObject> frame;
 
     void start() override;

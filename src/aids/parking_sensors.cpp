@@ -154,7 +154,8 @@ void ParkingSensors::paint()
 
 void ParkingSensors::update()
 {
-    if (time().timeScale() <= 0.0f) {
+    if (time().timeScale() <= 0.0f || (controls && !controls->activeInHierarchy())) {
+        if (strip) strip->setActive(false);
         if (mToneOn && beeper) beeper->stop();
         mToneOn = false;
         return;

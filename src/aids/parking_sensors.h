@@ -28,6 +28,8 @@ public:
     enum Zone { Left = 0, Centre = 1, Right = 2 };
 
     platform::Ref<platform::AudioSource> beeper;
+    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
+    platform::Ref<platform::GameObject> controls;
     platform::ClipPtr beep;
     platform::ClipPtr tone;
     /// The HUD strip, shown while anything is in range, and its cells per end and zone.

@@ -168,7 +168,8 @@ void ReverseGuide::show(bool on)
 void ReverseGuide::lateUpdate()
 {
     findVehicle();
-    const bool reversing = input && input->ReverseGear && mVehicle && mWheelbase > 0.0f;
+    const bool driving = !controls || controls->activeInHierarchy();
+    const bool reversing = driving && input && input->ReverseGear && mVehicle && mWheelbase > 0.0f;
     show(reversing);
     if (!reversing) return;
     placeCamera();

@@ -27,6 +27,8 @@ public:
     static constexpr float kLineWidth = 0.09f;
 
     platform::Ref<CarInput> input;
+    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
+    platform::Ref<platform::GameObject> controls;
     platform::Ref<platform::Camera> rearCamera;
     /// The inset's frame on the HUD.
     platform::Ref<platform::GameObject> frame;

@@ -4,9 +4,14 @@
 
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
+#include "aids/ghost_file.h"
+#include "aids/ghost_vehicle.h"
 #include "aids/mini_map.h"
 #include "aids/parking_sensors.h"
+#include "aids/replay_player.h"
+#include "aids/replay_recorder.h"
 #include "aids/reverse_guide.h"
+#include "platform/log.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +36,8 @@ constexpr Vec4 kMapRect{0.015f, 0.64f, 0.15f, 0.19f};
 constexpr float kInsetDepth = 10.0f;
 /// Below the level canvas, whose panels cover the aids when a level ends or pauses.
 constexpr int kAidsCanvasOrder = -1;
+/// Above it: the replay bar is all there is while a replay plays.
+constexpr int kReplayCanvasOrder = 1;
 
 constexpr Color kFrame{0.96f, 0.97f, 1.0f, 0.85f};
 constexpr Color kStripBack{0.05f, 0.07f, 0.10f, 0.70f};
@@ -68,7 +75,7 @@ platform::Camera& insetCamera(platform::Scene& scene, const std::string& name, V
     return cam;
 }
 
-void addSensors(platform::Scene& scene, GameObject& canvas)
+void addSensors(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject> controls)
 {
     GameObject& holder = scene.createObject("ParkingSensors");
     auto& beeper = holder.addComponent<platform::AudioSource>();
@@ -78,6 +85,7 @@ void addSensors(platform::Scene& scene, GameObject& canvas)
     sensors.beeper = beeper;
     sensors.beep = game::aids::sensorBeep();
     sensors.tone = game::aids::sensorTone();
+    sensors.controls = controls;
 
     // Two rows (front above rear) of three zones, bottom centre between the pedals and the arrows.
     auto& strip = ui::panel(canvas, "Sensor Strip", ui::pinned({0.5f, 0}, {0, 24}, {216, 86}), kStripBack, 12.0f);
@@ -98,10 +106,11 @@ void addSensors(platform::Scene& scene, GameObject& canvas)
     sensors.strip = strip.gameObject();
 }
 
-void addRearView(platform::Scene& scene, GameObject& canvas, platform::Ref<game::CarInput> input)
+void addRearView(platform::Scene& scene, GameObject& canvas, const LevelAidsContext& c)
 {
     auto& guide = scene.createObject("ReverseGuide").addComponent<game::aids::ReverseGuide>();
-    guide.input = input;
+    guide.input = c.input;
+    guide.controls = c.ui->controller;
     guide.rearCamera = insetCamera(scene, "Rear View Camera", kRearViewRect, 70.0f);
     guide.frame = insetFrame(canvas, "Rear View Frame", kRearViewRect, "REAR");
     for (std::size_t i = 0; i < guide.bands.size(); ++i) {
@@ -117,22 +126,123 @@ void addRearView(platform::Scene& scene, GameObject& canvas, platform::Ref<game:
     }
 }
 
-void addMap(platform::Scene& scene, GameObject& canvas)
+void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject> controls)
 {
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
+    map.controls = controls;
     map.mapCamera = insetCamera(scene, "Map Camera", kMapRect, 40.0f);
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
 }
 
+/// The ghost of the best completed run of this level, when one is kept and readable.
+void addGhost(platform::Scene& scene, const LevelAidsContext& c)
+{
+    const auto& dataDir = scene.engine().config().dataDir;
+    if (dataDir.empty()) return;
+    std::string why;
+    auto ghost = game::aids::loadGhost(dataDir, static_cast<int>(c.kind), c.level, why);
+    if (!ghost) {
+        if (why != "no ghost yet") scene.engine().log().warning("ghost ignored: " + why);
+        return;
+    }
+    scene.createObject("GhostVehicle").addComponent<game::aids::GhostVehicle>().ghost = std::move(*ghost);
+}
+
+/// A bar button with a caption the player reads the state from.
+platform::Button& barButton(GameObject& bar, const std::string& name, const std::string& caption, float x, float width,
+                            platform::Ref<platform::Text>* label = nullptr)
+{
+    auto& b = ui::button(bar, name, caption, ui::pinned({0, 0.5f}, {x, 0}, {width, 64}), ui::palette::kQuiet, 24.0f);
+    if (label) *label = b.gameObject().transform().find("Label")->gameObject().getComponent<platform::Text>();
+    return b;
+}
+
+void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<game::aids::ReplayRecorder> recorder)
+{
+    GameObject& canvas = ui::canvas(scene, "Replay Canvas", kReplayCanvasOrder);
+    auto& player = scene.createObject("ReplayPlayer").addComponent<game::aids::ReplayPlayer>();
+    platform::Ref<game::aids::ReplayPlayer> replay(player);
+    player.recorder = recorder;
+    player.cameras = c.cameras;
+    GameObject& freeCam = scene.createObject("Replay Free Camera");
+    auto& cam = freeCam.addComponent<platform::Camera>();
+    cam.farClipPlane = 600.0f;
+    cam.setEnabled(false);
+    player.freeCamera = cam;
+
+    GameObject& root = ui::group(canvas, "Replay Bar", ui::fill());
+    // Dragging anywhere above the bar turns the free camera.
+    auto& drag = ui::image(root, "Replay Drag Area", ui::pinned({0.5f, 1}, {0, -90}, {1280, 500}), Color{0, 0, 0, 0});
+    drag.gameObject().addComponent<platform::EventTrigger>().onDrag.add(
+        [replay](const platform::PointerEventData& e) { replay->Orbit(e.delta); });
+    auto& title = ui::text(root, "Replay Title", "REPLAY", ui::pinned({0.5f, 0}, {0, 112}, {300, 44}), 32.0f);
+    title.bold = true;
+    title.raycastTarget = false;
+    auto& bar = ui::panel(root, "Replay Controls", ui::pinned({0.5f, 0}, {0, 16}, {1180, 90}), ui::palette::kPanel, 16.0f);
+    GameObject& b = bar.gameObject();
+    barButton(b, "Replay Back", "BACK", 14, 120).onClick.add(replay, &game::aids::ReplayPlayer::Back);
+    barButton(b, "Replay Play", "PAUSE", 146, 130, &player.playLabel).onClick.add(replay, &game::aids::ReplayPlayer::TogglePlay);
+
+    auto& track = ui::image(b, "Replay Scrub", ui::pinned({0, 0.5f}, {292, 0}, {500, 40}), Color{0.2f, 0.23f, 0.3f, 1});
+    track.cornerRadius = 8.0f;
+    auto& slider = track.gameObject().addComponent<platform::Slider>();
+    auto& fillBar = ui::image(track.gameObject(), "Replay Scrub Fill", ui::fill(4.0f), ui::palette::kButton);
+    fillBar.fillMethod = platform::FillMethod::Horizontal;
+    fillBar.fillAmount = 0.0f;
+    fillBar.raycastTarget = false;
+    player.scrub = slider;
+    // The fill follows the slider's value.
+    platform::Ref<platform::Image> fillRef(fillBar);
+    slider.onValueChanged.add([fillRef](float v) {
+        if (fillRef) fillRef->fillAmount = v;
+    });
+
+    auto& time = ui::text(b, "Replay Time", "0:00 / 0:00", ui::pinned({0, 0.5f}, {800, 0}, {150, 50}), 24.0f);
+    time.raycastTarget = false;
+    player.timeLabel = time;
+    barButton(b, "Replay Speed", "x1", 956, 90, &player.speedLabel).onClick.add(replay, &game::aids::ReplayPlayer::CycleSpeed);
+    barButton(b, "Replay Camera", "CAM", 1056, 110, &player.cameraLabel).onClick.add(replay, &game::aids::ReplayPlayer::NextCamera);
+    root.setActive(false);
+    player.bar = root;
+    // The level's clock and pause button have nothing to say about a replay.
+    player.hiddenWhilePlaying = {c.ui->timeDownMenu, c.ui->pause->gameObject()};
+
+    // REPLAY on every level-end panel, in the corner its title leaves free.
+    for (const auto& panel : {c.ui->finishMenu, c.ui->failedMenu, c.ui->outOfTerrain}) {
+        platform::Transform* box = panel->transform().find("Box");
+        GameObject& holder = box ? box->gameObject() : *panel;
+        platform::Ref<GameObject> from(*panel);
+        ui::button(holder, "Replay", "REPLAY", ui::pinned({0, 1}, {14, -14}, {112, 50}), ui::palette::kQuiet, 20.0f)
+            .onClick.add([replay, from] { replay->Begin(*from); });
+    }
+}
+
 } // namespace
 
-void addLevelAids(platform::Scene& scene, platform::Ref<game::CarInput> input)
+void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
 {
-    const platform::SavedStore& store = scene.engine().store();
+    platform::Engine& engine = scene.engine();
+    const platform::SavedStore& store = engine.store();
     GameObject& canvas = ui::canvas(scene, "Aids Canvas", kAidsCanvasOrder);
-    if (game::aids::isOn(store, Aid::Sensors)) addSensors(scene, canvas);
-    if (game::aids::isOn(store, Aid::RearView)) addRearView(scene, canvas, input);
-    if (game::aids::isOn(store, Aid::MiniMap)) addMap(scene, canvas);
+    if (game::aids::isOn(store, Aid::Sensors)) addSensors(scene, canvas, c.ui->controller);
+    if (game::aids::isOn(store, Aid::RearView)) addRearView(scene, canvas, c);
+    if (game::aids::isOn(store, Aid::MiniMap)) addMap(scene, canvas, c.ui->controller);
+
+    auto& recorder = scene.createObject("ReplayRecorder").addComponent<game::aids::ReplayRecorder>();
+    recorder.finishMenu = c.ui->finishMenu;
+    recorder.failedMenus = {c.ui->failedMenu, c.ui->outOfTerrain};
+    if (!engine.config().dataDir.empty()) {
+        const auto dataDir = engine.config().dataDir;
+        const int kind = static_cast<int>(c.kind), level = c.level;
+        platform::Log* log = &engine.log();
+        recorder.onCompleted = [dataDir, kind, level, log](const game::aids::Recording& run) {
+            std::string why;
+            if (game::aids::offerGhost(dataDir, kind, level, run, why)) log->info("ghost kept: kind " + std::to_string(kind) + " level " + std::to_string(level));
+            else if (why != "the kept ghost is as fast or faster") log->warning("ghost not kept: " + why);
+        };
+    }
+    if (game::aids::isOn(store, Aid::Ghost)) addGhost(scene, c);
+    addReplay(scene, c, recorder);
 }
 
 } // namespace scenes

@@ -229,7 +229,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
-    addLevelAids(scene, input);
+    addLevelAids(scene, {&ui, input, cameras, kind, chosen});
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "render/offscreen_engine.h"
+#include "scenes/autopilot.h"
 #include "scenes/registry.h"
 
 namespace {
@@ -34,6 +35,35 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
     const auto reverse = e.picture("aids_reverse");
     EXPECT_GT(changeInside(forward, reverse, 0.38f, 0.60f, 0.62f, 0.80f), 20.0) << "the inset shows a picture of its own";
     EXPECT_LT(changeInside(forward, reverse, 0.0f, 0.0f, 0.3f, 0.3f), 5.0) << "the rest of the screen stays put";
+}
+
+} // namespace
+
+namespace {
+
+platform::GameObject& named(platform::Scene& scene, const std::string& name)
+{
+    for (const auto& go : scene.objects())
+        if (go->name() == name && !go->isDestroyPending()) return *go;
+    throw std::runtime_error("no object " + name);
+}
+
+// The autopilot completes the first car level; REPLAY on the panel gives the picture back to
+// the course with the replay bar along the bottom.
+TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
+{
+    render_test::OffscreenEngine e;
+    scenes::registerScenes(e.engine());
+    const auto session = scenes::startAutoplay(e.engine(), {}, true);
+    ASSERT_TRUE(session.error.empty()) << session.error;
+    ASSERT_TRUE(scenes::finishAutoplay(e.engine(), session).completed);
+    OPEN_OR_SKIP(e, 640, 360);
+    e.step(3);
+    const auto panel = e.picture("aids_finish_panel");
+    e.click(named(e.scene(), "FinishMenu").transform().find("Box/Replay")->gameObject());
+    e.step(30);
+    const auto replay = e.picture("aids_replay");
+    EXPECT_GT(changeInside(panel, replay, 0.3f, 0.3f, 0.7f, 0.7f), 20.0) << "the panel is gone from the middle";
 }
 
 } // namespace
