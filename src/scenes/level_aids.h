@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ref.h"
-#include "progress/save_keys.h"
+#include "game/vehicle_type.h"
 #include "scenes/level_controls.h"
 
 namespace platform {
