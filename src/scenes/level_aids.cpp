@@ -6,6 +6,7 @@
 #include "aids/aid_sounds.h"
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
+#include "aids/hit_feedback.h"
 #include "aids/mini_map.h"
 #include "aids/parking_sensors.h"
 #include "aids/replay_player.h"
@@ -217,6 +218,41 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     }
 }
 
+/// A line of text under a level-end panel's title (or where `y` says), filled in by HitFeedback.
+platform::Text& panelLine(platform::Ref<GameObject> panel, const std::string& name, float y, float fontSize)
+{
+    platform::Transform* box = panel->transform().find("Box");
+    auto& t = ui::text(box ? box->gameObject() : *panel, name, "", ui::pinned({0.5f, 1}, {0, y}, {600, fontSize + 8}), fontSize);
+    t.raycastTarget = false;
+    return t;
+}
+
+void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool showHits)
+{
+    GameObject& holder = scene.createObject("HitFeedback");
+    auto& knock = holder.addComponent<platform::AudioSource>();
+    knock.playOnAwake = false;
+    auto& feedback = holder.addComponent<game::aids::HitFeedback>();
+    feedback.showHits = showHits;
+    feedback.knock = knock;
+    feedback.knockClip = game::aids::hitKnock();
+    feedback.markerMesh = platform::makeSphere(0.35f);
+    feedback.counter = c.ui->collisionCountText->transform();
+    // The toast sits under the clock, on the level's own canvas.
+    auto& toast = ui::text(*c.ui->canvas, "Hit Toast", "", ui::pinned({0.5f, 1}, {0, -104}, {640, 48}), 34.0f);
+    toast.bold = true;
+    toast.color = Color{1.0f, 0.55f, 0.35f, 1.0f};
+    toast.raycastTarget = false;
+    toast.gameObject().setActive(false);
+    feedback.toast = toast;
+    feedback.finishMenu = c.ui->finishMenu;
+    feedback.failedMenu = c.ui->failedMenu;
+    feedback.outOfTerrain = c.ui->outOfTerrain;
+    feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -140, 32.0f);
+    feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -140, 32.0f);
+    feedback.standing = panelLine(c.ui->finishMenu, "Standing", -284, 22.0f);
+}
+
 } // namespace
 
 void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
@@ -242,6 +278,7 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
         };
     }
     if (game::aids::isOn(store, Aid::Ghost)) addGhost(scene, c);
+    addHitFeedback(scene, c, game::aids::isOn(store, Aid::HitFeedback));
     addReplay(scene, c, recorder);
 }
 

@@ -8,6 +8,7 @@
 
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
+#include "aids/hit_feedback.h"
 #include "aids/replay_player.h"
 #include "aids/replay_recorder.h"
 #include "platform/physics/collider.h"
@@ -74,6 +75,11 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     ASSERT_GT(rec.seconds(), 5.0f);
     EXPECT_LT(static_cast<double>(rec.bytes()) / rec.seconds() * 60.0, 1024.0 * 1024.0) << "a minute stays under 1 MB";
     EXPECT_EQ(rec.wheelCount, 4);
+    // The panel says how well the car stood.
+    const auto& standing = played.must<game::aids::HitFeedback>();
+    EXPECT_LT(standing.offCentre(), 1.0f);
+    EXPECT_LT(standing.offStraight(), 12.0f);
+    EXPECT_EQ(named(played.scene(), "Standing").getComponent<platform::Text>()->text.rfind("Stood ", 0), 0u);
 
     // REPLAY on the level-complete panel hides the panel and plays from the start.
     platform::Transform* button = named(played.scene(), "FinishMenu").transform().find("Box/Replay");
