@@ -184,19 +184,7 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     barButton(b, "Replay Back", "BACK", 14, 120).onClick.add(replay, &game::aids::ReplayPlayer::Back);
     barButton(b, "Replay Play", "PAUSE", 146, 130, &player.playLabel).onClick.add(replay, &game::aids::ReplayPlayer::TogglePlay);
 
-    auto& track = ui::image(b, "Replay Scrub", ui::pinned({0, 0.5f}, {292, 0}, {500, 40}), Color{0.2f, 0.23f, 0.3f, 1});
-    track.cornerRadius = 8.0f;
-    auto& slider = track.gameObject().addComponent<platform::Slider>();
-    auto& fillBar = ui::image(track.gameObject(), "Replay Scrub Fill", ui::fill(4.0f), ui::palette::kButton);
-    fillBar.fillMethod = platform::FillMethod::Horizontal;
-    fillBar.fillAmount = 0.0f;
-    fillBar.raycastTarget = false;
-    player.scrub = slider;
-    // The fill follows the slider's value.
-    platform::Ref<platform::Image> fillRef(fillBar);
-    slider.onValueChanged.add([fillRef](float v) {
-        if (fillRef) fillRef->fillAmount = v;
-    });
+    player.scrub = ui::slider(b, "Replay Scrub", ui::pinned({0, 0.5f}, {292, 0}, {500, 40}));
 
     auto& time = ui::text(b, "Replay Time", "0:00 / 0:00", ui::pinned({0, 0.5f}, {800, 0}, {150, 50}), 24.0f);
     time.raycastTarget = false;

@@ -18,6 +18,7 @@
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
+#include "scenes/control_fit.h"
 #include "scenes/level_aids.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
@@ -230,6 +231,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
+    fitControls(scene, ui, input);
     addLevelAids(scene, {&ui, input, cameras, kind, chosen});
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);

@@ -67,3 +67,28 @@ TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
 }
 
 } // namespace
+
+namespace {
+
+// The two panels of the map screen for what the game adds: on screen with their contents.
+TEST(AidsFrame, AssistPanelsOnTheMapScreen)
+{
+    render_test::OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("MapChoose");
+    e.step(5);
+    const auto menu = e.picture();
+    e.click(named(e.scene(), "SettingsButton"));
+    e.click(named(e.scene(), "AidsButton"));
+    const auto aids = e.picture("aids_panel");
+    e.click(named(e.scene(), "AidsPanelClose"));
+    e.click(named(e.scene(), "SettingsClose"));
+    e.click(named(e.scene(), "ControlsButton"));
+    e.click(named(e.scene(), "FitControlsButton"));
+    const auto fit = e.picture("fit_panel");
+    EXPECT_GT(changeInside(menu, aids, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);
+    EXPECT_GT(changeInside(menu, fit, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);
+}
+
+} // namespace
