@@ -173,7 +173,7 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
 
     GameObject& root = ui::group(canvas, "Replay Bar", ui::fill());
     // Dragging anywhere above the bar turns the free camera.
-    auto& drag = ui::image(root, "Replay Drag Area", ui::pinned({0.5f, 1}, {0, -90}, {1280, 500}), Color{0, 0, 0, 0});
+    auto& drag = ui::image(root, "Replay Drag Area", ui::pinned({0.5f, 1}, {0, -90}, {1280, 480}), Color{0, 0, 0, 0});
     drag.gameObject().addComponent<platform::EventTrigger>().onDrag.add(
         [replay](const platform::PointerEventData& e) { replay->Orbit(e.delta); });
     auto& title = ui::text(root, "Replay Title", "REPLAY", ui::pinned({0.5f, 0}, {0, 112}, {300, 44}), 32.0f);
@@ -196,12 +196,10 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     // The level's clock and pause button have nothing to say about a replay.
     player.hiddenWhilePlaying = {c.ui->timeDownMenu, c.ui->pause->gameObject()};
 
-    // REPLAY on every level-end panel, in the corner its title leaves free.
+    // REPLAY under each level-end panel's box, on the dimmed screen round it.
     for (const auto& panel : {c.ui->finishMenu, c.ui->failedMenu, c.ui->outOfTerrain}) {
-        platform::Transform* box = panel->transform().find("Box");
-        GameObject& holder = box ? box->gameObject() : *panel;
         platform::Ref<GameObject> from(*panel);
-        ui::button(holder, "Replay", "REPLAY", ui::pinned({0, 1}, {14, -14}, {112, 50}), ui::palette::kQuiet, 20.0f)
+        ui::button(*panel, "Replay", "REPLAY", ui::pinned({0.5f, 0}, {0, 40}, {220, 64}), ui::palette::kQuiet, 24.0f)
             .onClick.add([replay, from] { replay->Begin(*from); });
     }
 }

@@ -72,22 +72,23 @@ TEST(HitFeedbackTest, TheFailedPanelSaysWhenTheClockRanOutOrTheVehicleLeftTheYar
         const char* course;
         const char* panel;
         const char* reason;
+        bool drive;
     } cases[] = {
         {"clock", R"({"kind": "Car", "levels": [{"name": "Short", "minutes": 0, "seconds": 2,
             "course": {"min": [-30, -30], "max": [30, 30]}, "spawn": {"position": [0, 0], "heading": 0},
             "parkPlace": {"position": [20, 20], "size": [3, 6]}}]})",
-         "FailedMenu", "Time's up"},
+         "FailedMenu", "Time's up", false},
         {"edge", R"({"kind": "Car", "levels": [{"name": "Edge", "minutes": 1, "seconds": 0,
             "course": {"min": [-10, -10], "max": [10, 12]}, "spawn": {"position": [0, 0], "heading": 0},
             "parkPlace": {"position": [5, -5], "size": [3, 6]}}]})",
-         "Outofterrain", "Left the yard"},
+         "Outofterrain", "Left the yard", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CourseFiles course(VehicleType::Car, c.course);
         DrivingLevel level(VehicleType::Car, course.path());
         level.open();
-        level.input().Throttle();
+        if (c.drive) level.input().Throttle();
         for (int i = 0; i < 1200 && !level.isActive(c.panel); ++i) level.t.step();
         level.t.step();
         ASSERT_TRUE(level.isActive(c.panel));

@@ -82,7 +82,7 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     EXPECT_EQ(named(played.scene(), "Standing").getComponent<platform::Text>()->text.rfind("Stood ", 0), 0u);
 
     // REPLAY on the level-complete panel hides the panel and plays from the start.
-    platform::Transform* button = named(played.scene(), "FinishMenu").transform().find("Box/Replay");
+    platform::Transform* button = named(played.scene(), "FinishMenu").transform().find("Replay");
     ASSERT_NE(button, nullptr);
     played.game.t.click(button->gameObject());
     auto& player = played.player();

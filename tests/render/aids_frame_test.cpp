@@ -60,7 +60,7 @@ TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
     OPEN_OR_SKIP(e, 640, 360);
     e.step(3);
     const auto panel = e.picture("aids_finish_panel");
-    e.click(named(e.scene(), "FinishMenu").transform().find("Box/Replay")->gameObject());
+    e.click(named(e.scene(), "FinishMenu").transform().find("Replay")->gameObject());
     e.step(30);
     const auto replay = e.picture("aids_replay");
     EXPECT_GT(changeInside(panel, replay, 0.3f, 0.3f, 0.7f, 0.7f), 20.0) << "the panel is gone from the middle";
