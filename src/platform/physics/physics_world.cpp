@@ -20,6 +20,9 @@ namespace {
 constexpr int kAllGroups = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupStaticTrigger | kGroupBodyTrigger;
 // A new solid contact counts from this distance; a continuing one while Bullet keeps any point.
 constexpr float kTouchDistance = 0.01f;
+// Fixed steps a solid contact may go missing and still be the same contact: Bullet drops the
+// manifold of a resting contact for a single step now and then (a vehicle held against a wall).
+constexpr int kContactGraceSteps = 5;
 // Ground steeper than this from the wheel's up axis is a wall, not ground (cos 80°).
 constexpr float kWheelGroundCos = 0.17364818f;
 
@@ -212,6 +215,7 @@ struct PairRec {
     float distance = 0.0f;
     Vec3 point{0.0f};
     Vec3 normal{0.0f}; // from b towards a
+    int missed = 0;    // steps a solid contact has been missing from Bullet's manifolds
 };
 
 bool pairLess(const PairRec& x, const PairRec& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
@@ -1076,6 +1080,16 @@ void PhysicsWorld::collectPairs()
         return x.distance < y.distance;
     });
     cur.erase(std::unique(cur.begin(), cur.end(), samePair), cur.end());
+
+    const std::size_t found = cur.size();
+    for (const PairRec& p : prev) {
+        if (p.trigger || p.missed >= kContactGraceSteps) continue;
+        if (std::binary_search(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(found), p, pairLess)) continue;
+        PairRec kept = p;
+        ++kept.missed;
+        cur.push_back(kept);
+    }
+    if (cur.size() != found) std::sort(cur.begin(), cur.end(), pairLess);
 }
 
 namespace {
