@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <time.h>
+
 #include "bench_support.h"
 #include "platform/engine.h"
 #include "scenes/autopilot.h"
@@ -18,6 +20,15 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr double kOvertimeSeconds = 20.0;
 
 inline double secondsSince(Clock::time_point t0) { return msSince(t0) / 1000.0; }
+
+/// CPU time of this thread: what the work took, without the time other work on a busy machine
+/// held the core.
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 inline platform::EngineConfig configFor(const std::filesystem::path& content)
 {
@@ -38,6 +49,7 @@ inline int levelCount(const std::filesystem::path& content, game::VehicleType ki
 /// What playing levels cost, summed over the levels played.
 struct PlayStats {
     double wallSeconds = 0;   // every frame, the scene loads included
+    double cpuSeconds = 0;    // the same, this thread's CPU time
     double gameSeconds = 0;
     double loadSeconds = 0;   // the frames that applied a scene load
     double playSeconds = 0;   // the other frames
@@ -50,6 +62,7 @@ struct PlayStats {
     void add(const PlayStats& o)
     {
         wallSeconds += o.wallSeconds;
+        cpuSeconds += o.cpuSeconds;
         gameSeconds += o.gameSeconds;
         loadSeconds += o.loadSeconds;
         playSeconds += o.playSeconds;
@@ -62,6 +75,7 @@ struct PlayStats {
     double playFrameUs() const { return playFrames ? playSeconds / static_cast<double>(playFrames) * 1e6 : 0.0; }
     double physicsUs() const { return playFrames ? physicsSeconds / static_cast<double>(playFrames) * 1e6 : 0.0; }
     double wallPerGameSecond() const { return gameSeconds > 0 ? wallSeconds / gameSeconds : 0.0; }
+    double cpuPerGameSecond() const { return gameSeconds > 0 ? cpuSeconds / gameSeconds : 0.0; }
 };
 
 /// One engine that plays level after level as the level check does: the shipped level scene of
@@ -83,6 +97,7 @@ public:
         request.level = level;
         request.vehicle = 0;
         const auto t0 = Clock::now();
+        const double cpu0 = threadCpuSeconds();
         const double gameBefore = mEngine.time().time();
         const scenes::AutoplaySession session = scenes::startAutoplay(mEngine, request, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
@@ -113,6 +128,7 @@ public:
             if (pilot->outcome() != scenes::Autopilot::Outcome::Running) break;
         }
         s.wallSeconds = secondsSince(t0);
+        s.cpuSeconds = threadCpuSeconds() - cpu0;
         s.gameSeconds = mEngine.time().time() - gameBefore;
         s.completed = pilot && pilot->outcome() == scenes::Autopilot::Outcome::Completed ? 1 : 0;
         s.objects = mEngine.scene().objectCount();

@@ -68,6 +68,8 @@ void BM_SoakTimePerLevel(benchmark::State& state)
         state.counters["last_lap_ms_per_level"] = last.wallSeconds / last.levels * 1000.0;
         state.counters["level_growth"] = last.wallPerGameSecond() / second.wallPerGameSecond();
         state.counters["frame_growth"] = last.playFrameUs() / second.playFrameUs();
+        // The same on this thread's CPU time: steadier on a shared machine than the wall clock.
+        state.counters["cpu_level_growth"] = last.cpuPerGameSecond() / second.cpuPerGameSecond();
         state.counters["rss_after_first_lap_MiB"] = rssAtLapEnd.front();
         state.counters["rss_last_MiB"] = rssAtLapEnd.back();
         state.counters["rss_growth_MiB"] = rssAtLapEnd.back() - rssAtLapEnd.front();
