@@ -125,11 +125,12 @@ TEST(ReadOnlyStoreAsUser, FileLeftOwnedByRootIsShownNotMoved)
             if (game.t.store().getInt("Coins") != kPlayedCoins) code |= 2;
             if (game.t.store().notice().empty()) code |= 4;
             if (!game.t.log().contains(LogLevel::Error, "cannot be written")) code |= 8;
+            if (!game.t.scene().find("MenuCanvas/SaveNotice")) code |= 16;
             channel.report(code);
         });
         int code = -1;
         ASSERT_TRUE(child.next(code));
-        EXPECT_EQ(code, 0) << "1 writes, 2 coins lost, 4 no notice, 8 no log line";
+        EXPECT_EQ(code, 0) << "1 writes, 2 coins lost, 4 no notice, 8 no log line, 16 not on the map screen";
         EXPECT_EQ(child.wait(), 0);
         EXPECT_TRUE(filesNamed(dir.path(), "progress.db.corrupt-").empty());
         EXPECT_EQ(readFile(file), before);
