@@ -47,11 +47,7 @@ int main(int argc, char** argv)
     engine.settings().load(config.contentDir / "settings.json", engine.log());
     platform::applySettings(engine);
 
-    scenes::registerScenes(engine);
-    if (!engine.scenes().isRegistered(options.scene)) {
-        std::fprintf(stderr, "velmora-parking: unknown scene '%s'\n", options.scene.c_str());
-        return 2;
-    }
+    scenes::registerScenes(engine); // the scene name was checked with the other options
     engine.scenes().loadScene(options.scene);
 
     if (options.headless && options.screenshot.empty()) {

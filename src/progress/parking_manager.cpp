@@ -33,6 +33,8 @@ void ParkingManager::start()
     source.playOnAwake = false;
     source.loop = false;
     As = source;
+    // While the intro holds the clock, it shows the time the player will have.
+    if (timeLimit && _text) _text->text = clockText(minutes, seconds);
 }
 
 void ParkingManager::update()
@@ -57,7 +59,8 @@ void ParkingManager::update()
         CountDownText->text = "3";
         ParkRenderer->ownMaterial().color = Color{1, 1, 1, 1};
     }
-    if (timeLimit) TimeDown();
+    // The player loses no clock time to what is shown before the course can be seen.
+    if (timeLimit && (!intro || intro->finished())) TimeDown();
 }
 
 platform::Routine ParkingManager::CheckTimeToFinisheD()

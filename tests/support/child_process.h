@@ -65,7 +65,9 @@ struct ProgramRun {
 /// act on what it says. Killed and reaped, if still running, when the object goes.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::vector<std::string>& args);
+    /// `environment` adds "NAME=value" entries to the child's environment.
+    RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -85,7 +87,27 @@ private:
     bool mDone = false;
 };
 
-/// Runs `program` with `args`, its output gathered; no shell in between.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+/// Runs `program` with `args`, its output gathered; no shell in between. `environment` adds
+/// "NAME=value" entries to the child's environment.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment = {});
+
+/// A virtual X display (Xvfb) of the given size for the life of the object, for runs that
+/// need a real desktop. `available()` is false when Xvfb is not installed or did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool available() const { return !mName.empty(); }
+    /// ":N", for DISPLAY.
+    const std::string& name() const { return mName; }
+
+private:
+    pid_t mPid = -1;
+    std::string mName;
+};
 
 } // namespace testing_support
