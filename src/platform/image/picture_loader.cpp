@@ -134,9 +134,8 @@ std::optional<PictureHeader> readPictureHeader(const std::uint8_t* data, std::si
 PictureResult readPicture(ConfinedFolder::File& file, const std::string& name, const PictureLimits& limits)
 {
     PictureResult result;
-    const auto tooLarge = [&] { result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes"; };
     if (file.id().size < 0 || static_cast<std::uintmax_t>(file.id().size) > limits.maxBytes) {
-        tooLarge();
+        result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes";
         return result;
     }
     // Enough for both signatures: a folder of anything else costs one small read a file.
@@ -147,11 +146,12 @@ PictureResult readPicture(ConfinedFolder::File& file, const std::string& name, c
         result.error = error;
         return result;
     }
-    // One byte beyond the limit, in case the file grew since its size was taken.
-    const std::vector<std::uint8_t> rest = file.read(static_cast<std::size_t>(limits.maxBytes) + 1 - data.size());
+    // One byte beyond its size, in case the file grew since its size was taken.
+    const auto wanted = static_cast<std::size_t>(file.id().size) + 1;
+    const std::vector<std::uint8_t> rest = file.read(wanted > data.size() ? wanted - data.size() : 0);
     data.insert(data.end(), rest.begin(), rest.end());
-    if (data.size() > limits.maxBytes) {
-        tooLarge();
+    if (data.size() >= wanted) {
+        result.error = "changed while it was read";
         return result;
     }
     return decodePicture(data.data(), data.size(), name, limits);
