@@ -26,7 +26,8 @@ std::optional<platform::PictureRequest> plateRequest(platform::Engine& engine, c
 void reportPlate(platform::Engine& engine, const platform::PictureOutcome& outcome, const char* who)
 {
     const std::string prefix = std::string(who) + ": ";
-    if (!outcome.folderError.empty()) engine.log().warning(prefix + "cannot open the plate folder: " + outcome.folderError);
+    if (!outcome.folderError.empty())
+        engine.log().warning(prefix + "cannot open the plate folder: " + outcome.folderError);
     for (const auto& [name, why] : outcome.skipped) engine.log().warning(prefix + "skipped " + name + ": " + why);
     if (outcome.skippedCount > outcome.skipped.size())
         engine.log().warning(prefix + "skipped " + std::to_string(outcome.skippedCount - outcome.skipped.size()) +

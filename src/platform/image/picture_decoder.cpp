@@ -105,7 +105,8 @@ void PictureDecoder::serve(const PictureRequest& request, PictureOutcome& out)
         if (tryFile(name)) return;
 }
 
-PictureResult PictureDecoder::pictureOf(ConfinedFolder::File& file, const std::string& name, const PictureLimits& limits)
+PictureResult PictureDecoder::pictureOf(ConfinedFolder::File& file, const std::string& name,
+                                        const PictureLimits& limits)
 {
     const SharedKey key{file.id(), limits.fitWidth, limits.fitHeight};
     if (auto it = mShared.find(key); it != mShared.end()) {

@@ -1,8 +1,10 @@
 #include "platform/image/picture_loader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -82,24 +84,25 @@ std::optional<PictureHeader> jpegHeader(const std::uint8_t* d, std::size_t n, st
 // Scales RGBA8 rows down by averaging each destination pixel's whole source area.
 void scaleDown(const std::uint8_t* src, int srcW, int srcH, int pitch, Texture& out)
 {
-    const std::size_t outRow = static_cast<std::size_t>(out.width) * 4;
-    out.pixels.assign(outRow * static_cast<std::size_t>(out.height), 0);
+    const auto span = [](int i, int from, int to) {
+        const int first = static_cast<int>(static_cast<long long>(i) * from / to);
+        const int last = static_cast<int>(static_cast<long long>(i + 1) * from / to);
+        return std::pair{first, std::max(first + 1, last)};
+    };
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
+    std::uint8_t* dst = out.pixels.data();
     for (int y = 0; y < out.height; ++y) {
-        const int y0 = static_cast<int>(static_cast<long long>(y) * srcH / out.height);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * srcH / out.height));
-        for (int x = 0; x < out.width; ++x) {
-            const int x0 = static_cast<int>(static_cast<long long>(x) * srcW / out.width);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * srcW / out.width));
+        const auto [y0, y1] = span(y, srcH, out.height);
+        for (int x = 0; x < out.width; ++x, dst += 4) {
+            const auto [x0, x1] = span(x, srcW, out.width);
             std::uint64_t sum[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
-                const std::uint8_t* row = src + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(sy);
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[static_cast<std::size_t>(sx) * 4 + static_cast<std::size_t>(c)];
+                const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(pitch) * sy + static_cast<std::ptrdiff_t>(x0) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
             }
-            const std::uint64_t area = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
-            for (int c = 0; c < 4; ++c)
-                out.pixels[outRow * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(c)] =
-                    static_cast<std::uint8_t>((sum[c] + area / 2) / area);
+            const auto area = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+            for (int c = 0; c < 4; ++c) dst[c] = static_cast<std::uint8_t>((sum[c] + area / 2) / area);
         }
     }
 }
