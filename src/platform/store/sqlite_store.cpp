@@ -135,9 +135,10 @@ int exec(sqlite3* db, const char* sql, std::string& error)
     return rc;
 }
 
-// First row of a one-column query (the pragmas that answer with text).
+// First row of a one-column query (the pragmas that answer with text); "" when there is none.
 int queryText(sqlite3* db, const char* sql, std::string& out, std::string& error)
 {
+    out.clear();
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     StmtPtr stmt(raw);
@@ -235,7 +236,6 @@ SqliteAttempt openForWriting(const fs::path& file, Log& log, FolderLock& lock, b
         return failed(judgeLog ? Failure::ForeignLog : Failure::Damaged, "integrity check: " + answer);
     }
     if (judgeLog) {
-        answer.clear();
         if ((rc = queryText(raw, kForeignObject, answer, error)) != SQLITE_OK)
             return failed(Failure::ForeignLog, error);
         if (!answer.empty()) return failed(Failure::ForeignLog, "replaying it makes " + answer);

@@ -15,11 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the player is told (the map screen shows it) when progress is not being saved.
-constexpr const char* kNoticeReadOnly =
-    "Your progress is shown, but the save file cannot be written: nothing of this game is saved.";
-constexpr const char* kNoticeInUse = "The game is already running: nothing of this game is saved.";
-constexpr const char* kNoticeNoFile = "Progress cannot be saved here: nothing of this game is saved.";
+// What the player is told (on the map screen) when progress is not being saved.
+constexpr const char* kNoticeReadOnly = "PROGRESS SHOWN, NOT SAVED: SAVE FILE IS READ-ONLY";
+constexpr const char* kNoticeInUse = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+constexpr const char* kNoticeNoFile = "PROGRESS NOT SAVED: NO WRITABLE SAVE FOLDER";
 
 class Opener {
 public:
