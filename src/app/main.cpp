@@ -39,16 +39,10 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     engine.log().setFile((config.dataDir / "velmora-parking.log").string());
-    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
-
-    scenes::registerScenes(engine);
-    if (!engine.scenes().isRegistered(options.scene)) {
-        std::fprintf(stderr, "velmora-parking: unknown scene '%s'\n", options.scene.c_str());
+    if (!scenes::startGame(engine, options, error)) {
+        std::fprintf(stderr, "velmora-parking: %s\n", error.c_str());
         return 2;
     }
-    engine.scenes().loadScene(options.scene);
 
     if (options.headless && options.screenshot.empty()) {
         const int frames = options.frames > 0 ? options.frames : 1;

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/strings.h"
+#include "progress/level_loader.h"
 #include "scenes/level_scene.h"
 #include "scenes/trailer_prefab.h"
 #include "scenes/registry.h"
@@ -498,6 +499,26 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
     const bool fresh = store == nullptr;
     if (!fresh) engine.setStore(std::move(store));
     return finishAutoplay(engine, startAutoplay(engine, request, fresh));
+}
+
+void registerPilotedLevels(platform::Engine& engine)
+{
+    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+        engine.scenes().registerScene(levelSceneName(kind), [kind](platform::Scene& scene) {
+            buildLevelScene(scene, kind); // throws on bad data, before the pilot needs it
+            platform::Engine& e = scene.engine();
+            std::string error;
+            const auto levels = loadLevelSet(levelFile(e.config().contentDir, kind), kind, error);
+            const VehicleCatalog catalog = loadVehicles(e.config().contentDir, kind);
+            if (!levels) throw std::runtime_error(error);
+            auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+            const platform::SavedStore& store = e.store();
+            pilot.level = levels->levels[static_cast<std::size_t>(
+                game::clampToList(store.getInt(game::kindKey(kind, "LevelID")), levels->levels.size()))];
+            pilot.vehicle = catalog.vehicles[static_cast<std::size_t>(
+                game::clampToList(store.getInt(game::kindKey(kind, "ID")), catalog.vehicles.size()))];
+        });
+    }
 }
 
 std::string resultLine(const AutoplayResult& r)

@@ -1,6 +1,8 @@
 #include "scenes/registry.h"
 
 #include "platform/engine.h"
+#include "scenes/app_options.h"
+#include "scenes/autopilot.h"
 #include "scenes/demo_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
@@ -23,6 +25,23 @@ void registerScenes(platform::Engine& engine)
     sm.registerScene(levelSceneName(game::VehicleType::Car), buildCarLevel);
     sm.registerScene(levelSceneName(game::VehicleType::Bus), buildBusLevel);
     sm.registerScene(levelSceneName(game::VehicleType::Truck), buildTruckLevel);
+}
+
+bool startGame(platform::Engine& engine, const AppOptions& options, std::string& error)
+{
+    const auto& config = engine.config();
+    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
+
+    registerScenes(engine);
+    if (options.autopilot) registerPilotedLevels(engine);
+    if (!engine.scenes().isRegistered(options.scene)) {
+        error = "unknown scene '" + options.scene + "'";
+        return false;
+    }
+    engine.scenes().loadScene(options.scene);
+    return true;
 }
 
 } // namespace scenes

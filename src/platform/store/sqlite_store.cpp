@@ -12,6 +12,7 @@
 #include "platform/store/saved_store.h"
 #include "platform/store/store_files.h"
 #include "platform/store/store_mirror.h"
+#include "platform/store/store_sync.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -109,6 +110,8 @@ private:
     void write(std::string_view key, StoredValue value);
     bool rewriteAll();
     std::string lastError() const { return sqlite3_errmsg(mDb.get()); }
+    /// After a commit: where the file system keeps nothing by itself (a browser), copy it out.
+    void persist();
 
     DbPtr mDb;
     StmtPtr mUpsert;
@@ -280,6 +283,8 @@ void SqliteStore::write(std::string_view key, StoredValue value)
         mDirty = true;
         mLog.error("saved store: could not save '" + std::string(key) + "' to " + mName + " (" + sqlite3_errstr(rc) +
                    "); the game keeps it and tries again at the next scene load");
+    } else {
+        persist();
     }
     if (++mWritesSinceCheckpoint >= kWritesBeforeForcedCheckpoint) checkpoint();
 }
@@ -293,7 +298,17 @@ void SqliteStore::deleteAll()
         mDirty = true;
         mLog.error("saved store: could not delete the saved keys in " + mName + " (" + sqlite3_errstr(rc) +
                    "); tries again at the next scene load");
+    } else {
+        persist();
     }
+}
+
+void SqliteStore::persist()
+{
+    const std::string refused = persistStoreFiles();
+    if (!refused.empty())
+        mLog.error("saved store: the browser refused to keep " + mName + " (" + refused +
+                   "); progress from now on lasts only until the page is closed");
 }
 
 bool SqliteStore::rewriteAll()
@@ -311,6 +326,7 @@ bool SqliteStore::rewriteAll()
     }
     if (ok) {
         mDirty = false;
+        persist();
         mLog.info("saved store: the keys that could not be saved earlier are now saved in " + mName);
     } else {
         mLog.error("saved store: " + mName + " still cannot be written (" + lastError() + ")");
@@ -329,6 +345,7 @@ void SqliteStore::checkpoint()
     // scene loads, rather than on the level's first write.
     sqlite3_step(mCountCheckpoint.get());
     sqlite3_reset(mCountCheckpoint.get());
+    persist();
 }
 
 } // namespace
@@ -347,6 +364,9 @@ std::unique_ptr<SavedStore> SavedStore::open(const fs::path& file, Log& log)
         log.error("saved store: " + what + "; moved aside to " + aside.string() + ", starting a fresh store");
         return true;
     };
+
+    if (const std::string refused = browserStorageRefusal(); !refused.empty())
+        return inMemory("the browser keeps no files for this page (" + refused + ")");
 
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(file, ec);
