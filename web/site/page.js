@@ -94,8 +94,17 @@
   portrait.addEventListener ? portrait.addEventListener('change', checkOrientation) : portrait.addListener(checkOrientation);
   checkOrientation();
 
-  // Some phones give motion (the tilt steering) only after the player allows it, asked on a tap.
-  // Sound starts on the first tap by itself (browsers allow it only then).
+  var root = document.documentElement;
+  var request = root.requestFullscreen || root.webkitRequestFullscreen;
+  function enterFullscreen() {
+    if (!request || document.fullscreenElement || document.webkitFullscreenElement) return;
+    Promise.resolve(request.call(root, { navigationUI: 'hide' })).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function () { /* the browser said no: the game goes on in the page */ });
+  }
+
+  // Some phones give motion (the tilt steering) only once the player allows it, asked on the
+  // first tap. Sound starts on that tap by itself (browsers allow it only after one).
   function firstTap() {
     window.removeEventListener('touchend', firstTap, true);
     window.removeEventListener('click', firstTap, true);
@@ -107,19 +116,11 @@
   window.addEventListener('click', firstTap, true);
 
   var fullscreen = byId('fullscreen');
-  var root = document.documentElement;
-  var request = root.requestFullscreen || root.webkitRequestFullscreen;
   if (!request) {
     fullscreen.classList.add('hidden');
   } else {
     fullscreen.addEventListener('click', function () {
-      if (document.fullscreenElement || document.webkitFullscreenElement) {
-        (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-        return;
-      }
-      Promise.resolve(request.call(root, { navigationUI: 'hide' })).then(function () {
-        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-      }).catch(function () { /* the browser said no: the game goes on in the page */ });
+      enterFullscreen();
       canvas.focus();
     });
   }

@@ -92,13 +92,15 @@ async function main() {
   const profile = await mkdtemp(join(tmpdir(), 'velmora-web-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root without it
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, userDataDir: profile, args, protocolTimeout: kLevelTimeoutMs });
   const timings = {};
   try {
     const lines = [];
     const page = await openPage(browser, `${server.url}index.html?autopilot`, lines);
     await page.waitForFunction('window.velmoraFirstFrameAt', { timeout: kStepTimeoutMs });
     timings.firstFrameMs = Math.round(await page.evaluate('window.velmoraFirstFrameAt'));
+    timings.window = lines.find((l) => l.startsWith('[info] window: '));
     check(lines.includes('[info] scene loaded: Splash'), 'the splash shows first');
 
     await toCarGarage(page, lines);
@@ -115,18 +117,18 @@ async function main() {
     check(!!(await widget(page, 'Collisions')), 'the level shows its HUD (screenshot in level.png)');
     // The frame time a player gets here: requestAnimationFrame intervals while driving.
     timings.frameMs = await page.evaluate(
-      () => new Promise((done) => {
+      (samples) => new Promise((done) => {
         const times = [];
         const tick = (t) => {
           times.push(t);
-          if (times.length < kFrameSamples + 1) requestAnimationFrame(tick);
+          if (times.length < samples + 1) requestAnimationFrame(tick);
           else {
             const gaps = times.slice(1).map((v, i) => v - times[i]).sort((a, b) => a - b);
             done({ median: gaps[gaps.length >> 1], p95: gaps[Math.floor(gaps.length * 0.95)] });
           }
         };
         requestAnimationFrame(tick);
-      }));
+      }), kFrameSamples);
 
     await page.waitForFunction(() => Module.velmoraWidget('FinishMenu') || Module.velmoraWidget('FailedMenu') || Module.velmoraWidget('Outofterrain'),
       { timeout: kLevelTimeoutMs, polling: 250 });
@@ -152,6 +154,7 @@ async function main() {
     await rm(profile, { recursive: true, force: true });
   }
   await writeFile(join(outDir, 'timings.json'), JSON.stringify(timings, null, 2) + '\n');
+  console.log(`${timings.window}`);
   console.log(`timings: first frame ${timings.firstFrameMs} ms after navigation; frame median ${timings.frameMs?.median?.toFixed(1)} ms, 95th percentile ${timings.frameMs?.p95?.toFixed(1)} ms`);
   for (const p of problems) console.log(`problem: ${p}`);
   const failed = problems.length;

@@ -280,8 +280,8 @@ std::unique_ptr<BrowserPresenter> BrowserPresenter::create(Engine& engine, std::
     });
     engine.app().setOpener([](const std::string& url) { return velmora_open_link(url.c_str()); });
     velmora_install_bridge(raw);
-    const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    engine.log().info(std::string("window: browser canvas, ") + (glRenderer ? glRenderer : "WebGL 2") + ", " +
+    const std::string gpu = gl::rendererName();
+    engine.log().info("window: browser canvas, " + (gpu.empty() ? std::string("WebGL 2") : gpu) + ", " +
                       std::to_string(raw->drawWidth) + "x" + std::to_string(raw->drawHeight));
     return std::unique_ptr<BrowserPresenter>(new BrowserPresenter(std::move(impl)));
 }

@@ -7,3 +7,13 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <string>
+
+namespace platform::gl {
+
+/// The GPU or software rasteriser that draws, as the driver names it ("llvmpipe (LLVM 15…)",
+/// "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device…))"); empty when it will not say.
+std::string rendererName();
+
+} // namespace platform::gl

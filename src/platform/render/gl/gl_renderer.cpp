@@ -132,10 +132,9 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, whiteTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string renderer = name ? name : "";
+        const std::string renderer = rendererName();
         software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                   renderer.find("SWR") != std::string::npos;
+                   renderer.find("SWR") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
         return true;
     }
 
