@@ -55,13 +55,16 @@ async function waitForScene(page, lines, scene, timeout = kStepTimeoutMs) {
   }
 }
 
-async function openPage(browser, url, lines) {
+// A page that records its console into `lines`; an error line not matching `expected` is a problem.
+async function openPage(browser, url, lines, { expected = null, before = null } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ ...kViewport, hasTouch: true, isMobile: true });
+  if (before) await page.evaluateOnNewDocument(before);
   page.on('console', (m) => {
     const text = m.text();
     lines.push(text);
-    if (m.type() === 'error' || text.startsWith('[error]')) problems.push(`console error: ${text}`);
+    const error = m.type() === 'error' || text.startsWith('[error]');
+    if (error && !(expected && expected.test(text))) problems.push(`console error: ${text}`);
   });
   page.on('pageerror', (e) => problems.push(`JavaScript error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
@@ -146,6 +149,18 @@ async function main() {
     check(coinsAfter > coinsBefore, `after a reload the coins are kept (${coinsBefore} before the level, ${coinsAfter} after)`);
     check(lines.some((l) => /^\[info\] saved store: opened \/persist\/progress\.db \([1-9]\d* keys\)/.test(l)),
       'the reloaded page opens the saved store from the browser\'s storage');
+    await page.close();
+
+    // A browser that keeps nothing for the page (private mode, storage off): the game still
+    // starts, its progress in memory, and says so.
+    const refused = [];
+    const memoryOnly = /^\[error\] saved store: the browser keeps no files for this page .*stays in memory/;
+    const bare = await openPage(browser, `${server.url}index.html`, refused, {
+      expected: memoryOnly,
+      before: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    });
+    await waitForScene(bare, refused, 'MapChoose');
+    check(refused.some((l) => memoryOnly.test(l)), 'without IndexedDB the game plays in memory and says so');
   } catch (e) {
     problems.push(`the run stopped: ${e.message}`);
   } finally {
