@@ -95,10 +95,11 @@ async function main() {
   const profile = await mkdtemp(join(tmpdir(), 'velmora-web-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root without it
-  const browser = await puppeteer.launch({
-    executablePath: chromium, headless: true, userDataDir: profile, args, protocolTimeout: kLevelTimeoutMs });
   const timings = {};
+  let browser = null;
   try {
+    browser = await puppeteer.launch({
+      executablePath: chromium, headless: true, userDataDir: profile, args, protocolTimeout: kLevelTimeoutMs, timeout: kStepTimeoutMs });
     const lines = [];
     const page = await openPage(browser, `${server.url}index.html?autopilot`, lines);
     await page.waitForFunction('window.velmoraFirstFrameAt', { timeout: kStepTimeoutMs });
@@ -164,7 +165,7 @@ async function main() {
   } catch (e) {
     problems.push(`the run stopped: ${e.message}`);
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     await server.close();
     await rm(profile, { recursive: true, force: true });
   }
@@ -177,4 +178,8 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
-await main();
+await main().catch((e) => {
+  console.log(`web: the test could not run: ${e.stack || e}`);
+  console.log(`web: ${passed} passed, 1 failed`);
+  process.exit(1);
+});
