@@ -27,9 +27,6 @@ int main(int argc, char** argv)
     // No log file: the page's console is the log, and a file in the browser's storage would
     // only grow with every visit.
     auto engine = std::make_unique<platform::Engine>(config);
-    if (!scenes::startGame(*engine, options, error)) {
-        std::fprintf(stderr, "velmora-parking: %s\n", error.c_str());
-        return 2;
-    }
+    scenes::startGame(*engine, options);
     return platform::window::runInBrowser(std::move(engine));
 }

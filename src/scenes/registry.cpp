@@ -1,5 +1,7 @@
 #include "scenes/registry.h"
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "scenes/app_options.h"
 #include "scenes/autopilot.h"
@@ -11,23 +13,44 @@
 
 namespace scenes {
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(platform::Scene&);
+};
+
+const std::vector<SceneEntry>& sceneTable()
+{
+    static const std::vector<SceneEntry> table = {
+        {"Splash", buildSplash},
+        {"MapChoose", buildMapChoose},
+        {"MapNew", buildMapNew},
+        {"MapOld", buildMapOld},
+        {"Garage Car", buildGarageCar},
+        {"Garage Bus", buildGarageBus},
+        {"Garage_Truck 1", buildGarageTruck},
+        {"RenderDemo", buildRenderDemo},
+        {levelSceneName(game::VehicleType::Car), buildCarLevel},
+        {levelSceneName(game::VehicleType::Bus), buildBusLevel},
+        {levelSceneName(game::VehicleType::Truck), buildTruckLevel},
+    };
+    return table;
+}
+} // namespace
+
 void registerScenes(platform::Engine& engine)
 {
-    auto& sm = engine.scenes();
-    sm.registerScene("Splash", buildSplash);
-    sm.registerScene("MapChoose", buildMapChoose);
-    sm.registerScene("MapNew", buildMapNew);
-    sm.registerScene("MapOld", buildMapOld);
-    sm.registerScene("Garage Car", buildGarageCar);
-    sm.registerScene("Garage Bus", buildGarageBus);
-    sm.registerScene("Garage_Truck 1", buildGarageTruck);
-    sm.registerScene("RenderDemo", buildRenderDemo);
-    sm.registerScene(levelSceneName(game::VehicleType::Car), buildCarLevel);
-    sm.registerScene(levelSceneName(game::VehicleType::Bus), buildBusLevel);
-    sm.registerScene(levelSceneName(game::VehicleType::Truck), buildTruckLevel);
+    for (const SceneEntry& entry : sceneTable()) engine.scenes().registerScene(entry.name, entry.build);
 }
 
-bool startGame(platform::Engine& engine, const AppOptions& options, std::string& error)
+std::vector<std::string> sceneNames()
+{
+    std::vector<std::string> names;
+    for (const SceneEntry& entry : sceneTable()) names.emplace_back(entry.name);
+    return names;
+}
+
+void startGame(platform::Engine& engine, const AppOptions& options)
 {
     const auto& config = engine.config();
     engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
@@ -36,12 +59,7 @@ bool startGame(platform::Engine& engine, const AppOptions& options, std::string&
 
     registerScenes(engine);
     if (options.autopilot) registerPilotedLevels(engine);
-    if (!engine.scenes().isRegistered(options.scene)) {
-        error = "unknown scene '" + options.scene + "'";
-        return false;
-    }
     engine.scenes().loadScene(options.scene);
-    return true;
 }
 
 } // namespace scenes

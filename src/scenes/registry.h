@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -12,10 +13,12 @@ struct AppOptions;
 
 /// Registers every scene of the game with the engine's scene manager.
 void registerScenes(platform::Engine& engine);
+/// The names of every scene of the game, in the order they are registered.
+std::vector<std::string> sceneNames();
 
 /// The game as a window or a page starts it: the store in the engine's data folder, the
-/// settings, every scene (with the autopilot when asked) and the load of the first scene.
-/// False with `error` set when the options name no scene of the game.
-bool startGame(platform::Engine& engine, const AppOptions& options, std::string& error);
+/// settings, every scene (with the autopilot when asked) and the load of the first scene
+/// (`options` as parseOptions checked them).
+void startGame(platform::Engine& engine, const AppOptions& options);
 
 } // namespace scenes

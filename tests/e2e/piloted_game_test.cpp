@@ -35,8 +35,7 @@ TEST(PilotedGameTest, TheAutopilotParksTheLevelPickedInTheMenus)
     testing_support::TestEngine t(onDisk(dir.path()));
     scenes::AppOptions options;
     options.autopilot = true;
-    std::string error;
-    ASSERT_TRUE(scenes::startGame(t.engine(), options, error)) << error;
+    scenes::startGame(t.engine(), options);
     EXPECT_TRUE(t->store().persistent()) << "the store opens in the data folder";
 
     for (const char* button : {"NewMapButton", "CarsButton", "Level0", "ConfirmButton"}) {
@@ -49,17 +48,6 @@ TEST(PilotedGameTest, TheAutopilotParksTheLevelPickedInTheMenus)
     EXPECT_EQ(t->store().getInt(game::keys::kCoins), 1403);
     EXPECT_EQ(t->store().getInt(*game::keys::levelsUnlocked(game::VehicleType::Car)), 2);
     EXPECT_EQ(t.log().errorCount(), 0u);
-}
-
-TEST(PilotedGameTest, AnUnknownFirstSceneIsRefused)
-{
-    testing_support::TempDir dir;
-    testing_support::TestEngine t(onDisk(dir.path()));
-    scenes::AppOptions options;
-    options.scene = "Nowhere";
-    std::string error;
-    EXPECT_FALSE(scenes::startGame(t.engine(), options, error));
-    EXPECT_EQ(error, "unknown scene 'Nowhere'");
 }
 
 } // namespace

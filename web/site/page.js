@@ -28,14 +28,20 @@
   }
 
   // The engine's log arrives on stderr as "[level] text": errors stay errors in the console.
+  // A line of the game's own ("velmora-parking: no WebGL 2 …") means it could not start.
   function logLine(text) {
-    if (/^\[error\]/.test(text)) console.error(text);
+    if (/^velmora-parking: /.test(text)) {
+      console.error(text);
+      showMessage(text.replace(/^velmora-parking: /, 'The game cannot start: '), 'Reload');
+    } else if (/^\[error\]/.test(text)) console.error(text);
     else if (/^\[warning\]/.test(text)) console.warn(text);
     else console.log(text);
   }
 
   function openLink(url) {
-    if (!/^https?:\/\//i.test(url)) return false;
+    // Web pages and the app store's own scheme (a phone opens its store app); nothing that
+    // could run in the page.
+    if (!/^(https?|market):\/\//i.test(url)) return false;
     var tab = window.open('about:blank', '_blank');
     if (tab) {
       tab.opener = null; // the new tab cannot reach back into the game
@@ -45,7 +51,7 @@
     // A blocked tab: offer the link to tap.
     var anchor = byId('link-anchor');
     anchor.href = url;
-    anchor.textContent = 'Open ' + url.replace(/^https?:\/\//i, '');
+    anchor.textContent = 'Open ' + url.replace(/^[a-z]+:\/\//i, '');
     byId('link').classList.remove('hidden');
     return true;
   }

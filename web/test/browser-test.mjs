@@ -75,6 +75,7 @@ async function openPage(browser, url, lines, { expected = null, before = null } 
 // Through the menus to the car garage's level list, by touch.
 async function toCarGarage(page, lines) {
   await waitForScene(page, lines, 'MapChoose');
+  await waitForWidget(page, 'NewMapButton');
   await tap(page, 'NewMapButton');
   await waitForScene(page, lines, 'MapNew');
   await tap(page, 'CarsButton');
@@ -93,7 +94,9 @@ async function main() {
   await mkdir(outDir, { recursive: true });
   const server = await serve(site);
   const profile = await mkdtemp(join(tmpdir(), 'velmora-web-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // SwiftShader: WebGL 2 on the CPU. /tmp, not a small /dev/shm of a container, for shared memory.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+    '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root without it
   const timings = {};
   let browser = null;
@@ -106,6 +109,13 @@ async function main() {
     timings.firstFrameMs = Math.round(await page.evaluate('window.velmoraFirstFrameAt'));
     timings.window = lines.find((l) => l.startsWith('[info] window: '));
     check(lines.includes('[info] scene loaded: Splash'), 'the splash shows first');
+
+    // The subscribe link opens the settings' address in a new tab.
+    await waitForScene(page, lines, 'MapChoose');
+    const opened = browser.waitForTarget((t) => t.url().startsWith('https://video.velmora-parking.example/'), { timeout: kStepTimeoutMs });
+    await tap(page, 'SubscribeButton');
+    check(!!(await opened.catch(() => null)), 'SUBSCRIBE opens the channel in a new tab');
+    await page.bringToFront();
 
     await toCarGarage(page, lines);
     check(true, 'the splash gives way to the map; taps reach the car garage');
@@ -162,6 +172,13 @@ async function main() {
     });
     await waitForScene(bare, refused, 'MapChoose');
     check(refused.some((l) => memoryOnly.test(l)), 'without IndexedDB the game plays in memory and says so');
+
+    // A game that cannot start says why on the page, not only in the console.
+    const badStart = /^velmora-parking: option --scene takes one of/;
+    const bad = await openPage(browser, `${server.url}index.html?scene=Nowhere`, [], { expected: badStart });
+    await bad.waitForFunction(() => !document.getElementById('message').classList.contains('hidden'), { timeout: kStepTimeoutMs });
+    const shown = await bad.evaluate(() => document.getElementById('message-text').textContent);
+    check(/^The game cannot start: option --scene/.test(shown), `a scene the game does not have is refused on the page ("${shown.slice(0, 60)}…")`);
   } catch (e) {
     problems.push(`the run stopped: ${e.message}`);
   } finally {
