@@ -24,6 +24,7 @@
     b.textContent = button;
     b.onclick = function () { location.reload(); };
     loading.classList.add('hidden');
+    byId('fullscreen').classList.add('hidden');
     byId('message').classList.remove('hidden');
   }
 

@@ -67,7 +67,7 @@ async function openPage(browser, url, lines, { expected = null, before = null } 
     if (error && !(expected && expected.test(text))) problems.push(`console error: ${text}`);
   });
   page.on('pageerror', (e) => problems.push(`JavaScript error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText}) on ${url}`));
   await page.goto(url);
   return page;
 }
