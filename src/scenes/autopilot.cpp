@@ -497,8 +497,8 @@ void registerPilotedLevels(platform::Engine& engine)
             platform::Engine& e = scene.engine();
             std::string error;
             const auto levels = loadLevelSet(levelFile(e.config().contentDir, kind), kind, error);
-            const VehicleCatalog catalog = loadVehicles(e.config().contentDir, kind);
             if (!levels) throw std::runtime_error(error);
+            const VehicleCatalog catalog = loadVehicles(e.config().contentDir, kind);
             auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
             const platform::SavedStore& store = e.store();
             pilot.level = levels->levels[static_cast<std::size_t>(
