@@ -43,12 +43,7 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     engine.log().setFile((config.dataDir / "velmora-parking.log").string());
-    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
-
-    scenes::registerScenes(engine); // the scene name was checked with the other options
-    engine.scenes().loadScene(options.scene);
+    scenes::startGame(engine, options); // the scene name was checked with the other options
 
     if (options.headless && options.screenshot.empty()) {
         const int frames = options.frames > 0 ? options.frames : 1;

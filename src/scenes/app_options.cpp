@@ -56,7 +56,7 @@ bool checkOptions(const AppOptions& o, std::string& error)
 std::string usage()
 {
     return "usage: velmora-parking [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--dev]\n"
-           "                       [--screenshot FILE] [--windowed] [--content-dir DIR] [--help] [--version]\n"
+           "                       [--screenshot FILE] [--windowed] [--content-dir DIR] [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "       velmora-parking --headless --verify-levels\n";
 }
@@ -95,6 +95,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--dev") o.dev = true;
         else if (a == "--windowed") o.windowed = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshot;
     bool windowed = false; // keep a window when the game asks for full screen
     // Autopilot
+    bool autopilot = false; // at the wheel of every level the player starts in a window or page
     bool autoplay = false;
     bool verifyLevels = false;
     std::string kind = "car";

@@ -11,6 +11,7 @@
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "platform/strings.h"
+#include "progress/level_loader.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/trailer_prefab.h"
@@ -486,6 +487,26 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
     const bool fresh = store == nullptr;
     if (!fresh) engine.setStore(std::move(store));
     return finishAutoplay(engine, startAutoplay(engine, request, fresh));
+}
+
+void registerPilotedLevels(platform::Engine& engine)
+{
+    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+        engine.scenes().registerScene(levelSceneName(kind), [kind](platform::Scene& scene) {
+            buildLevelScene(scene, kind); // throws on bad data, before the pilot needs it
+            platform::Engine& e = scene.engine();
+            std::string error;
+            const auto levels = loadLevelSet(levelFile(e.config().contentDir, kind), kind, error);
+            if (!levels) throw std::runtime_error(error);
+            const VehicleCatalog catalog = loadVehicles(e.config().contentDir, kind);
+            auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+            const platform::SavedStore& store = e.store();
+            pilot.level = levels->levels[static_cast<std::size_t>(
+                game::clampToList(game::readInt(store, game::keys::chosenLevel(kind)), levels->levels.size()))];
+            pilot.vehicle = catalog.vehicles[static_cast<std::size_t>(
+                game::clampToList(game::readInt(store, game::keys::chosenVehicle(kind)), catalog.vehicles.size()))];
+        });
+    }
 }
 
 std::string resultLine(const AutoplayResult& r)

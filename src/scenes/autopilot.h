@@ -129,6 +129,10 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
 AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
                            std::unique_ptr<platform::SavedStore> store = nullptr);
 
+/// Puts the autopilot at the wheel of every level scene, whichever level and vehicle the player
+/// picked in the menus (--autopilot: the game plays itself in a window or a browser page).
+void registerPilotedLevels(platform::Engine& engine);
+
 /// "result: completed kind=car level=0 collisions=0 time_left=00:41 coins=+3"
 std::string resultLine(const AutoplayResult& result);
 

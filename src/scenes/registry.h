@@ -9,9 +9,16 @@ class Engine;
 
 namespace scenes {
 
+struct AppOptions;
+
 /// Registers every scene of the game with the engine's scene manager.
 void registerScenes(platform::Engine& engine);
 /// The names of every scene of the game, in the order they are registered.
 std::vector<std::string> sceneNames();
+
+/// The game as a window or a page starts it: the store in the engine's data folder, the
+/// settings, every scene (with the autopilot when asked) and the load of the first scene
+/// (`options` as parseOptions checked them).
+void startGame(platform::Engine& engine, const AppOptions& options);
 
 } // namespace scenes

@@ -7,8 +7,18 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no SDL_image: stb's decoder, for PNG and JPEG only, behind the same
+// header checks and limits as the desktop's.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#else
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 namespace platform {
 
@@ -118,10 +128,12 @@ void fitSize(int w, int h, const PictureLimits& limits, int& outW, int& outH)
     outH = std::max(1, static_cast<int>(h * scale));
 }
 
+#ifndef __EMSCRIPTEN__
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+#endif
 
 } // namespace
 
@@ -176,6 +188,26 @@ PictureResult decodePicture(const std::uint8_t* data, std::size_t size, const st
         return result;
     }
 
+#ifdef __EMSCRIPTEN__
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
+        stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4), &stbi_image_free);
+    if (!decoded) {
+        result.error = std::string("cannot be decoded: ") + stbi_failure_reason();
+        return result;
+    }
+    if (w != header->width || h != header->height) {
+        result.error = "decoded size differs from its header";
+        return result;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = name;
+    fitSize(w, h, limits, texture->width, texture->height);
+    if (texture->width != w || texture->height != h)
+        scaleDown(decoded.get(), w, h, w * 4, *texture);
+    else
+        texture->pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+#else
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         result.error = std::string("cannot be opened: ") + SDL_GetError();
@@ -215,6 +247,7 @@ PictureResult decodePicture(const std::uint8_t* data, std::size_t size, const st
                         src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
     }
     SDL_UnlockSurface(rgba.get());
+#endif
     texture->version = 1;
     result.texture = std::move(texture);
     return result;

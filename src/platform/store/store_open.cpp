@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_sync.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -66,6 +67,8 @@ fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 
 std::unique_ptr<SavedStore> Opener::open()
 {
+    if (const std::string refused = browserStorageRefusal(); !refused.empty())
+        return inMemory("the browser keeps no files for this page (" + refused + ")");
     mLock = FolderLock::take(mFile, kStoreBusyTimeoutMs);
     if (mLock.state() == FolderLock::State::InUse)
         return inMemory(mName + " is in use by another running copy of the game (" + mLock.error() + ")",
