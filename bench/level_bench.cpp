@@ -14,7 +14,7 @@
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -51,7 +51,7 @@ struct LevelRig {
         const scenes::VehicleSpec entry = scenes::loadVehicles(config.contentDir, kind).vehicles.front();
         engine->scenes().registerScene(scenes::levelSceneName(kind), [k = kind, data, entry](platform::Scene& scene) {
             scenes::buildLevelScene(scene, k);
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
+            auto& pilot = scene.createObject("Autopilot").addComponent<autopilot::Autopilot>();
             pilot.level = data;
             pilot.vehicle = entry;
         });
@@ -71,8 +71,8 @@ struct LevelRig {
     }
     bool running()
     {
-        const auto* pilot = engine->scene().findObjectOfType<scenes::Autopilot>();
-        return pilot && pilot->outcome() == scenes::Autopilot::Outcome::Running;
+        const auto* pilot = engine->scene().findObjectOfType<autopilot::Autopilot>();
+        return pilot && pilot->outcome() == autopilot::Autopilot::Outcome::Running;
     }
     btDiscreteDynamicsWorld& bullet() { return engine->physics().world().bt(); }
 };
@@ -195,8 +195,8 @@ void BM_LevelSimulatedSecondsPerWallSecond(benchmark::State& state)
         wall += msSince(t0) / 1000.0;
         game += rig.engine->time().time() - gameBefore;
         state.PauseTiming();
-        completed += rig.engine->scene().findObjectOfType<scenes::Autopilot>()->outcome() ==
-                             scenes::Autopilot::Outcome::Completed
+        completed += rig.engine->scene().findObjectOfType<autopilot::Autopilot>()->outcome() ==
+                             autopilot::Autopilot::Outcome::Completed
                          ? 1
                          : 0;
         RawCopy raw(rig.bullet());

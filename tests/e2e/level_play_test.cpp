@@ -6,7 +6,8 @@
 #include "cameras/camera_manager.h"
 #include "cameras/camera_move.h"
 #include "platform/render/camera.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/trailer_prefab.h"
@@ -31,11 +32,11 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
 {
     const VehicleType kind = GetParam();
     testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = kind;
-    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    const auto session = autopilot::startAutoplay(t.engine(), request, true);
     ASSERT_EQ(session.error, "");
-    const auto result = scenes::finishAutoplay(t.engine(), session);
+    const auto result = autopilot::finishAutoplay(t.engine(), session);
     ASSERT_TRUE(result.completed) << result.failure;
     EXPECT_EQ(result.collisions, 0);
     EXPECT_EQ(result.coins, 3);
@@ -62,10 +63,10 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     auto* manager = scene.findWithTag("Manager")->getComponent<game::ParkingManager>();
     EXPECT_TRUE(manager->tFront && manager->tBack);
 
-    EXPECT_TRUE(std::regex_match(scenes::resultLine(result),
+    EXPECT_TRUE(std::regex_match(autopilot::resultLine(result),
                                  std::regex("result: completed kind=(car|bus|truck) level=0 collisions=0 "
                                             "time_left=\\d\\d:\\d\\d coins=\\+3")))
-        << scenes::resultLine(result);
+        << autopilot::resultLine(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelZeroTest, ::testing::Values(VehicleType::Car, VehicleType::Bus, VehicleType::Truck));
@@ -219,16 +220,16 @@ TEST(LevelCamerasTest, VehicleWithoutItsFrontCameraLeavesTheSlotDark)
 TEST(TrailerTest, TruckLevelTowsItsTrailerIntoThePlace)
 {
     testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = VehicleType::Truck;
     request.level = 2;
-    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    const auto session = autopilot::startAutoplay(t.engine(), request, true);
     ASSERT_TRUE(session.level.trailer);
     t.step(3);
     auto* hitch = t.scene().findObjectOfType<scenes::TowHitch>();
     ASSERT_NE(hitch, nullptr);
     EXPECT_EQ(hitch->gameObject().tag(), "Trailer");
-    const auto result = scenes::finishAutoplay(t.engine(), session);
+    const auto result = autopilot::finishAutoplay(t.engine(), session);
     EXPECT_TRUE(result.completed) << result.failure;
     hitch = t.scene().findObjectOfType<scenes::TowHitch>();
     ASSERT_NE(hitch, nullptr);
@@ -261,7 +262,7 @@ TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
     platform::EngineConfig config;
     config.contentDir = course.path();
     std::ostringstream out;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2);
 }
 
 TEST(AutoplayCommandTest, ResultLineAndExitCodes)
@@ -273,12 +274,12 @@ TEST(AutoplayCommandTest, ResultLineAndExitCodes)
     config.contentDir = VELMORA_SOURCE_DATA_DIR;
 
     std::ostringstream out;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0);
     EXPECT_EQ(out.str().rfind("result: completed kind=car level=0 collisions=0 time_left=", 0), 0u) << out.str();
 
     options.level = 99;
     std::ostringstream none;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, none), 2);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, none), 2);
     EXPECT_EQ(none.str(), "");
 }
 
@@ -301,12 +302,12 @@ TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
     }
     std::ostringstream out;
     options.level = 1;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "level 1 is locked";
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2) << "level 1 is locked";
     options.level = 0;
     options.vehicle = 2;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "bus 2 is not owned";
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2) << "bus 2 is not owned";
     options.vehicle = -1;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0) << out.str();
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0) << out.str();
     platform::Log log;
     log.setEcho(false);
     auto store = platform::SavedStore::open(dir / "progress.db", log);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -38,11 +38,11 @@ TEST_P(ShippedLevelTest, CompletesWithinItsClock)
     const Course& c = GetParam();
     ASSERT_GE(c.level, 0) << c.name;
     testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = c.kind;
     request.level = c.level;
     request.vehicle = 0;
-    const auto result = scenes::finishAutoplay(t.engine(), scenes::startAutoplay(t.engine(), request, true));
+    const auto result = autopilot::finishAutoplay(t.engine(), autopilot::startAutoplay(t.engine(), request, true));
     EXPECT_EQ(result.error, "");
     EXPECT_TRUE(result.completed) << scenes::kindName(c.kind) << " level " << c.level << " (" << c.name
                                   << "): " << result.failure;

@@ -5,7 +5,7 @@
 #include "menu_fixture.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
@@ -30,7 +30,7 @@ protected:
             const auto levels = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, VehicleType::Car),
                                                      VehicleType::Car, error);
             const auto cars = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car);
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
+            auto& pilot = scene.createObject("Autopilot").addComponent<autopilot::Autopilot>();
             const int level = std::clamp(store.getInt("CarLevelID"), 0, static_cast<int>(levels->levels.size()) - 1);
             pilot.level = levels->levels[static_cast<std::size_t>(level)];
             pilot.vehicle = cars.vehicles.at(static_cast<std::size_t>(store.getInt("CarID")));
@@ -82,10 +82,10 @@ TEST_F(FreshInstallTest, SplashToALevelAndBackToTheGarage)
 
     // The autopilot parks; the level-complete panel offers the next level.
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/FinishMenu"); }, 180.0)) << "level 0 was not completed";
-    const auto* pilot = t.scene().findObjectOfType<scenes::Autopilot>();
+    const auto* pilot = t.scene().findObjectOfType<autopilot::Autopilot>();
     ASSERT_NE(pilot, nullptr);
-    EXPECT_TRUE(runUntil([&] { return pilot->outcome() != scenes::Autopilot::Outcome::Running; }, 1.0));
-    EXPECT_EQ(pilot->outcome(), scenes::Autopilot::Outcome::Completed);
+    EXPECT_TRUE(runUntil([&] { return pilot->outcome() != autopilot::Autopilot::Outcome::Running; }, 1.0));
+    EXPECT_EQ(pilot->outcome(), autopilot::Autopilot::Outcome::Completed);
     const int award = 3 - pilot->collisions();
     EXPECT_EQ(saved("Coins"), 1400 + award);
     EXPECT_EQ(saved("CarLevelNum"), 2);
@@ -105,7 +105,7 @@ TEST_F(FreshInstallTest, SplashToALevelAndBackToTheGarage)
     EXPECT_FALSE(shown("Canvas/FinishMenu"));
     std::string error;
     const auto levels = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, VehicleType::Car), VehicleType::Car, error);
-    EXPECT_EQ(t.scene().findObjectOfType<scenes::Autopilot>()->level.name, levels->levels.at(1).name);
+    EXPECT_EQ(t.scene().findObjectOfType<autopilot::Autopilot>()->level.name, levels->levels.at(1).name);
 
     // Level 1 is on; leave it for the garage through the pause panel.
     click("Canvas/Pause");

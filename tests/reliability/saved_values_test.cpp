@@ -18,7 +18,7 @@
 #include "platform/ui/widgets.h"
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
 #include "played_game.h"
@@ -27,7 +27,7 @@
 namespace {
 
 using game::VehicleType;
-using scenes::Autopilot;
+using autopilot::Autopilot;
 
 constexpr VehicleType kKinds[] = {VehicleType::Car, VehicleType::Bus, VehicleType::Truck};
 

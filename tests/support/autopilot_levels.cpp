@@ -28,7 +28,7 @@ void registerAutopilotLevels(platform::Engine& engine)
         engine.scenes().registerScene(scenes::levelSceneName(kind), [kind, levels, vehicles](platform::Scene& scene) {
             scenes::buildLevelScene(scene, kind);
             const auto& store = scene.engine().store();
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
+            auto& pilot = scene.createObject("Autopilot").addComponent<autopilot::Autopilot>();
             pilot.level = (*levels)[static_cast<std::size_t>(
                 clampIndex(store.getInt(game::kindKey(kind, "LevelID")), levels->size()))];
             pilot.vehicle = (*vehicles)[static_cast<std::size_t>(
@@ -37,9 +37,9 @@ void registerAutopilotLevels(platform::Engine& engine)
     }
 }
 
-const scenes::Autopilot* autopilot(platform::Engine& engine)
+const autopilot::Autopilot* autopilot(platform::Engine& engine)
 {
-    return engine.scene().findObjectOfType<scenes::Autopilot>();
+    return engine.scene().findObjectOfType<autopilot::Autopilot>();
 }
 
 } // namespace testing_support

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 
 namespace testing_support {
 
@@ -11,6 +11,6 @@ namespace testing_support {
 void registerAutopilotLevels(platform::Engine& engine);
 
 /// The autopilot of the active scene, or null.
-const scenes::Autopilot* autopilot(platform::Engine& engine);
+const autopilot::Autopilot* autopilot(platform::Engine& engine);
 
 } // namespace testing_support

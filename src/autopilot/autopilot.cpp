@@ -1,18 +1,16 @@
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <iostream>
-#include <ostream>
 
 #include "platform/strings.h"
-#include "scenes/level_scene.h"
 #include "scenes/trailer_prefab.h"
-#include "scenes/registry.h"
 
-namespace scenes {
+namespace autopilot {
+
+using scenes::LevelData;
+using scenes::VehicleSpec;
 
 using platform::Vec2;
 using platform::Vec3;
@@ -114,7 +112,7 @@ void Autopilot::update()
         log().info(platform::format("autopilot: phase %d at (%.1f, %.1f) heading %.0f speed %.1f segment %zu along %.2f steer %.2f",
                                     static_cast<int>(mPhase), p.x, p.y, headingOf(forward()), speed(), mSegment,
                                     alongPlace(), mLastSteer));
-        if (auto* hitch = scene().findObjectOfType<TowHitch>()) {
+        if (auto* hitch = scene().findObjectOfType<scenes::TowHitch>()) {
             const Vec3 tp = hitch->transform().position();
             log().info(platform::format("autopilot: trailer at (%.1f, %.1f) heading %.0f, coupling gap %.3f m", tp.x, tp.z,
                                         hitch->transform().eulerAngles().y, hitch->gap()));
@@ -358,216 +356,4 @@ void Autopilot::releaseAll()
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-void writeFirstRun(platform::SavedStore& s)
-{
-    s.setInt("FirstRun", 3);
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
-        s.setInt(game::kindKey(kind, "LevelNum"), 1);
-        s.setInt(game::kindKey(kind, "0"), 3);
-    }
-    s.setInt("AmbientSound", 3);
-    s.setInt("Sea", 3);
-    s.setInt("Coins", 1400);
-}
-
-} // namespace
-
-AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress)
-{
-    using game::kindKey;
-    AutoplaySession session;
-    session.request = request;
-    const auto& contentDir = engine.config().contentDir;
-    const char* kind = kindName(request.kind);
-
-    std::string error;
-    const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
-    if (!levels) {
-        session.error = error;
-        return session;
-    }
-    const int count = static_cast<int>(levels->levels.size());
-    if (request.level < 0 || request.level >= count) {
-        session.error = platform::format("%s has %d levels (0 to %d): there is no level %d", kind, count, count - 1, request.level);
-        return session;
-    }
-    VehicleCatalog catalog;
-    try {
-        catalog = loadVehicles(contentDir, request.kind);
-    } catch (const std::exception& e) {
-        session.error = e.what();
-        return session;
-    }
-
-    platform::SavedStore& progress = engine.store();
-    const std::string idKey = kindKey(request.kind, "ID");
-    int vehicle = request.vehicle;
-    if (freshProgress) {
-        writeFirstRun(progress);
-        // The on-screen steering wheel: the control a player steers finest with.
-        progress.setInt(game::keys::kControll, 1);
-        if (vehicle < 0) vehicle = 0;
-        progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
-        progress.setInt(kindKey(request.kind, std::to_string(vehicle)), 3);
-    } else {
-        // Someone's progress: play only what its owner could play.
-        if (vehicle < 0) vehicle = progress.getInt(idKey);
-        const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
-        if (request.level >= unlocked) {
-            session.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kind, request.level, unlocked);
-            return session;
-        }
-        if (vehicle >= 0 && vehicle < static_cast<int>(catalog.vehicles.size()) &&
-            progress.getInt(kindKey(request.kind, std::to_string(vehicle))) != 3) {
-            session.error = platform::format("%s %d is not owned in this progress", kind, vehicle);
-            return session;
-        }
-    }
-    const int vehicles = static_cast<int>(catalog.vehicles.size());
-    if (vehicle < 0 || vehicle >= vehicles) {
-        session.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kind, vehicles, vehicles - 1, vehicle);
-        return session;
-    }
-    progress.setInt(idKey, vehicle);
-    progress.setInt(kindKey(request.kind, "LevelID"), request.level);
-    session.coinsBefore = progress.getInt(game::keys::kCoins);
-    session.level = levels->levels[static_cast<std::size_t>(request.level)];
-    session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
-
-    if (!engine.scenes().isRegistered(levelSceneName(request.kind))) registerScenes(engine);
-    const std::string sceneName = levelSceneName(request.kind);
-    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind](platform::Scene& scene) {
-        buildLevelScene(scene, k);
-        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
-        pilot.level = level;
-        pilot.vehicle = entry;
-    });
-    engine.scenes().loadScene(sceneName);
-    return session;
-}
-
-AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
-{
-    AutoplayResult result;
-    result.kind = session.request.kind;
-    result.level = session.request.level;
-    result.levelName = session.level.name;
-    result.error = session.error;
-    if (!session.error.empty()) return result;
-
-    // A level without a clock still ends: give it five minutes.
-    const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
-    const Autopilot* pilot = nullptr;
-    for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
-        engine.step(1.0 / 60.0);
-        pilot = engine.scene().findObjectOfType<Autopilot>();
-        if (!pilot) {
-            if (engine.scenes().hasPendingLoad()) continue;
-            break;
-        }
-        if (pilot->outcome() != Autopilot::Outcome::Running) break;
-    }
-    if (!pilot) {
-        result.failure = "the level scene ended: " + engine.scenes().activeSceneName();
-        for (const auto& line : engine.log().lines())
-            if (line.level == platform::LogLevel::Error) {
-                result.error = line.text;
-                break;
-            }
-        return result;
-    }
-    result.completed = pilot->outcome() == Autopilot::Outcome::Completed;
-    result.collisions = pilot->collisions();
-    result.timeLeft = pilot->timeLeft();
-    result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
-    result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
-    result.gameSeconds = engine.time().time();
-    return result;
-}
-
-AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
-                           std::unique_ptr<platform::SavedStore> store)
-{
-    platform::Engine engine(config);
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
-    const bool fresh = store == nullptr;
-    if (!fresh) engine.setStore(std::move(store));
-    return finishAutoplay(engine, startAutoplay(engine, request, fresh));
-}
-
-std::string resultLine(const AutoplayResult& r)
-{
-    return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d",
-                            r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
-                            r.timeLeft.c_str(), r.coins);
-}
-
-bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
-{
-    bool all = true;
-    char row[200];
-    std::snprintf(row, sizeof row, "%-6s %5s  %-18s %-10s %-9s %s\n", "kind", "level", "name", "result", "time left",
-                  "collisions");
-    out << row;
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
-        std::string error;
-        const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
-        if (!levels) {
-            out << error << "\n";
-            all = false;
-            continue;
-        }
-        for (int i = 0; i < static_cast<int>(levels->levels.size()); ++i) {
-            AutoplayRequest request;
-            request.kind = kind;
-            request.level = i;
-            request.vehicle = 0;
-            const AutoplayResult r = runAutoplay(config, request);
-            const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
-            std::snprintf(row, sizeof row, "%-6s %5d  %-18s %-10s %-9s %d", kindName(kind), i,
-                          levels->levels[static_cast<std::size_t>(i)].name.c_str(), result.c_str(), r.timeLeft.c_str(),
-                          r.collisions);
-            out << row;
-            if (!r.completed) out << "  (" << (r.error.empty() ? r.failure : r.error) << ")";
-            out << "\n";
-            all = all && r.completed;
-        }
-    }
-    return all;
-}
-
-int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config, std::ostream& out)
-{
-    // One result line is the whole output; the engine's log shows only with --dev.
-    config.logEcho = options.dev;
-    const bool keepProgress = !options.dataDir.empty() && options.autoplay;
-    config.dataDir = keepProgress ? options.dataDir : std::filesystem::path();
-    if (options.verifyLevels) return verifyLevels(config, out) ? 0 : 1;
-
-    AutoplayRequest request;
-    request.kind = kindFromName(options.kind).value_or(game::VehicleType::Car);
-    request.level = options.level;
-    request.vehicle = options.vehicle;
-    std::unique_ptr<platform::SavedStore> store;
-    platform::Log storeLog;
-    storeLog.setEchoLevel(platform::LogLevel::Warning);
-    if (keepProgress) {
-        std::error_code ec;
-        std::filesystem::create_directories(config.dataDir, ec);
-        store = platform::SavedStore::open(config.dataDir / "progress.db", storeLog);
-    }
-    const AutoplayResult result = runAutoplay(config, request, std::move(store));
-    if (!result.error.empty()) {
-        std::cerr << "velmora-parking: " << result.error << "\n";
-        return 2;
-    }
-    out << resultLine(result) << "\n";
-    return result.completed ? 0 : 1;
-}
-
-} // namespace scenes
+} // namespace autopilot
