@@ -9,45 +9,141 @@
 
 namespace autopilot {
 
+using platform::Vec2;
+using platform::Vec3;
 using scenes::LevelData;
 using scenes::VehicleSpec;
 
-using platform::Vec2;
-using platform::Vec3;
-
 namespace {
 
-/// How the autopilot drives each kind: cruising and final approach speeds (m/s), the
-/// braking it plans with (m/s²) and the pure-pursuit look-ahead (m).
+/// How the autopilot drives each kind: cruising speed forward and in reverse, the final
+/// approach speed (m/s), the braking it plans with (m/s²) and the forward look-ahead (m).
 struct Driving {
-    float cruise, approach, braking, lookahead;
+    float cruise, reverse, approach, braking, lookahead;
 };
+float wheelbaseOf(const VehicleSpec& v) { return v.frontZ - v.rearZ; }
 Driving drivingFor(const VehicleSpec& v)
 {
-    if (v.kind == game::VehicleType::Car) return {6.0f, 1.4f, 2.0f, 4.0f};
-    return {4.5f, 1.2f, 1.5f, std::max(6.0f, 0.9f * (v.frontZ - v.rearZ) + 3.0f)};
+    if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f};
+    return {4.5f, 1.6f, 0.9f, 1.0f, std::max(6.0f, 0.9f * wheelbaseOf(v) + 3.0f)};
 }
+/// In reverse the look-ahead is shorter: the steered wheels trail, so a long one cuts corners.
+float reverseLookahead(const VehicleSpec& v) { return 0.8f * wheelbaseOf(v) + 1.0f; }
 
 constexpr float kStoppedSpeed = 0.05f;
+/// Standing still this long counts as stopped: the suspension has settled.
+constexpr float kStillSeconds = 0.3f;
 constexpr int kWheelFinger = 7;
 constexpr float kFingerRadius = 100.0f; // pixels from the wheel's centre
 constexpr float kFingerStep = 40.0f;    // degrees per frame at most
 constexpr int kTapFrames = 4;
-constexpr float kRouteTail = 30.0f; // the route runs on past the place, for the look-ahead
+constexpr float kRouteTail = 30.0f; // each leg runs on past its end, for the look-ahead
+/// Correcting moves in the place: at most this many, each out along the line this far.
+constexpr int kMostAdjustments = 6;
+/// Sideways acceleration the pilot allows itself in turns, m/s²: the tyres keep their grip.
+constexpr float kCornerAcceleration = 1.8f;
+/// Parked within this much along the place counts as centred enough to wait for the hold.
+constexpr float kAlongSlack = 0.3f;
 
 float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
+Vec2 alongHeading(float degrees)
+{
+    const float h = degrees * platform::kDegToRad;
+    return {std::sin(h), std::cos(h)};
+}
+
+/// The point `distance` along the polyline from the projection of `p` on segment `from`.
+Vec2 pointAhead(const std::vector<Vec2>& pts, std::size_t from, Vec2 p, float distance)
+{
+    Vec2 a = pts[from], b = pts[from + 1];
+    float len = std::max(1e-4f, glm::length(b - a));
+    float t = std::clamp(glm::dot(p - a, b - a) / (len * len), 0.0f, 1.0f);
+    float left = len * (1.0f - t);
+    for (std::size_t i = from;; ++i) {
+        a = pts[i];
+        b = pts[i + 1];
+        len = std::max(1e-4f, glm::length(b - a));
+        if (i != from) left = len;
+        if (distance <= left || i + 2 >= pts.size()) return b - (b - a) / len * std::max(0.0f, left - distance);
+        distance -= left;
+    }
+}
+
+/// Advances `from` past the segments whose end `p` has passed.
+void advance(const std::vector<Vec2>& pts, std::size_t& from, Vec2 p, std::size_t last)
+{
+    while (from + 1 < last) {
+        const Vec2 a = pts[from], b = pts[from + 1];
+        const float t = glm::dot(p - a, b - a) / std::max(1e-4f, glm::dot(b - a, b - a));
+        if (t < 1.0f) break;
+        ++from;
+    }
+}
+
+/// Length of the polyline from the projection of `p` on segment `from` to point `last`.
+float remaining(const std::vector<Vec2>& pts, std::size_t from, Vec2 p, std::size_t last)
+{
+    if (from >= last) return 0.0f;
+    const Vec2 a = pts[from], b = pts[from + 1];
+    const float len = std::max(1e-4f, glm::length(b - a));
+    const float t = glm::dot(p - a, b - a) / (len * len);
+    float r = len * (1.0f - t);
+    for (std::size_t k = from + 1; k < last; ++k) r += glm::length(pts[k + 1] - pts[k]);
+    return r;
+}
+
+/// A leg with its tail: the last stretch continued straight for the look-ahead.
+std::vector<Vec2> withTail(const Leg& leg)
+{
+    std::vector<Vec2> pts = leg.points;
+    const Vec2 a = pts[pts.size() - 2], b = pts.back();
+    const Vec2 d = b - a;
+    const float len = glm::length(d);
+    pts.push_back(b + (len > 1e-4f ? d / len : Vec2(0, 1)) * kRouteTail);
+    return pts;
+}
 
 } // namespace
 
+std::vector<Leg> planRoute(const LevelData& level)
+{
+    std::vector<Leg> legs(1);
+    legs[0].points.push_back(level.spawn.position);
+    for (const scenes::RouteHint& hint : level.path) {
+        legs.back().points.push_back(hint.at);
+        if (hint.reverse != legs.back().reverse) {
+            if (legs.back().points.size() < 2) {
+                legs.back().reverse = hint.reverse;
+                continue;
+            }
+            legs.push_back({{hint.at}, hint.reverse});
+        }
+    }
+    legs.back().points.push_back(level.parkPlace.pose.position);
+    // A leg that begins at its own end would give no direction; drop a repeated point.
+    for (Leg& leg : legs)
+        leg.points.erase(std::unique(leg.points.begin(), leg.points.end(),
+                                     [](Vec2 a, Vec2 b) { return glm::length(a - b) < 0.05f; }),
+                         leg.points.end());
+    std::erase_if(legs, [](const Leg& l) { return l.points.size() < 2; });
+    return legs;
+}
+
 void Autopilot::start()
 {
+    mRoute = planRoute(level);
     const Vec2 centre = level.parkPlace.pose.position;
-    const float h = level.parkPlace.pose.heading * platform::kDegToRad;
-    const Vec2 along{std::sin(h), std::cos(h)};
-    mRoute.push_back(level.spawn.position);
-    for (Vec2 p : level.path) mRoute.push_back(p);
-    mRoute.push_back(centre);
-    mRoute.push_back(centre + along * kRouteTail);
+    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
+    mLine = {centre - along * 60.0f, centre + along * 60.0f};
+}
+
+void Autopilot::lineFor(bool backwards)
+{
+    // The vehicle faces the place's heading: backwards it travels against it.
+    const Vec2 centre = level.parkPlace.pose.position;
+    const Vec2 travel = alongHeading(level.parkPlace.pose.heading) * (backwards ? -1.0f : 1.0f);
+    mLine = {centre - travel * 60.0f, centre + travel * 60.0f};
+    mLineSegment = 0;
 }
 
 bool Autopilot::findVehicle()
@@ -81,25 +177,32 @@ Vec2 Autopilot::forward() const
     return length > 1e-4f ? flat / length : Vec2(0, 1);
 }
 
+Vec2 Autopilot::rearAxle() const { return position() + forward() * vehicle.rearZ; }
+
 float Autopilot::speed() const
 {
     const Vec3 v = mBody->velocity();
     return glm::dot(Vec2(v.x, v.z), forward());
 }
 
-float Autopilot::alongPlace() const
+PlaceOffset Autopilot::measure() const
 {
-    const float h = level.parkPlace.pose.heading * platform::kDegToRad;
-    return glm::dot(position() - level.parkPlace.pose.position, Vec2(std::sin(h), std::cos(h)));
+    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
+    const Vec2 across{along.y, -along.x};
+    const Vec2 d = position() - level.parkPlace.pose.position;
+    return {glm::dot(d, across), glm::dot(d, along), platform::deltaAngle(level.parkPlace.pose.heading, headingOf(forward()))};
 }
+
+bool Autopilot::parked() const { return mManager && mManager->tFront && mManager->tBack; }
 
 void Autopilot::update()
 {
     if (mOutcome != Outcome::Running) return;
     if (mPhase == Phase::Waiting) {
-        if (findVehicle()) mPhase = Phase::Driving;
+        if (findVehicle()) enter(Phase::Following);
         return;
     }
+    mOffset = measure();
     watchLevel();
     if (mOutcome != Outcome::Running) {
         releaseAll();
@@ -109,9 +212,10 @@ void Autopilot::update()
     // A trace for course designers (--dev), twice a second.
     if (engine().devMode() && time().frameCount() % 30 == 0) {
         const Vec2 p = position();
-        log().info(platform::format("autopilot: phase %d at (%.1f, %.1f) heading %.0f speed %.1f segment %zu along %.2f steer %.2f",
-                                    static_cast<int>(mPhase), p.x, p.y, headingOf(forward()), speed(), mSegment,
-                                    alongPlace(), mLastSteer));
+        log().info(platform::format("autopilot: phase %d leg %zu at (%.1f, %.1f) heading %.0f speed %.1f steer %.2f "
+                                    "place across %.2f along %.2f angle %.1f",
+                                    static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
+                                    mOffset.across, mOffset.along, mOffset.angle));
         if (auto* hitch = scene().findObjectOfType<scenes::TowHitch>()) {
             const Vec3 tp = hitch->transform().position();
             log().info(platform::format("autopilot: trailer at (%.1f, %.1f) heading %.0f, coupling gap %.3f m", tp.x, tp.z,
@@ -151,112 +255,150 @@ void Autopilot::watchLevel()
     }
 }
 
+void Autopilot::enter(Phase p)
+{
+    mPhase = p;
+    mPhaseTime = 0.0f;
+}
+
 void Autopilot::drive(float dt)
 {
-    const Driving d = drivingFor(vehicle);
-    const Vec2 pos = position();
-    const float v = speed();
     mPhaseTime += dt;
-    mStillTime = std::fabs(v) < kStoppedSpeed ? mStillTime + dt : 0.0f;
-    const float e = alongPlace();
-    const float slack = std::max(0.25f, 0.5f * (level.parkPlace.size.y - vehicle.length) - 0.35f);
-    auto enter = [this](Phase p) {
-        mPhase = p;
-        mPhaseTime = 0.0f;
-    };
-
+    mStillTime = std::fabs(speed()) < kStoppedSpeed ? mStillTime + dt : 0.0f;
     switch (mPhase) {
     case Phase::Waiting: break;
-    case Phase::Driving: {
-        const std::size_t placeIndex = mRoute.size() - 2;
-        while (mSegment + 1 < placeIndex) {
-            const Vec2 a = mRoute[mSegment], b = mRoute[mSegment + 1];
-            const float t = glm::dot(pos - a, b - a) / std::max(1e-4f, glm::dot(b - a, b - a));
-            if (t < 1.0f) break;
-            ++mSegment;
+    case Phase::Following: follow(); break;
+    case Phase::Changing:
+        // A change of gear: stop, then turn the wheel for the next leg while standing.
+        setThrottle(false);
+        setBrake(true);
+        if (mStillTime > kStillSeconds) {
+            ++mLeg;
+            mSegment = 0;
+            enter(Phase::Following);
         }
-        // Projection on the current segment, then the look-ahead point along the route.
-        const Vec2 a = mRoute[mSegment], b = mRoute[mSegment + 1];
-        const float segLength = std::max(1e-4f, glm::length(b - a));
-        const float t = std::clamp(glm::dot(pos - a, b - a) / (segLength * segLength), 0.0f, 1.0f);
-        float ahead = d.lookahead + 0.4f * std::max(0.0f, v);
-        Vec2 target = a + (b - a) * t;
-        float fromProjection = segLength * (1.0f - t);
-        std::size_t i = mSegment;
-        for (;;) {
-            const Vec2 s0 = mRoute[i], s1 = mRoute[i + 1];
-            const float len = glm::length(s1 - s0);
-            const float left = i == mSegment ? fromProjection : len;
-            if (ahead <= left || i + 2 >= mRoute.size()) {
-                target = s1 - (s1 - s0) / std::max(1e-4f, len) * std::max(0.0f, left - ahead);
-                break;
-            }
-            ahead -= left;
-            ++i;
-        }
-        steerTowards(target, false);
-
-        // Speed: cruise, slow for the turns, and plan the stop at the place's centre.
-        float remaining = 0.0f;
-        if (mSegment + 1 <= placeIndex) {
-            remaining = glm::length(mRoute[mSegment + 1] - pos);
-            for (std::size_t k = mSegment + 1; k < placeIndex; ++k) remaining += glm::length(mRoute[k + 1] - mRoute[k]);
-        }
-        if (mSegment + 1 == placeIndex) remaining = -e;
-        float wanted = std::min(d.cruise, std::sqrt(2.0f * d.braking * std::max(0.0f, remaining - 1.0f)) + d.approach);
-        wanted *= 1.0f - 0.5f * std::min(1.0f, std::fabs(mLastSteer));
-        wanted = std::max(wanted, d.approach);
-        setReverse(false);
-        setThrottle(v < wanted - 0.15f);
-        setBrake(v > wanted + 1.5f);
-        const float stopping = v * v / (2.0f * 3.0f);
-        if (mSegment + 1 == placeIndex && e >= -stopping - 0.1f) enter(Phase::Stopping);
         break;
-    }
-    case Phase::Stopping:
+    case Phase::Settling:
         setThrottle(false);
         setSteer(0.0f);
         setBrake(true);
-        if (mStillTime > 0.3f) enter(std::fabs(e) <= slack ? Phase::Holding : Phase::Adjusting);
+        if (parked()) {
+            enter(Phase::Holding);
+        } else if (mStillTime > kStillSeconds) {
+            adjust();
+        }
         break;
     case Phase::Adjusting: {
-        // Creep along the place's line until the centre is within the slack.
-        const bool back = e > 0.0f;
-        const float h = level.parkPlace.pose.heading * platform::kDegToRad;
-        const Vec2 along{std::sin(h), std::cos(h)};
-        const Vec2 aim = level.parkPlace.pose.position + along * (back ? -6.0f : 6.0f);
+        // A short move along the place's line, steering onto it.
+        const float e = mOffset.along - mAdjustTarget;
+        const float ahead = mAdjustBack ? e : -e; // metres still to go
         setBrake(false);
-        setReverse(back);
-        steerTowards(aim, back);
-        setThrottle(std::fabs(v) < 0.7f && mPhaseTime > 0.2f);
-        if (std::fabs(e) < 0.3f * slack) enter(Phase::Stopping);
+        setReverse(mAdjustBack);
+        pursue(mLine, mLineSegment, mAdjustBack, reverseLookahead(vehicle));
+        const float v = std::fabs(speed());
+        const float wanted = std::clamp(0.8f * ahead, 0.35f, 1.0f);
+        setThrottle(v < wanted && mPhaseTime > 0.2f);
+        if (ahead <= v * v / (2.0f * 2.0f) + 0.05f) {
+            setThrottle(false);
+            setBrake(true);
+            if (!mAdjustOut) {
+                enter(Phase::Settling);
+            } else if (mStillTime > kStillSeconds) {
+                // Out far enough: back in to the centre.
+                mAdjustOut = false;
+                mAdjustBack = !mAdjustBack;
+                mAdjustTarget = 0.0f;
+                lineFor(mAdjustBack);
+                mPhaseTime = 0.0f;
+            }
+        }
         break;
     }
     case Phase::Holding:
         setThrottle(false);
         setSteer(0.0f);
         setBrake(true);
-        // Both markers should be in by now; if not, straighten up towards the centre.
-        if (mPhaseTime > 6.0f && std::fabs(e) > 0.1f) enter(Phase::Adjusting);
+        if (!parked() && mStillTime > kStillSeconds) enter(Phase::Settling);
         break;
     }
 }
 
-void Autopilot::steerTowards(Vec2 target, bool backwards)
+void Autopilot::follow()
 {
+    const Driving d = drivingFor(vehicle);
+    const Leg& leg = mRoute[mLeg];
+    const bool back = leg.reverse;
+    const bool last = mLeg + 1 == mRoute.size();
+    const std::vector<Vec2> pts = withTail(leg);
+    const std::size_t end = leg.points.size() - 1;
+    const float travel = back ? -speed() : speed();
+    const float lookahead = back ? reverseLookahead(vehicle) : d.lookahead + 0.4f * std::max(0.0f, travel);
+    setBrake(false);
+    setReverse(back);
+    pursue(pts, mSegment, back, lookahead);
+
+    // Speed: cruise, slow for the turns, and plan the stop at the leg's end.
+    // The vehicle's centre stops on the leg's end.
+    const float toGo = remaining(pts, mSegment, position(), end);
+    const float cruise = back ? d.reverse : d.cruise;
+    float wanted = std::min(cruise, std::sqrt(2.0f * d.braking * std::max(0.0f, toGo - 0.5f)) + d.approach);
+    wanted = std::min(wanted, mCornerSpeed);
+    wanted = std::max(wanted, d.approach);
+    holdSpeed(wanted);
+    const float stopping = travel * travel / (2.0f * 2.0f * d.braking);
+    if (toGo <= stopping + 0.1f) enter(last ? Phase::Settling : Phase::Changing);
+}
+
+void Autopilot::adjust()
+{
+    const float slackAlong = std::max(0.1f, 0.5f * (level.parkPlace.size.y - vehicle.length) - 0.1f);
+    const bool backIn = level.entersInReverse();
+    if (++mAdjustments > kMostAdjustments) {
+        // Out of ideas: wait on the brake and let the clock decide.
+        enter(Phase::Holding);
+        return;
+    }
+    const bool straight = std::fabs(mOffset.angle) < 2.0f && std::fabs(mOffset.across) < 0.1f;
+    if (straight && std::fabs(mOffset.along) > kAlongSlack) {
+        // Only short or long of the centre: creep to it.
+        mAdjustOut = false;
+        mAdjustTarget = 0.0f;
+        mAdjustBack = mOffset.along > 0.0f;
+    } else {
+        // Askew or off the line: out the way it came, then back in along the line.
+        mAdjustOut = true;
+        mAdjustBack = !backIn;
+        const float out = std::clamp(0.4f * vehicle.length, 1.5f, 4.0f) + slackAlong;
+        mAdjustTarget = backIn ? out : -out;
+    }
+    lineFor(mAdjustBack);
+    enter(Phase::Adjusting);
+}
+
+void Autopilot::pursue(const std::vector<Vec2>& points, std::size_t& from, bool backwards, float lookahead)
+{
+    const Vec2 reference = rearAxle();
+    advance(points, from, reference, points.size() - 1);
+    const Vec2 target = pointAhead(points, from, reference, lookahead);
     const Vec2 fwd = forward();
-    const float wheelbase = vehicle.frontZ - vehicle.rearZ;
-    // Forward: the rear axle follows the target; backwards the front axle does.
-    const Vec2 reference = position() + fwd * (backwards ? vehicle.frontZ : vehicle.rearZ);
     const Vec2 towards = target - reference;
     const float distance = std::max(1.0f, glm::length(towards));
     const float facing = headingOf(backwards ? -fwd : fwd);
     const float alpha = platform::deltaAngle(facing, headingOf(towards)) * platform::kDegToRad;
-    float delta = std::atan(2.0f * wheelbase * std::sin(alpha) / distance) * platform::kRadToDeg;
+    const float curvature = 2.0f * std::sin(alpha) / distance;
+    mCornerSpeed = std::sqrt(kCornerAcceleration / std::max(1e-3f, std::fabs(curvature)));
+    float delta = std::atan(wheelbaseOf(vehicle) * curvature) * platform::kRadToDeg;
     if (backwards) delta = -delta;
     const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
                                                                               : mController->MaxSteerInput);
     setSteer(std::clamp(delta / limit, -1.0f, 1.0f));
+}
+
+void Autopilot::holdSpeed(float wanted)
+{
+    const float v = std::fabs(speed());
+    setThrottle(v < wanted - 0.15f);
+    setBrake(v > wanted + 0.4f);
 }
 
 void Autopilot::setSteer(float u)

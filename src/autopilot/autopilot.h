@@ -13,9 +13,27 @@
 
 namespace autopilot {
 
+/// One stretch of the route driven in one gear; `points` run from where the stretch starts.
+struct Leg {
+    std::vector<platform::Vec2> points;
+    bool reverse = false;
+};
+
+/// The route from the spawn through the level's hints into the place: a new leg wherever the
+/// gear changes. The last leg ends at the place's centre.
+std::vector<Leg> planRoute(const scenes::LevelData& level);
+
+/// Where a vehicle stands in its place: metres across and along the place's heading from its
+/// centre, and degrees off its heading.
+struct PlaceOffset {
+    float across = 0.0f, along = 0.0f, angle = 0.0f;
+};
+
 /// Drives a level as a player would: it only presses the input component's operations (the
-/// on-screen arrows, accelerator, reverse toggle and brake), following the level's path and
-/// then the line into the parking place, where it stops and holds the brake.
+/// on-screen arrows or wheel or the tilt, the accelerator, the reverse toggle and the brake).
+/// It follows the route with a pure-pursuit steering law on the rear axle, forward and in
+/// reverse, stops at each change of gear, and once in the place corrects with short moves out
+/// along the place's line and back in until the level controller sees it parked.
 class Autopilot final : public platform::Component {
 public:
     enum class Outcome { Running, Completed, Failed };
@@ -30,17 +48,30 @@ public:
     int collisions() const { return mCollisions; }
     /// Time left on the level clock, as the clock shows it.
     std::string timeLeft() const { return game::clockText(mMinutes, mSeconds); }
+    /// Time left on the clock in seconds of game time.
+    float secondsLeft() const { return mMinutes * 59.0f + mSeconds; }
     /// Why the run failed ("time out", "four collisions", "out of terrain"); empty otherwise.
     const std::string& failure() const { return mFailure; }
+    const std::vector<Leg>& route() const { return mRoute; }
+    /// Where the vehicle stood in the place when the run ended (or now).
+    PlaceOffset offset() const { return mOffset; }
 
 private:
-    enum class Phase { Waiting, Driving, Stopping, Adjusting, Holding };
+    enum class Phase { Waiting, Following, Changing, Settling, Adjusting, Holding };
 
     bool findVehicle();
     void watchLevel();
     void drive(float dt);
-    void steerTowards(platform::Vec2 target, bool backwards);
-    /// Steering −1..1 through the player's control: the wheel, the tilt or the arrows.
+    void follow();
+    void adjust();
+    void enter(Phase p);
+    /// The place's centre line for a correcting move forward or backwards.
+    void lineFor(bool backwards);
+    /// Steers the rear axle after the look-ahead point on `points` (from segment `from` on).
+    void pursue(const std::vector<platform::Vec2>& points, std::size_t& from, bool backwards, float lookahead);
+    /// Holds `wanted` m/s in the direction of travel.
+    void holdSpeed(float wanted);
+    /// Steering -1..1 through the player's control: the wheel, the tilt or the arrows.
     void setSteer(float u);
     void turnWheel(float u);
     void tilt(float u);
@@ -50,12 +81,14 @@ private:
     void setBrake(bool on);
     void setReverse(bool on);
     void releaseAll();
+    bool parked() const;
 
     // Geometry of the run, on the ground plane (x, z).
     platform::Vec2 position() const;
     platform::Vec2 forward() const;
+    platform::Vec2 rearAxle() const;
     float speed() const; // along the vehicle's forward, m/s
-    float alongPlace() const; // vehicle centre ahead of the place centre, metres
+    PlaceOffset measure() const;
 
     platform::Ref<game::CarInput> mInput;
     platform::Ref<game::ParkingManager> mManager;
@@ -64,13 +97,23 @@ private:
     platform::Ref<game::CarController> mController;
     platform::Ref<platform::Text> mCollisionText;
 
-    std::vector<platform::Vec2> mRoute;
+    std::vector<Leg> mRoute;
+    std::size_t mLeg = 0;
     std::size_t mSegment = 0;
+    /// The place's centre line, and the leg of the current correcting move along it.
+    std::vector<platform::Vec2> mLine;
+    std::size_t mLineSegment = 0;
+    float mAdjustTarget = 0.0f; // along the place's heading from its centre, metres
+    bool mAdjustBack = false;
+    bool mAdjustOut = false;
+    int mAdjustments = 0;
+
     Phase mPhase = Phase::Waiting;
     Outcome mOutcome = Outcome::Running;
     std::string mFailure;
     int mCollisions = 0;
     float mMinutes = 0.0f, mSeconds = 0.0f;
+    PlaceOffset mOffset;
 
     float mSteerAccumulator = 0.0f;
     int mSteerOut = 0;
@@ -81,6 +124,7 @@ private:
     float mStillTime = 0.0f;
     float mPhaseTime = 0.0f;
     float mLastSteer = 0.0f;
+    float mCornerSpeed = 100.0f; // m/s the last steering allows
 };
 
 } // namespace autopilot

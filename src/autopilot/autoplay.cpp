@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/route_picture.h"
 #include "platform/strings.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -18,8 +19,33 @@ using scenes::levelFile;
 using scenes::loadLevelSet;
 using scenes::VehicleCatalog;
 
+const char* controlName(Control control)
+{
+    switch (control) {
+    case Control::Arrows: return "arrows";
+    case Control::Wheel: return "wheel";
+    case Control::Tilt: return "tilt";
+    }
+    return "";
+}
+
 namespace {
 
+std::optional<Control> controlFromName(const std::string& name)
+{
+    for (auto c : {Control::Arrows, Control::Wheel, Control::Tilt})
+        if (name == controlName(c)) return c;
+    return std::nullopt;
+}
+
+/// The saved mode as the input component reads it: anything else steers with the arrows.
+Control savedControl(const platform::SavedStore& s)
+{
+    const int mode = s.getInt(game::keys::kControll);
+    return mode == 1 ? Control::Wheel : mode == 2 ? Control::Tilt : Control::Arrows;
+}
+
+/// A new install: the same first-run set-up the menus make.
 void writeFirstRun(platform::SavedStore& s)
 {
     s.setInt("FirstRun", 3);
@@ -66,13 +92,16 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     int vehicle = request.vehicle;
     if (freshProgress) {
         writeFirstRun(progress);
-        // The on-screen steering wheel: the control a player steers finest with.
-        progress.setInt(game::keys::kControll, 1);
+        // The on-screen steering wheel unless asked otherwise: the control a player steers finest with.
+        progress.setInt(game::keys::kControll, static_cast<int>(request.control.value_or(Control::Wheel)));
         if (vehicle < 0) vehicle = 0;
         progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
         progress.setInt(kindKey(request.kind, std::to_string(vehicle)), 3);
     } else {
-        // Someone's progress: play only what its owner could play.
+        // Someone's progress: play only what its owner could play. A folder never played in
+        // is a new install, set up as the menus would on a first run.
+        if (progress.getInt(game::keys::kFirstRun) != game::keys::kYes) writeFirstRun(progress);
+        if (request.control) progress.setInt(game::keys::kControll, static_cast<int>(*request.control));
         if (vehicle < 0) vehicle = progress.getInt(idKey);
         const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
         if (request.level >= unlocked) {
@@ -92,6 +121,7 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     }
     progress.setInt(idKey, vehicle);
     progress.setInt(kindKey(request.kind, "LevelID"), request.level);
+    session.control = savedControl(progress);
     session.coinsBefore = progress.getInt(game::keys::kCoins);
     session.level = levels->levels[static_cast<std::size_t>(request.level)];
     session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
@@ -114,6 +144,9 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.kind = session.request.kind;
     result.level = session.request.level;
     result.levelName = session.level.name;
+    result.vehicleName = session.vehicle.name;
+    result.control = session.control;
+    result.clockSeconds = session.level.clockSeconds();
     result.error = session.error;
     if (!session.error.empty()) return result;
 
@@ -141,18 +174,30 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.completed = pilot->outcome() == Autopilot::Outcome::Completed;
     result.collisions = pilot->collisions();
     result.timeLeft = pilot->timeLeft();
+    result.secondsLeft = pilot->secondsLeft();
+    result.offset = pilot->offset();
     result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     result.gameSeconds = engine.time().time();
     return result;
 }
 
+namespace {
+
+platform::Engine& prepared(platform::Engine& engine, const platform::EngineConfig& config)
+{
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
+    return engine;
+}
+
+} // namespace
+
 AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
                            std::unique_ptr<platform::SavedStore> store)
 {
     platform::Engine engine(config);
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
+    prepared(engine, config);
     const bool fresh = store == nullptr;
     if (!fresh) engine.setStore(std::move(store));
     return finishAutoplay(engine, startAutoplay(engine, request, fresh));
@@ -160,40 +205,68 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
 
 std::string resultLine(const AutoplayResult& r)
 {
-    return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d",
+    return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d steer=%s",
                             r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
-                            r.timeLeft.c_str(), r.coins);
+                            r.timeLeft.c_str(), r.coins, controlName(r.control));
 }
 
-bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
+namespace {
+
+std::string verifyRow(const AutoplayResult& r)
+{
+    const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
+    const float share = r.clockSeconds > 0.0f ? r.secondsLeft / r.clockSeconds : 0.0f;
+    std::string row = platform::format("%-6s %5d  %-20s %-16s %-6s %-9s %-9s %4.0f%%  %10d  %+6.2f %+6.2f %+6.1f  used=%.1f",
+                                       kindName(r.kind), r.level, r.levelName.c_str(), r.vehicleName.c_str(),
+                                       controlName(r.control), result.c_str(), r.timeLeft.c_str(), 100.0f * share,
+                                       r.collisions, r.offset.across, r.offset.along, r.offset.angle,
+                                       r.clockSeconds - r.secondsLeft);
+    if (!r.completed || r.collisions > 0) row += "  (" + (r.error.empty() ? (r.completed ? "collided" : r.failure) : r.error) + ")";
+    return row;
+}
+
+} // namespace
+
+bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures)
 {
     bool all = true;
-    char row[200];
-    std::snprintf(row, sizeof row, "%-6s %5s  %-18s %-10s %-9s %s\n", "kind", "level", "name", "result", "time left",
-                  "collisions");
-    out << row;
+    out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
+                            "vehicle", "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
     for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
         std::string error;
         const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
-        if (!levels) {
+        VehicleCatalog catalog;
+        try {
+            catalog = scenes::loadVehicles(config.contentDir, kind);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!levels || catalog.vehicles.empty()) {
             out << error << "\n";
             all = false;
             continue;
         }
         for (int i = 0; i < static_cast<int>(levels->levels.size()); ++i) {
-            AutoplayRequest request;
-            request.kind = kind;
-            request.level = i;
-            request.vehicle = 0;
-            const AutoplayResult r = runAutoplay(config, request);
-            const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
-            std::snprintf(row, sizeof row, "%-6s %5d  %-18s %-10s %-9s %d", kindName(kind), i,
-                          levels->levels[static_cast<std::size_t>(i)].name.c_str(), result.c_str(), r.timeLeft.c_str(),
-                          r.collisions);
-            out << row;
-            if (!r.completed) out << "  (" << (r.error.empty() ? r.failure : r.error) << ")";
-            out << "\n";
-            all = all && r.completed;
+            for (int v = 0; v < static_cast<int>(catalog.vehicles.size()); ++v) {
+                AutoplayRequest request;
+                request.kind = kind;
+                request.level = i;
+                request.vehicle = v;
+                // Each vehicle steers with another control, in turn along the levels.
+                request.control = static_cast<Control>((i + v + 1) % 3);
+                platform::Engine engine(config);
+                prepared(engine, config);
+                const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
+                out << verifyRow(r) << "\n";
+                all = all && r.completed && r.collisions == 0;
+                if (!pictures.empty() && v == 0) {
+                    const auto file = pictures / platform::format("%s-%02d.png", kindName(kind), i + 1);
+                    if (!takeRoutePicture(engine, file)) {
+                        out << "cannot write " << file.string() << "\n";
+                        all = false;
+                    }
+                }
+            }
         }
     }
     return all;
@@ -205,12 +278,19 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     config.logEcho = options.dev;
     const bool keepProgress = !options.dataDir.empty() && options.autoplay;
     config.dataDir = keepProgress ? options.dataDir : std::filesystem::path();
-    if (options.verifyLevels) return verifyLevels(config, out) ? 0 : 1;
+    if (options.verifyLevels) {
+        if (!options.pictures.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(options.pictures, ec);
+        }
+        return verifyLevels(config, out, options.pictures) ? 0 : 1;
+    }
 
     AutoplayRequest request;
     request.kind = scenes::kindFromName(options.kind).value_or(game::VehicleType::Car);
     request.level = options.level;
     request.vehicle = options.vehicle;
+    request.control = controlFromName(options.control);
     std::unique_ptr<platform::SavedStore> store;
     platform::Log storeLog;
     storeLog.setEchoLevel(platform::LogLevel::Warning);
@@ -218,6 +298,9 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         std::error_code ec;
         std::filesystem::create_directories(config.dataDir, ec);
         store = platform::SavedStore::open(config.dataDir / "progress.db", storeLog);
+        // A folder in use by another copy leaves this run on a store in memory: it plays as a
+        // new install and says that nothing it wins is kept.
+        if (!store->persistent()) std::cerr << "velmora-parking: this run's progress is not saved\n";
     }
     const AutoplayResult result = runAutoplay(config, request, std::move(store));
     if (!result.error.empty()) {

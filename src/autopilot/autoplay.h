@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "autopilot/autopilot.h"
 #include "platform/engine.h"
 #include "progress/save_keys.h"
 #include "scenes/app_options.h"
@@ -12,10 +14,16 @@
 
 namespace autopilot {
 
+/// The saved control mode (the "Controll" key): 0 arrows, 1 steering wheel, 2 tilt.
+enum class Control { Arrows = 0, Wheel = 1, Tilt = 2 };
+const char* controlName(Control control);
+
 struct AutoplayRequest {
     game::VehicleType kind = game::VehicleType::Car;
     int level = 0;
     int vehicle = -1; // -1: vehicle 0 (or the saved choice with a saved store)
+    /// The control to steer with; none: the steering wheel on fresh progress, else the saved one.
+    std::optional<Control> control;
 };
 
 struct AutoplayResult {
@@ -23,10 +31,17 @@ struct AutoplayResult {
     game::VehicleType kind = game::VehicleType::Car;
     int level = 0;
     std::string levelName;
+    std::string vehicleName;
+    Control control = Control::Wheel;
     int collisions = 0;
     std::string timeLeft = "00:00";
+    /// Seconds left on the clock, and the clock's length, game time.
+    float secondsLeft = 0.0f;
+    float clockSeconds = 0.0f;
     int coins = 0;
     std::string failure;
+    /// Where the vehicle stood in the place at the end.
+    PlaceOffset offset;
     /// Game time the run took, seconds.
     double gameSeconds = 0.0;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
@@ -38,13 +53,15 @@ struct AutoplaySession {
     AutoplayRequest request;
     scenes::LevelData level;
     scenes::VehicleSpec vehicle;
+    Control control = Control::Wheel;
     int coinsBefore = 0;
     std::string error;
 };
 
 /// Sets `engine` up to play one level with the autopilot: the progress (a first run with the
-/// level and vehicle unlocked when `freshProgress`; otherwise the engine's store, refusing a
-/// locked level or a vehicle not owned), the level scene with the autopilot, and its load.
+/// level and vehicle unlocked when `freshProgress`; otherwise the engine's store, set up as a
+/// first run if it never was, refusing a locked level or a vehicle not owned), the level scene
+/// with the autopilot, and its load.
 AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress);
 /// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over).
 AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session);
@@ -55,12 +72,14 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
 AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
                            std::unique_ptr<platform::SavedStore> store = nullptr);
 
-/// "result: completed kind=car level=0 collisions=0 time_left=00:41 coins=+3"
+/// "result: completed kind=car level=0 collisions=0 time_left=00:41 coins=+112 steer=wheel"
 std::string resultLine(const AutoplayResult& result);
 
-/// Every level of every kind with its default vehicle; one row per level on `out`. True when
-/// every level was completed within its clock.
-bool verifyLevels(const platform::EngineConfig& config, std::ostream& out);
+/// Every level of every kind with every vehicle of the kind, each vehicle steering with one of
+/// the three controls in turn so that every level is driven with each control; one row per
+/// run on `out`. With `pictures`, also a top-down picture of each level with the route.
+/// True when every run was completed within its clock without a collision.
+bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {});
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
 /// code (0 completed, 1 failed, 2 a run that could not start). Progress is kept in memory

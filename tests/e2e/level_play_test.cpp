@@ -11,6 +11,7 @@
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/trailer_prefab.h"
+#include "support/autopilot_levels.h"
 #include "support/driving_level.h"
 
 namespace {
@@ -39,12 +40,13 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     const auto result = autopilot::finishAutoplay(t.engine(), session);
     ASSERT_TRUE(result.completed) << result.failure;
     EXPECT_EQ(result.collisions, 0);
-    EXPECT_EQ(result.coins, 3);
+    const int award = testing_support::shippedAward(kind, 0, 0);
+    EXPECT_EQ(result.coins, award);
     EXPECT_EQ(t->scenes().loadCount(), 2) << "the level scene's double load";
 
     // Award, unlock and best time are saved.
     auto& s = t.store();
-    EXPECT_EQ(s.getInt("Coins"), 1403);
+    EXPECT_EQ(s.getInt("Coins"), 1400 + award);
     EXPECT_EQ(s.getInt(game::kindKey(kind, "LevelNum")), 2);
     const float minutes = s.getFloat(game::kindKey(kind, "Minutes", 0));
     const float seconds = s.getFloat(game::kindKey(kind, "Seconds", 0));
@@ -55,7 +57,7 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     platform::Scene& scene = t.scene();
     EXPECT_TRUE(anyObject(scene, "FinishMenu")->activeInHierarchy());
     EXPECT_TRUE(anyObject(scene, "star3")->activeInHierarchy());
-    EXPECT_EQ(anyObject(scene, "FinishScore")->getComponent<platform::Text>()->text, "Awarded Coins : 3");
+    EXPECT_EQ(anyObject(scene, "FinishScore")->getComponent<platform::Text>()->text, "Awarded Coins : " + std::to_string(award));
     EXPECT_FALSE(anyObject(scene, "Controller")->activeInHierarchy());
     platform::GameObject* player = scene.findWithTag("Player");
     ASSERT_NE(player, nullptr);
@@ -65,7 +67,7 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
 
     EXPECT_TRUE(std::regex_match(autopilot::resultLine(result),
                                  std::regex("result: completed kind=(car|bus|truck) level=0 collisions=0 "
-                                            "time_left=\\d\\d:\\d\\d coins=\\+3")))
+                                            "time_left=\\d\\d:\\d\\d coins=\\+" + std::to_string(award) + " steer=wheel")))
         << autopilot::resultLine(result);
 }
 
@@ -222,7 +224,7 @@ TEST(TrailerTest, TruckLevelTowsItsTrailerIntoThePlace)
     testing_support::TestEngine t;
     autopilot::AutoplayRequest request;
     request.kind = VehicleType::Truck;
-    request.level = 2;
+    request.level = 10; // the first trailer level
     const auto session = autopilot::startAutoplay(t.engine(), request, true);
     ASSERT_TRUE(session.level.trailer);
     t.step(3);
@@ -296,6 +298,8 @@ TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
         platform::Log log;
         log.setEcho(false);
         auto store = platform::SavedStore::open(dir / "progress.db", log);
+        // A player's progress: the menus' first run is done.
+        store->setInt("FirstRun", 3);
         store->setInt("BusLevelNum", 1);
         store->setInt("Bus0", 3);
         store->setInt("Coins", 100);
@@ -311,7 +315,7 @@ TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
     platform::Log log;
     log.setEcho(false);
     auto store = platform::SavedStore::open(dir / "progress.db", log);
-    EXPECT_EQ(store->getInt("Coins"), 103);
+    EXPECT_EQ(store->getInt("Coins"), 100 + testing_support::shippedAward(VehicleType::Bus, 0, 0));
     EXPECT_EQ(store->getInt("BusLevelNum"), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
+#include "support/autopilot_levels.h"
 
 namespace menus_test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(FreshInstallTest, SplashToALevelAndBackToTheGarage)
     ASSERT_NE(pilot, nullptr);
     EXPECT_TRUE(runUntil([&] { return pilot->outcome() != autopilot::Autopilot::Outcome::Running; }, 1.0));
     EXPECT_EQ(pilot->outcome(), autopilot::Autopilot::Outcome::Completed);
-    const int award = 3 - pilot->collisions();
+    const int award = testing_support::shippedAward(VehicleType::Car, 0, pilot->collisions());
     EXPECT_EQ(saved("Coins"), 1400 + award);
     EXPECT_EQ(saved("CarLevelNum"), 2);
     EXPECT_GT(t.store().getFloat("CarMinutes0") * 60.0f + t.store().getFloat("CarSeconds0"), 0.0f);

@@ -98,7 +98,7 @@ TEST_F(BadSaves, LevelNumberOutsideTheListPlaysTheNearestLevel)
             store().setInt(key, bad);
             openLevel(kind);
             const int level = store().getInt(key);
-            EXPECT_EQ(level, bad < 0 ? 0 : 9) << "the level played is saved as the choice";
+            EXPECT_EQ(level, bad < 0 ? 0 : testing_support::shippedLevelCount(kind) - 1) << "the level played is saved as the choice";
             EXPECT_NE(playToEnd(), Autopilot::Outcome::Running) << "the level runs to an end";
         }
     }

@@ -37,6 +37,30 @@ void registerAutopilotLevels(platform::Engine& engine)
     }
 }
 
+namespace {
+scenes::LevelSet shippedSet(game::VehicleType kind)
+{
+    std::string error;
+    auto set = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, kind), kind, error);
+    if (!set) throw std::runtime_error(error);
+    return *set;
+}
+} // namespace
+
+scenes::LevelData shippedLevel(game::VehicleType kind, int index)
+{
+    return shippedSet(kind).levels.at(static_cast<std::size_t>(index));
+}
+
+int shippedLevelCount(game::VehicleType kind) { return static_cast<int>(shippedSet(kind).levels.size()); }
+
+int shippedAward(game::VehicleType kind, int index, int collisions)
+{
+    const auto coins = shippedLevel(kind, index).coins;
+    static constexpr int kDefault[] = {3, 2, 1, 0};
+    return coins ? coins->at(static_cast<std::size_t>(collisions)) : kDefault[collisions];
+}
+
 const autopilot::Autopilot* autopilot(platform::Engine& engine)
 {
     return engine.scene().findObjectOfType<autopilot::Autopilot>();
