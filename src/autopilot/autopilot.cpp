@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/saved_values.h"
 #include "platform/strings.h"
 #include "scenes/trailer_prefab.h"
 
@@ -405,8 +406,8 @@ void Autopilot::setSteer(float u)
 {
     mLastSteer = u;
     switch (mInput->controllType) {
-    case 1: turnWheel(u); break;
-    case 2: tilt(u); break;
+    case game::saved(game::ControlMode::SteeringWheel): turnWheel(u); break;
+    case game::saved(game::ControlMode::Tilt): tilt(u); break;
     default: tapArrows(u); break;
     }
 }

@@ -1,12 +1,16 @@
 #include "autopilot/autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <ostream>
 
 #include "autopilot/autopilot.h"
 #include "autopilot/route_picture.h"
+#include "game/first_run.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/strings.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -23,7 +27,7 @@ const char* controlName(Control control)
 {
     switch (control) {
     case Control::Arrows: return "arrows";
-    case Control::Wheel: return "wheel";
+    case Control::SteeringWheel: return "wheel";
     case Control::Tilt: return "tilt";
     }
     return "";
@@ -33,7 +37,7 @@ namespace {
 
 std::optional<Control> controlFromName(const std::string& name)
 {
-    for (auto c : {Control::Arrows, Control::Wheel, Control::Tilt})
+    for (auto c : {Control::Arrows, Control::SteeringWheel, Control::Tilt})
         if (name == controlName(c)) return c;
     return std::nullopt;
 }
@@ -42,27 +46,16 @@ std::optional<Control> controlFromName(const std::string& name)
 Control savedControl(const platform::SavedStore& s)
 {
     const int mode = s.getInt(game::keys::kControll);
-    return mode == 1 ? Control::Wheel : mode == 2 ? Control::Tilt : Control::Arrows;
-}
-
-/// A new install: the same first-run set-up the menus make.
-void writeFirstRun(platform::SavedStore& s)
-{
-    s.setInt("FirstRun", 3);
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
-        s.setInt(game::kindKey(kind, "LevelNum"), 1);
-        s.setInt(game::kindKey(kind, "0"), 3);
-    }
-    s.setInt("AmbientSound", 3);
-    s.setInt("Sea", 3);
-    s.setInt("Coins", 1400);
+    for (auto c : {Control::SteeringWheel, Control::Tilt})
+        if (mode == game::saved(c)) return c;
+    return Control::Arrows;
 }
 
 } // namespace
 
 AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress)
 {
-    using game::kindKey;
+    namespace keys = game::keys;
     AutoplaySession session;
     session.request = request;
     const auto& contentDir = engine.config().contentDir;
@@ -88,28 +81,26 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     }
 
     platform::SavedStore& progress = engine.store();
-    const std::string idKey = kindKey(request.kind, "ID");
     int vehicle = request.vehicle;
+    // A new install (a fresh store, or a folder never played in) gets the menus' first run.
+    game::writeFirstRunDefaults(progress);
+    if (request.control) progress.setInt(keys::kControll, game::saved(*request.control));
     if (freshProgress) {
-        writeFirstRun(progress);
         // The on-screen steering wheel unless asked otherwise: the control a player steers finest with.
-        progress.setInt(game::keys::kControll, static_cast<int>(request.control.value_or(Control::Wheel)));
+        if (!request.control) progress.setInt(keys::kControll, game::saved(Control::SteeringWheel));
         if (vehicle < 0) vehicle = 0;
-        progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
-        progress.setInt(kindKey(request.kind, std::to_string(vehicle)), 3);
+        game::writeInt(progress, keys::levelsUnlocked(request.kind), std::max(1, request.level + 1));
+        game::writeInt(progress, keys::owned(request.kind, vehicle), game::kYes);
     } else {
-        // Someone's progress: play only what its owner could play. A folder never played in
-        // is a new install, set up as the menus would on a first run.
-        if (progress.getInt(game::keys::kFirstRun) != game::keys::kYes) writeFirstRun(progress);
-        if (request.control) progress.setInt(game::keys::kControll, static_cast<int>(*request.control));
-        if (vehicle < 0) vehicle = progress.getInt(idKey);
-        const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
+        // Someone's progress: play only what its owner could play.
+        if (vehicle < 0) vehicle = game::readInt(progress, keys::chosenVehicle(request.kind));
+        const int unlocked = game::readInt(progress, keys::levelsUnlocked(request.kind));
         if (request.level >= unlocked) {
             session.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kind, request.level, unlocked);
             return session;
         }
         if (vehicle >= 0 && vehicle < static_cast<int>(catalog.vehicles.size()) &&
-            progress.getInt(kindKey(request.kind, std::to_string(vehicle))) != 3) {
+            game::readInt(progress, keys::owned(request.kind, vehicle)) != game::kYes) {
             session.error = platform::format("%s %d is not owned in this progress", kind, vehicle);
             return session;
         }
@@ -119,10 +110,10 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
         session.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kind, vehicles, vehicles - 1, vehicle);
         return session;
     }
-    progress.setInt(idKey, vehicle);
-    progress.setInt(kindKey(request.kind, "LevelID"), request.level);
+    game::writeInt(progress, keys::chosenVehicle(request.kind), vehicle);
+    game::writeInt(progress, keys::chosenLevel(request.kind), request.level);
     session.control = savedControl(progress);
-    session.coinsBefore = progress.getInt(game::keys::kCoins);
+    session.coinsBefore = progress.getInt(keys::kCoins);
     session.level = levels->levels[static_cast<std::size_t>(request.level)];
     session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
 
@@ -212,6 +203,8 @@ std::string resultLine(const AutoplayResult& r)
 
 namespace {
 
+constexpr std::array kControls{Control::Arrows, Control::SteeringWheel, Control::Tilt};
+
 std::string verifyRow(const AutoplayResult& r)
 {
     const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
@@ -232,7 +225,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
     bool all = true;
     out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
                             "vehicle", "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+    for (auto kind : game::kVehicleTypes) {
         std::string error;
         const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
         VehicleCatalog catalog;
@@ -253,7 +246,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 request.level = i;
                 request.vehicle = v;
                 // Each vehicle steers with another control, in turn along the levels.
-                request.control = static_cast<Control>((i + v + 1) % 3);
+                request.control = kControls[static_cast<std::size_t>(i + v + 1) % kControls.size()];
                 platform::Engine engine(config);
                 prepared(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));

@@ -7,15 +7,17 @@
 
 #include "autopilot/autopilot.h"
 #include "platform/engine.h"
-#include "progress/save_keys.h"
+#include "game/saved_values.h"
+#include "game/vehicle_type.h"
 #include "scenes/app_options.h"
 #include "scenes/level_data.h"
 #include "scenes/vehicle_data.h"
 
 namespace autopilot {
 
-/// The saved control mode (the "Controll" key): 0 arrows, 1 steering wheel, 2 tilt.
-enum class Control { Arrows = 0, Wheel = 1, Tilt = 2 };
+/// How the autopilot steers: the player's control modes.
+using Control = game::ControlMode;
+/// "arrows", "wheel", "tilt": the names the command line takes.
 const char* controlName(Control control);
 
 struct AutoplayRequest {
@@ -32,7 +34,7 @@ struct AutoplayResult {
     int level = 0;
     std::string levelName;
     std::string vehicleName;
-    Control control = Control::Wheel;
+    Control control = Control::SteeringWheel;
     int collisions = 0;
     std::string timeLeft = "00:00";
     /// Seconds left on the clock, and the clock's length, game time.
@@ -53,7 +55,7 @@ struct AutoplaySession {
     AutoplayRequest request;
     scenes::LevelData level;
     scenes::VehicleSpec vehicle;
-    Control control = Control::Wheel;
+    Control control = Control::SteeringWheel;
     int coinsBefore = 0;
     std::string error;
 };

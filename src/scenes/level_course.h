@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/vehicle_type.h"
 #include "platform/scene/scene.h"
-#include "progress/save_keys.h"
 #include "scenes/art/course_art.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_data.h"
