@@ -33,6 +33,12 @@ const char* controlName(Control control)
     return "";
 }
 
+Control verifyControl(int level, int vehicle)
+{
+    constexpr std::array kControls{Control::Arrows, Control::SteeringWheel, Control::Tilt};
+    return kControls[static_cast<std::size_t>(level + vehicle + 1) % kControls.size()];
+}
+
 namespace {
 
 std::optional<Control> controlFromName(const std::string& name)
@@ -203,8 +209,6 @@ std::string resultLine(const AutoplayResult& r)
 
 namespace {
 
-constexpr std::array kControls{Control::Arrows, Control::SteeringWheel, Control::Tilt};
-
 std::string verifyRow(const AutoplayResult& r)
 {
     const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
@@ -245,8 +249,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 request.kind = kind;
                 request.level = i;
                 request.vehicle = v;
-                // Each vehicle steers with another control, in turn along the levels.
-                request.control = kControls[static_cast<std::size_t>(i + v + 1) % kControls.size()];
+                request.control = verifyControl(i, v);
                 platform::Engine engine(config);
                 prepared(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));

@@ -20,6 +20,10 @@ using Control = game::ControlMode;
 /// "arrows", "wheel", "tilt": the names the command line takes.
 const char* controlName(Control control);
 
+/// The control --verify-levels proves vehicle `vehicle` of level `level` with: each vehicle of
+/// a level another, in turn along the levels, so every level is driven with each control.
+Control verifyControl(int level, int vehicle);
+
 struct AutoplayRequest {
     game::VehicleType kind = game::VehicleType::Car;
     int level = 0;
