@@ -234,6 +234,7 @@ void Autopilot::watchLevel()
         if (count != mCollisions && engine().devMode()) {
             const Vec2 p = position();
             log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", count, p.x, p.y));
+
         }
         mCollisions = count;
     }
