@@ -81,7 +81,8 @@ void CarSelect::BuyCar()
     const int price = Values.at(static_cast<std::size_t>(ID));
     const int coins = s.getInt(keys::kCoins);
     if (price > coins) {
-        Shop->setActive(true);
+        if (coinShop) coinShop->Open(price);
+        else Shop->setActive(true);
         return;
     }
     s.setInt(*owned, kYes);

@@ -5,6 +5,7 @@
 
 #include "menus/car_rings.h"
 #include "menus/car_select.h"
+#include "menus/coin_shop.h"
 #include "menus/color_loader.h"
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
@@ -20,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "progress/parking_manager.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/vehicle_model.h"
@@ -58,6 +60,17 @@ int levelCount(const std::filesystem::path& contentDir, VehicleType kind)
     const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
     if (!levels || levels->levels.empty()) return kDefaultLevelCount;
     return static_cast<int>(levels->levels.size());
+}
+
+std::vector<game::CoinShop::LevelAward> levelAwards(const std::filesystem::path& contentDir, VehicleType kind)
+{
+    std::vector<game::CoinShop::LevelAward> out;
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
+    if (!levels) return out;
+    const game::ParkingManager defaults;
+    for (const LevelData& l : levels->levels) out.push_back({l.name, l.coins ? (*l.coins)[0] : defaults.CollisionScore0});
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,9 +318,13 @@ void buildGarage(Scene& scene, VehicleType kind)
     GameObject& shop = shopCover.gameObject();
     GameObject& shopBox = ui::panel(shop, "Box", ui::at({0.5f, 0.5f}, {0, 0}, {620, 320})).gameObject();
     ui::text(shopBox, "Title", "COIN SHOP", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {0, 56}}, 36).bold = true;
-    ui::text(shopBox, "Message", "Not enough coins.\nPark well in the levels to earn more.",
-             ui::at({0.5f, 0.5f}, {0, 10}, {560, 120}), 28);
-    bindHide(ui::button(shopBox, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 50}, {200, 64}), pal::kAccept, 28), shop);
+    auto& shopMessage = ui::text(shopBox, "Message", "Not enough coins.\nPark well in the levels to earn more.",
+                                 ui::at({0.5f, 0.5f}, {0, 4}, {580, 170}), 24);
+    bindHide(ui::button(shopBox, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 44}, {200, 60}), pal::kAccept, 28), shop);
+    auto& coinShop = shop.addComponent<game::CoinShop>();
+    coinShop.vehicleType = kind;
+    coinShop.message = shopMessage;
+    coinShop.levels = levelAwards(scene.engine().config().contentDir, kind);
     shop.setActive(false);
 
     // Paint.
@@ -364,6 +381,7 @@ void buildGarage(Scene& scene, VehicleType kind)
             rim.onClick.add([rimShop, i] { rimShop->SelectRing(i); });
         }
         sport.Shop = shop;
+        sport.coinShop = coinShop;
         auto& rimsClose = ui::button(rimsPanel, "RimsClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
         bindHide(rimsClose, rimsPanel);
         rimsClose.onClick.add(camera, &game::GarageCamera::DeActivateTarget);
@@ -379,6 +397,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     selectComponent.point = room.point->transform();
     selectComponent.Lock = lockMarker.gameObject();
     selectComponent.Shop = shop;
+    selectComponent.coinShop = coinShop;
     selectComponent.Buy = buyButton.gameObject();
     selectComponent.TotalScore = coinsText;
     selectComponent.CarValue = priceText;
