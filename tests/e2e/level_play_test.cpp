@@ -321,3 +321,35 @@ TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
 }
 
 } // namespace
+
+// A folder never played in is a new install: the run gets the menus' first run and plays
+// level 0; a folder in use by another copy is played in memory the same way (and kept as it
+// was), not refused as if level 0 were locked. The first-run control, the arrows, parks too.
+TEST(AutoplayCommandTest, ANewOrBusyFolderPlaysLevelZeroAsANewInstall)
+{
+    testing_support::TempDir dir;
+    scenes::AppOptions options;
+    options.autoplay = true;
+    options.kind = "car";
+    options.dataDir = dir / "new";
+    platform::EngineConfig config;
+    config.contentDir = VELMORA_SOURCE_DATA_DIR;
+    std::ostringstream out;
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0) << out.str();
+    EXPECT_NE(out.str().find("result: completed kind=car level=0 collisions=0"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("steer=arrows"), std::string::npos) << "the first run's control: " << out.str();
+    {
+        platform::Log log;
+        log.setEcho(false);
+        auto store = platform::SavedStore::open(options.dataDir / "progress.db", log);
+        EXPECT_EQ(store->getInt("CarLevelNum"), 2) << "the new install's progress is kept";
+
+        // Busy: this store holds the folder while another copy plays it.
+        options.level = 1;
+        std::ostringstream busy;
+        EXPECT_EQ(autopilot::runAutopilotCommand(options, config, busy), 2) << "level 1 is locked in a new install";
+        options.level = 0;
+        EXPECT_EQ(autopilot::runAutopilotCommand(options, config, busy), 0) << busy.str();
+        EXPECT_NE(busy.str().find("result: completed kind=car level=0"), std::string::npos) << busy.str();
+    }
+}
