@@ -21,12 +21,13 @@ namespace {
 /// approach speed (m/s), the braking it plans with (m/s²) and the forward look-ahead (m).
 struct Driving {
     float cruise, reverse, approach, braking, lookahead;
+    float turn; // through a sharp bend of the route
 };
 float wheelbaseOf(const VehicleSpec& v) { return v.frontZ - v.rearZ; }
 Driving drivingFor(const VehicleSpec& v)
 {
-    if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f};
-    return {4.5f, 1.6f, 0.9f, 1.0f, std::max(6.0f, 0.9f * wheelbaseOf(v) + 3.0f)};
+    if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f, 2.5f};
+    return {4.5f, 1.6f, 0.9f, 1.0f, std::max(6.0f, 0.9f * wheelbaseOf(v) + 3.0f), 2.0f};
 }
 /// In reverse the look-ahead is shorter: the steered wheels trail, so a long one cuts corners.
 float reverseLookahead(const VehicleSpec& v) { return 0.8f * wheelbaseOf(v) + 1.0f; }
@@ -43,6 +44,8 @@ constexpr float kRouteTail = 30.0f; // each leg runs on past its end, for the lo
 constexpr int kMostAdjustments = 6;
 /// Sideways acceleration the pilot allows itself in turns, m/s²: the tyres keep their grip.
 constexpr float kCornerAcceleration = 1.8f;
+/// A bend of the route this sharp (degrees) is taken at the kind's turning speed.
+constexpr float kSharpBend = 45.0f;
 /// Parked within this much along the place counts as centred enough to wait for the hold.
 constexpr float kAlongSlack = 0.3f;
 
@@ -345,10 +348,31 @@ void Autopilot::follow()
     const float cruise = back ? d.reverse : d.cruise;
     float wanted = std::min(cruise, std::sqrt(2.0f * d.braking * std::max(0.0f, toGo - 0.5f)) + d.approach);
     wanted = std::min(wanted, mCornerSpeed);
+    wanted = std::min(wanted, cornerAhead(pts, end, d.braking, d.turn));
     wanted = std::max(wanted, d.approach);
     holdSpeed(wanted);
     const float stopping = travel * travel / (2.0f * 2.0f * d.braking);
     if (toGo <= stopping + 0.1f) enter(last ? Phase::Settling : Phase::Changing);
+}
+
+float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, float braking, float turnSpeed) const
+{
+    // The sharpest bend ahead within braking reach sets the speed now, so the vehicle is slow
+    // enough by the time it gets there.
+    float limit = 100.0f;
+    const Vec2 p = position();
+    float distance = 0.0f;
+    Vec2 from = p;
+    for (std::size_t k = mSegment + 1; k < end && distance < 40.0f; ++k) {
+        distance += glm::length(pts[k] - from);
+        from = pts[k];
+        const Vec2 in = glm::normalize(pts[k] - pts[k - 1] + Vec2(1e-6f));
+        const Vec2 out = glm::normalize(pts[k + 1] - pts[k] + Vec2(1e-6f));
+        const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)) * platform::kRadToDeg;
+        if (turn < kSharpBend) continue;
+        limit = std::min(limit, std::sqrt(turnSpeed * turnSpeed + 2.0f * braking * std::max(0.0f, distance - 2.0f)));
+    }
+    return limit;
 }
 
 void Autopilot::adjust()

@@ -63,6 +63,8 @@ private:
     void watchLevel();
     void drive(float dt);
     void follow();
+    /// Speed (m/s) that lets the vehicle brake to `turnSpeed` before the next sharp bend of `pts`.
+    float cornerAhead(const std::vector<platform::Vec2>& pts, std::size_t end, float braking, float turnSpeed) const;
     void adjust();
     void enter(Phase p);
     /// The place's centre line for a correcting move forward or backwards.
