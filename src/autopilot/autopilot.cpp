@@ -21,13 +21,15 @@ namespace {
 /// approach speed (m/s), the braking it plans with (m/s²) and the forward look-ahead (m).
 struct Driving {
     float cruise, reverse, approach, braking, lookahead;
-    float turn; // through a sharp bend of the route
+    float turn;           // through a sharp bend of the route
+    float finalLookahead; // over the last vehicle lengths before the place
 };
 float wheelbaseOf(const VehicleSpec& v) { return v.frontZ - v.rearZ; }
 Driving drivingFor(const VehicleSpec& v)
 {
-    if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f, 2.5f};
-    return {4.5f, 1.6f, 0.9f, 1.0f, std::max(6.0f, 0.9f * wheelbaseOf(v) + 3.0f), 2.0f};
+    if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f, 2.5f, 3.0f};
+    return {4.5f, 1.6f, 0.9f, 1.0f, std::max(6.0f, 0.9f * wheelbaseOf(v) + 3.0f), 2.0f,
+            std::max(4.0f, 0.6f * wheelbaseOf(v) + 2.0f)};
 }
 /// In reverse the look-ahead is shorter: the steered wheels trail, so a long one cuts corners.
 float reverseLookahead(const VehicleSpec& v) { return 0.8f * wheelbaseOf(v) + 1.0f; }
@@ -44,6 +46,8 @@ constexpr float kRouteTail = 30.0f; // each leg runs on past its end, for the lo
 constexpr int kMostAdjustments = 6;
 /// Sideways acceleration the pilot allows itself in turns, m/s²: the tyres keep their grip.
 constexpr float kCornerAcceleration = 1.8f;
+/// Within this many vehicle lengths of the place the final look-ahead applies.
+constexpr float kSettleLengths = 2.0f;
 /// A bend of the route this sharp (degrees) is taken at the kind's turning speed.
 constexpr float kSharpBend = 45.0f;
 /// Parked within this much along the place counts as centred enough to wait for the hold.
@@ -157,6 +161,7 @@ bool Autopilot::findVehicle()
         if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<game::ParkingManager>();
     if (!mCollisionText)
         if (platform::GameObject* t = scene().find("CollisionCount")) mCollisionText = t->getComponent<platform::Text>();
+    if (!mOutOfTerrain) mOutOfTerrain = scene().findIncludingInactive("Outofterrain");
     if (!mVehicle) {
         if (platform::GameObject* player = scene().findWithTag("Player")) {
             mVehicle = player->transform();
@@ -196,6 +201,8 @@ PlaceOffset Autopilot::measure() const
     const Vec2 d = position() - level.parkPlace.pose.position;
     return {glm::dot(d, across), glm::dot(d, along), platform::deltaAngle(level.parkPlace.pose.heading, headingOf(forward()))};
 }
+
+bool Autopilot::towing() const { return level.trailer; }
 
 bool Autopilot::parked() const { return mManager && mManager->tFront && mManager->tBack; }
 
@@ -254,7 +261,7 @@ void Autopilot::watchLevel()
     } else if (!mManager->enabled()) {
         mOutcome = Outcome::Failed;
         mFailure = "time out";
-    } else if (scene().find("Outofterrain")) {
+    } else if (mOutOfTerrain && mOutOfTerrain->activeInHierarchy()) {
         mOutcome = Outcome::Failed;
         mFailure = "out of terrain";
     }
@@ -299,7 +306,9 @@ void Autopilot::drive(float dt)
         const float ahead = mAdjustBack ? e : -e; // metres still to go
         setBrake(false);
         setReverse(mAdjustBack);
-        pursue(mLine, mLineSegment, mAdjustBack, reverseLookahead(vehicle));
+        // A trailer backed with the wheel turned folds: back it straight, steer on the way in.
+        if (mAdjustBack && towing()) setSteer(0.0f);
+        else pursue(mLine, mLineSegment, mAdjustBack, reverseLookahead(vehicle));
         const float v = std::fabs(speed());
         const float wanted = std::clamp(0.8f * ahead, 0.35f, 1.0f);
         setThrottle(v < wanted && mPhaseTime > 0.2f);
@@ -337,7 +346,11 @@ void Autopilot::follow()
     const std::vector<Vec2> pts = withTail(leg);
     const std::size_t end = leg.points.size() - 1;
     const float travel = back ? -speed() : speed();
-    const float lookahead = back ? reverseLookahead(vehicle) : d.lookahead + 0.4f * std::max(0.0f, travel);
+    // Near the place a shorter look-ahead takes out the last of the offset across it.
+    const float toPlace = last ? remaining(pts, mSegment, position(), end) : 1e9f;
+    const bool settle = toPlace < kSettleLengths * vehicle.length;
+    const float forwardLookahead = settle ? d.finalLookahead : d.lookahead;
+    const float lookahead = back ? reverseLookahead(vehicle) : forwardLookahead + 0.4f * std::max(0.0f, travel);
     setBrake(false);
     setReverse(back);
     pursue(pts, mSegment, back, lookahead);

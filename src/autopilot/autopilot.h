@@ -84,6 +84,7 @@ private:
     void setReverse(bool on);
     void releaseAll();
     bool parked() const;
+    bool towing() const;
 
     // Geometry of the run, on the ground plane (x, z).
     platform::Vec2 position() const;
@@ -98,6 +99,7 @@ private:
     platform::Ref<platform::Rigidbody> mBody;
     platform::Ref<game::CarController> mController;
     platform::Ref<platform::Text> mCollisionText;
+    platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
 
     std::vector<Leg> mRoute;
     std::size_t mLeg = 0;

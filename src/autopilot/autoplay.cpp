@@ -149,10 +149,11 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
 
     // A level without a clock still ends: give it five minutes.
     const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
-    const Autopilot* pilot = nullptr;
+    platform::Ref<Autopilot> pilot;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
         engine.step(1.0 / 60.0);
-        pilot = engine.scene().findObjectOfType<Autopilot>();
+        // Found again only when a scene load replaced it.
+        if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
         if (!pilot) {
             if (engine.scenes().hasPendingLoad()) continue;
             break;

@@ -22,6 +22,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "progress/parking_manager.h"
+#include "scenes/ads_object.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/vehicle_model.h"
@@ -258,6 +259,8 @@ void buildGarage(Scene& scene, VehicleType kind)
 {
     const GarageKind& info = garageKind(kind);
     const float size = viewScale(kind);
+    // A garage is a start scene too: it brings the ad manager when none survives from before.
+    makeAdsObject(scene);
     dayLook(scene);
     sun(scene, {55, -35, 0}, 0.8f);
     const Showroom room = showroom(scene, size);
@@ -419,9 +422,11 @@ void buildGarage(Scene& scene, VehicleType kind)
 
     // ---- Level panel.
     const int levels = std::max(1, levelCount(scene.engine().config().contentDir, kind));
-    const int columns = 5;
+    // Two rows of up to ten: the panel stays clear of the banner whatever the kind's count.
+    const int columns = std::clamp((levels + 1) / 2, 5, 10);
     const int rows = (levels + columns - 1) / columns;
     const float cell = std::min(112.0f, 430.0f / static_cast<float>(rows));
+    const float pitch = 800.0f / static_cast<float>(columns);
     auto& levelPanel = ui::panel(canvas, "LevelSelectMenu", ui::at({0.5f, 0.5f}, {0, -10}, {900, 150 + cell * static_cast<float>(rows) + 90}));
     ui::text(levelPanel.gameObject(), "Title", "SELECT LEVEL - " + info.title,
              {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
@@ -431,10 +436,10 @@ void buildGarage(Scene& scene, VehicleType kind)
     levelSelect.CarSelectMenu = vehiclePanel;
     Ref<game::LevelSelect> levelRef(levelSelect);
     for (int i = 0; i < levels; ++i) {
-        const float x = (static_cast<float>(i % columns) - 2.0f) * 160.0f;
+        const float x = (static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * pitch;
         const float y = -100.0f - cell * 0.5f - cell * static_cast<float>(i / columns);
         auto& levelButton = ui::button(levelPanel.gameObject(), "Level" + std::to_string(i), "",
-                                       ui::at({0.5f, 1}, {x, y}, {140, cell - 12}), pal::kButton);
+                                       ui::at({0.5f, 1}, {x, y}, {pitch - 12, cell - 12}), pal::kButton);
         ui::text(levelButton.gameObject(), "Number", std::to_string(i + 1), {{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                  cell * 0.36f).bold = true;
         auto& best = ui::text(levelButton.gameObject(), "BestTime", "00:00", {{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},

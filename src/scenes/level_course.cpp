@@ -18,6 +18,7 @@
 #include "progress/parking_fit.h"
 #include "progress/parking_manager.h"
 #include "progress/trigger_front_back.h"
+#include "scenes/knockable_cone.h"
 
 namespace scenes {
 
@@ -90,7 +91,9 @@ void addCone(const Builder& b, GameObject& parent, const ObstacleData& o, const 
 {
     GameObject& go = b.at(name, parent, o.pose);
     art::cone(go, kConeRadius, kConeHeight, b.look);
-    solid(go, {2 * kConeRadius, kConeHeight, 2 * kConeRadius}, {0, kConeHeight / 2, 0});
+    // Only cones move; the other pieces stay solid.
+    makeKnockableCone(b.scene, go, kConeRadius, kConeHeight);
+    go.addComponent<game::CollisionItem>();
 }
 
 void addPillar(const Builder& b, GameObject& parent, const ObstacleData& o, const std::string& name)
