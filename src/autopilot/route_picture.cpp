@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/screen.h"
 #include "platform/window/window_app.h"
 
 namespace autopilot {
@@ -19,6 +20,17 @@ namespace {
 constexpr float kStripWidth = 0.3f;  // metres: readable from high above
 constexpr float kStripLift = 0.06f;  // over the paint
 constexpr float kFrame = 1.08f;      // the course fills the picture with a small border
+constexpr int kPictureWidth = 800, kPictureHeight = 450;
+
+/// Asks for the picture's size once the window is up: small enough that sixty pictures sit in
+/// the docs.
+class PictureSize final : public platform::Component {
+public:
+    void update() override
+    {
+        if (screen().width() != kPictureWidth) screen().setResolution(kPictureWidth, kPictureHeight, false);
+    }
+};
 
 void drawLeg(platform::Scene& scene, const Leg& leg, const scenes::LevelData& level, const platform::MaterialPtr& paint)
 {
@@ -65,8 +77,9 @@ bool takeRoutePicture(platform::Engine& engine, const std::filesystem::path& fil
     camera->transform().setPosition({centre.x, height, centre.y});
     camera->transform().setEulerAngles({90.0f, 0.0f, 0.0f});
 
+    scene.createObject("PictureSize").addComponent<PictureSize>();
     platform::window::RunOptions run;
-    run.frames = 1;
+    run.frames = 2;
     run.screenshot = file.string();
     run.offscreen = true;
     return platform::window::runInWindow(engine, run) == 0;

@@ -442,13 +442,15 @@ void buildGarage(Scene& scene, VehicleType kind)
                                        ui::at({0.5f, 1}, {x, y}, {pitch - 12, cell - 12}), pal::kButton);
         ui::text(levelButton.gameObject(), "Number", std::to_string(i + 1), {{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                  cell * 0.36f).bold = true;
+        // Small print fits the button's width: five or six characters.
+        const float small = std::min(cell * 0.2f, (pitch - 12) * 0.22f);
         auto& best = ui::text(levelButton.gameObject(), "BestTime", "00:00", {{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                              cell * 0.2f);
+                              small);
         best.color = pal::kGold;
         levelSelect.bestTime.push_back(best);
         auto& lock = ui::panel(levelButton.gameObject(), "Lock", ui::fill(), {0.02f, 0.02f, 0.04f, 0.78f}, 12);
         lock.raycastTarget = false;
-        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), cell * 0.2f).color = {0.8f, 0.8f, 0.85f, 1};
+        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
     }
