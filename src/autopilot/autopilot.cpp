@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/saved_values.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/strings.h"
 #include "scenes/trailer_prefab.h"
 
@@ -46,6 +47,12 @@ constexpr float kRouteTail = 30.0f; // each leg runs on past its end, for the lo
 constexpr int kMostAdjustments = 6;
 /// Sideways acceleration the pilot allows itself in turns, m/s²: the tyres keep their grip.
 constexpr float kCornerAcceleration = 1.8f;
+/// Backing a trailer: the look-ahead on its axle (m), the hitch angle it may ask for (rad,
+/// leaving steering in hand before the jack-knife) and how fast the hitch angle is brought to
+/// the wanted one (per metre backed).
+constexpr float kTrailerLookahead = 5.0f;
+constexpr float kMostHitchAngle = 0.7f;
+constexpr float kHitchRate = 1.2f;
 /// Within this many vehicle lengths of the place the final look-ahead applies.
 constexpr float kSettleLengths = 2.0f;
 /// A bend of the route this sharp (degrees) is taken at the kind's turning speed.
@@ -306,9 +313,7 @@ void Autopilot::drive(float dt)
         const float ahead = mAdjustBack ? e : -e; // metres still to go
         setBrake(false);
         setReverse(mAdjustBack);
-        // A trailer backed with the wheel turned folds: back it straight, steer on the way in.
-        if (mAdjustBack && towing()) setSteer(0.0f);
-        else pursue(mLine, mLineSegment, mAdjustBack, reverseLookahead(vehicle));
+        pursue(mLine, mLineSegment, mAdjustBack, reverseLookahead(vehicle));
         const float v = std::fabs(speed());
         const float wanted = std::clamp(0.8f * ahead, 0.35f, 1.0f);
         setThrottle(v < wanted && mPhaseTime > 0.2f);
@@ -414,8 +419,51 @@ void Autopilot::adjust()
     enter(Phase::Adjusting);
 }
 
+void Autopilot::backTrailer(const std::vector<Vec2>& points, std::size_t& from)
+{
+    // Two loops: pure pursuit on the trailer's axle gives the trailer's wanted curvature, which
+    // needs a hitch angle; the wheel then steers the hitch angle to it (it decays at a set rate
+    // per metre backed), never past what still leaves steering in hand.
+    const auto* hitch = scene().findObjectOfType<scenes::TowHitch>();
+    if (!hitch || !hitch->towed) return;
+    const platform::Transform& trailer = hitch->towed->transform();
+    float axleZ = 0.0f;
+    int wheels = 0;
+    for (const auto* w : trailer.gameObject().getComponentsInChildren<platform::WheelCollider>()) {
+        axleZ += w->transform().localPosition().z;
+        ++wheels;
+    }
+    if (wheels > 0) axleZ /= static_cast<float>(wheels);
+    const float l1 = wheelbaseOf(vehicle);
+    const float m1 = vehicle.rearZ - hitch->towPoint.z;          // rear axle to the tow point
+    const float l2 = std::max(1.0f, hitch->hitchPoint.z - axleZ); // drawbar eye to the trailer's axle
+    const Vec3 t3 = trailer.forward();
+    const Vec2 trailerFwd = glm::normalize(Vec2(t3.x, t3.z) + Vec2(1e-6f));
+    const Vec3 p3 = trailer.transformPoint({0.0f, 0.0f, axleZ});
+    const Vec2 axle{p3.x, p3.z};
+
+    advance(points, from, axle, points.size() - 1);
+    const Vec2 target = pointAhead(points, from, axle, kTrailerLookahead);
+    const Vec2 towards = target - axle;
+    const float alpha = platform::deltaAngle(headingOf(-trailerFwd), headingOf(towards)) * platform::kDegToRad;
+    const float kappa = -2.0f * std::sin(alpha) / std::max(1.0f, glm::length(towards)); // forward sense
+    const float phiRef = std::clamp(std::atan(kappa * l2) + std::asin(std::clamp(kappa * m1 / std::sqrt(1.0f + kappa * kappa * l2 * l2), -1.0f, 1.0f)),
+                                    -kMostHitchAngle, kMostHitchAngle);
+    const float phi = platform::deltaAngle(headingOf(trailerFwd), headingOf(forward())) * platform::kDegToRad;
+    const float tanDelta = l1 * (std::sin(phi) / l2 + kHitchRate * (phi - phiRef)) / (1.0f + (m1 / l2) * std::cos(phi));
+    const float delta = std::atan(tanDelta) * platform::kRadToDeg;
+    const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
+                                                                              : mController->MaxSteerInput);
+    mCornerSpeed = 100.0f;
+    setSteer(std::clamp(delta / limit, -1.0f, 1.0f));
+}
+
 void Autopilot::pursue(const std::vector<Vec2>& points, std::size_t& from, bool backwards, float lookahead)
 {
+    if (backwards && towing()) {
+        backTrailer(points, from);
+        return;
+    }
     const Vec2 reference = rearAxle();
     advance(points, from, reference, points.size() - 1);
     const Vec2 target = pointAhead(points, from, reference, lookahead);

@@ -71,6 +71,8 @@ private:
     void lineFor(bool backwards);
     /// Steers the rear axle after the look-ahead point on `points` (from segment `from` on).
     void pursue(const std::vector<platform::Vec2>& points, std::size_t& from, bool backwards, float lookahead);
+    /// Backing with a trailer: steers the trailer's axle after `points` through the hitch angle.
+    void backTrailer(const std::vector<platform::Vec2>& points, std::size_t& from);
     /// Holds `wanted` m/s in the direction of travel.
     void holdSpeed(float wanted);
     /// Steering -1..1 through the player's control: the wheel, the tilt or the arrows.
