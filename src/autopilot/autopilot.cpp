@@ -59,6 +59,8 @@ constexpr float kSettleLengths = 2.0f;
 constexpr float kSharpBend = 45.0f;
 /// Parked within this much along the place counts as centred enough to wait for the hold.
 constexpr float kAlongSlack = 0.3f;
+/// A parked vehicle further than this from the centre along the place creeps towards it.
+constexpr float kCentredAlong = 0.6f;
 
 float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
 Vec2 alongHeading(float degrees)
@@ -301,7 +303,8 @@ void Autopilot::drive(float dt)
         setThrottle(false);
         setSteer(0.0f);
         setBrake(true);
-        if (parked()) {
+        // Parked is enough; parked near the centre is what a good driver leaves.
+        if (parked() && (std::fabs(mOffset.along) <= kCentredAlong || mAdjustments >= kMostAdjustments)) {
             enter(Phase::Holding);
         } else if (mStillTime > kStillSeconds) {
             adjust();
