@@ -43,7 +43,7 @@ constexpr float kDockHeight = 1.2f, kDockDepth = 3.0f;
 constexpr float kRampThickness = 0.4f, kRampWallHeight = 0.9f, kRampWallThickness = 0.25f;
 /// The fall volume round a deck's open edges: outside the edge, from just above the ground to
 /// below the deck's top, so a vehicle on the deck never touches it and one going over does.
-constexpr float kFallDepth = 0.6f, kFallBottom = 0.3f, kFallBelowTop = 0.35f;
+constexpr float kFallDepth = 1.5f, kFallBottom = 0.3f, kFallBelowTop = 0.35f;
 /// The painted lines of a place or bay; the middle of the line is the edge of the place.
 constexpr float kLineWidth = 0.12f;
 constexpr float kPlaceTriggerHeight = 2.5f;

@@ -182,3 +182,36 @@ TEST(ParkingFitTrailerTest, TheTrailerMustStandInItsOwnPlace)
 }
 
 } // namespace
+
+namespace {
+
+// A deck is driven on like the ground, and going over its open edge is a fall that ends the
+// run as leaving the course does (the level's own proof drives up its ramp without one).
+TEST(DeckTest, DrivingOffTheDeckIsAFall)
+{
+    constexpr int kRampLevel = 15;
+    const scenes::LevelData level = testing_support::shippedLevel(VehicleType::Car, kRampLevel);
+    ASSERT_FALSE(level.decks.empty());
+    const scenes::DeckData& deck = level.decks.front();
+    testing_support::DrivingLevel l(VehicleType::Car);
+    l.open(kRampLevel, 1);
+    auto terrainPanel = [&] { return l.isActive("Outofterrain"); };
+
+    // On the deck, well inside its edges: it stands there.
+    platform::GameObject& car = l.player();
+    car.transform().setPositionAndRotation({deck.pose.position.x, deck.height + 0.6f, deck.pose.position.y},
+                                           platform::quatFromEuler({0, 90, 0}));
+    l.seconds(1.5);
+    EXPECT_NEAR(car.transform().position().y, deck.height, 0.5f) << "the deck holds the car up";
+    EXPECT_FALSE(terrainPanel());
+
+    // Over the side edge: it falls, and the run ends.
+    car.transform().setPositionAndRotation({deck.pose.position.x + deck.size.x / 2 + 1.2f, deck.height + 0.6f,
+                                            deck.pose.position.y},
+                                           platform::quatFromEuler({0, 90, 0}));
+    l.seconds(1.5);
+    EXPECT_LT(car.transform().position().y, deck.height - 0.2f) << "nothing holds it up past the edge";
+    EXPECT_TRUE(terrainPanel()) << "leaving the deck is a fall";
+}
+
+} // namespace
