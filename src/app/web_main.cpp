@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/autoplay.h"
 #include "platform/engine.h"
 #include "platform/window/browser_app.h"
 #include "scenes/app_options.h"
@@ -27,6 +28,6 @@ int main(int argc, char** argv)
     // No log file: the page's console is the log, and a file in the browser's storage would
     // only grow with every visit.
     auto engine = std::make_unique<platform::Engine>(config);
-    scenes::startGame(*engine, options);
+    scenes::startGame(*engine, options, options.autopilot ? autopilot::registerPilotedLevels : nullptr);
     return platform::window::runInBrowser(std::move(engine));
 }

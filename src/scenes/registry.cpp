@@ -4,7 +4,6 @@
 
 #include "platform/engine.h"
 #include "scenes/app_options.h"
-#include "scenes/autopilot.h"
 #include "scenes/demo_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
@@ -50,7 +49,8 @@ std::vector<std::string> sceneNames()
     return names;
 }
 
-void startGame(platform::Engine& engine, const AppOptions& options)
+void startGame(platform::Engine& engine, const AppOptions& options,
+               const std::function<void(platform::Engine&)>& extraScenes)
 {
     const auto& config = engine.config();
     engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
@@ -58,7 +58,7 @@ void startGame(platform::Engine& engine, const AppOptions& options)
     platform::applySettings(engine);
 
     registerScenes(engine);
-    if (options.autopilot) registerPilotedLevels(engine);
+    if (extraScenes) extraScenes(engine);
     engine.scenes().loadScene(options.scene);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::vector<std::string> sceneNames();
 /// The game as a window or a page starts it: the store in the engine's data folder, the
 /// settings, every scene (with the autopilot when asked) and the load of the first scene
 /// (`options` as parseOptions checked them).
-void startGame(platform::Engine& engine, const AppOptions& options);
+/// `extraScenes` registers scenes of the caller's own over the game's (the autopilot's levels)
+/// before the first scene loads.
+void startGame(platform::Engine& engine, const AppOptions& options,
+               const std::function<void(platform::Engine&)>& extraScenes = {});
 
 } // namespace scenes
