@@ -8,7 +8,7 @@
 #include "platform/stop_signals.h"
 #include "platform/window/window_app.h"
 #include "scenes/app_options.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/registry.h"
 
 int main(int argc, char** argv)
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     config.dataDir = options.dataDir.empty() ? scenes::defaultDataDir() : options.dataDir;
     config.contentDir = options.contentDir.empty() ? scenes::defaultContentDir(argv[0]) : options.contentDir;
     config.devMode = options.dev;
-    if (options.autoplay || options.verifyLevels) return scenes::runAutopilotCommand(options, config, std::cout);
+    if (options.autoplay || options.verifyLevels) return autopilot::runAutopilotCommand(options, config, std::cout);
     // Before the engine, so that it goes after it: a stop signal then always ends in the exit
     // path, where the store saves what it still holds.
     const platform::StopSignals stopSignals;

@@ -26,6 +26,10 @@ struct AppOptions {
     std::string kind = "car";
     int level = 0;
     int vehicle = -1;
+    /// The control the autopilot steers with: "arrows", "wheel", "tilt"; empty: the saved one.
+    std::string control;
+    /// --verify-levels: a top-down picture of each level with the autopilot's route, here.
+    std::filesystem::path pictures;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.
