@@ -189,16 +189,16 @@ void BM_LevelFrameHeadless(benchmark::State& state)
     const auto kind = static_cast<VehicleType>(state.range(0));
     platform::Engine engine(configFor(VELMORA_SOURCE_DATA_DIR));
     platform::applySettings(engine);
-    platform::Ref<scenes::Autopilot> pilot;
+    platform::Ref<autopilot::Autopilot> pilot;
     auto begin = [&] {
-        scenes::AutoplayRequest request;
+        autopilot::AutoplayRequest request;
         request.kind = kind;
         request.vehicle = 0;
-        const auto session = scenes::startAutoplay(engine, request, true);
+        const auto session = autopilot::startAutoplay(engine, request, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
         // Past the double load, the vehicle under way.
         for (int i = 0; i < 60 || engine.scenes().hasPendingLoad(); ++i) engine.step(kFrame);
-        pilot = engine.scene().findObjectOfType<scenes::Autopilot>();
+        pilot = engine.scene().findObjectOfType<autopilot::Autopilot>();
     };
     begin();
     std::vector<double> frameMs;
@@ -208,7 +208,7 @@ void BM_LevelFrameHeadless(benchmark::State& state)
         const auto t0 = Clock::now();
         engine.step(kFrame);
         frameMs.push_back(msSince(t0));
-        if (!pilot || pilot->outcome() != scenes::Autopilot::Outcome::Running) {
+        if (!pilot || pilot->outcome() != autopilot::Autopilot::Outcome::Running) {
             state.PauseTiming();
             begin();
             state.ResumeTiming();

@@ -10,7 +10,8 @@
 
 #include "bench_support.h"
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/level_data.h"
 
 namespace bench_support {
@@ -92,20 +93,20 @@ public:
 
     PlayStats play(game::VehicleType kind, int level)
     {
-        scenes::AutoplayRequest request;
+        autopilot::AutoplayRequest request;
         request.kind = kind;
         request.level = level;
         request.vehicle = 0;
         const auto t0 = Clock::now();
         const double cpu0 = threadCpuSeconds();
         const double gameBefore = mEngine.time().time();
-        const scenes::AutoplaySession session = scenes::startAutoplay(mEngine, request, true);
+        const autopilot::AutoplaySession session = autopilot::startAutoplay(mEngine, request, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
         const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + kOvertimeSeconds;
 
         PlayStats s;
         s.levels = 1;
-        platform::Ref<scenes::Autopilot> pilot;
+        platform::Ref<autopilot::Autopilot> pilot;
         for (int frame = 0; frame < static_cast<int>(limit / kFrame); ++frame) {
             const int loadsBefore = mEngine.scenes().loadCount();
             const double physicsBefore = mEngine.physicsSeconds();
@@ -120,17 +121,17 @@ public:
                 ++s.playFrames;
             }
             // Found again only after a load replaced it (the level scene loads twice).
-            if (!pilot) pilot = mEngine.scene().findObjectOfType<scenes::Autopilot>();
+            if (!pilot) pilot = mEngine.scene().findObjectOfType<autopilot::Autopilot>();
             if (!pilot) {
                 if (mEngine.scenes().hasPendingLoad()) continue;
                 break;
             }
-            if (pilot->outcome() != scenes::Autopilot::Outcome::Running) break;
+            if (pilot->outcome() != autopilot::Autopilot::Outcome::Running) break;
         }
         s.wallSeconds = secondsSince(t0);
         s.cpuSeconds = threadCpuSeconds() - cpu0;
         s.gameSeconds = mEngine.time().time() - gameBefore;
-        s.completed = pilot && pilot->outcome() == scenes::Autopilot::Outcome::Completed ? 1 : 0;
+        s.completed = pilot && pilot->outcome() == autopilot::Autopilot::Outcome::Completed ? 1 : 0;
         s.objects = mEngine.scene().objectCount();
         return s;
     }
