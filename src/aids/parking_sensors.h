@@ -40,7 +40,7 @@ public:
 
     /// Every kMeasureEvery-th physics step the rays are cast again: the vehicle moves a few
     /// centimetres between, well under what a beep can tell, and the rays cost as much as a step.
-    static constexpr int kMeasureEvery = 2;
+    static constexpr int kMeasureEvery = 3;
 
     void fixedUpdate() override;
     void update() override;
