@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/fill_probe.h"
 #include "platform/render/gl/font_cache.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_ui.h"
@@ -93,6 +94,7 @@ struct Renderer::Impl {
     FontCache fonts;
     MeshCache meshes;
     TextureCache textures;
+    FillProbe fillProbe;
     UiPainter ui{fonts, textures};
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -556,5 +558,8 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const
 
 const RenderStats& Renderer::stats() const { return mImpl->stats; }
 FontCache& Renderer::fonts() { return mImpl->fonts; }
+void Renderer::finish() { glFinish(); }
+double Renderer::fillPassMs(int width, int height, int passes) { return mImpl->fillProbe.passMs(width, height, passes, mImpl->software); }
+bool Renderer::software() const { return mImpl->software; }
 
 } // namespace platform::gl
