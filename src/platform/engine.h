@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/asset_cache.h"
 #include "platform/render/render_settings.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/component.h"
@@ -90,6 +91,7 @@ public:
     UiSystem& ui() { return mUi; }
     RenderSettings& renderSettings() { return mRenderSettings; }
     QualitySettings& quality() { return mQuality; }
+    AssetCache& assets() { return mAssets; }
     AdsSdk& ads() { return *mAds; }
     Analytics& analytics() { return *mAnalytics; }
 
@@ -130,6 +132,7 @@ private:
     Settings mSettings;
     RenderSettings mRenderSettings;
     QualitySettings mQuality;
+    AssetCache mAssets;
     std::unique_ptr<SavedStore> mStore;
     RoutineScheduler mRoutines;
     AudioSystem mAudio;

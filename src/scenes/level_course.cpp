@@ -13,6 +13,8 @@
 #include "progress/level_failedcollider.h"
 #include "progress/parking_manager.h"
 #include "progress/trigger_front_back.h"
+#include "scenes/art/props.h"
+#include "scenes/art/textures.h"
 
 namespace scenes {
 
@@ -75,19 +77,20 @@ void addObstacle(platform::Scene& scene, GameObject& parent, const ObstacleData&
     switch (o.kind) {
     case ObstacleKind::Cone:
         size = {2 * kConeRadius, kConeHeight, 2 * kConeRadius};
-        draw(go, platform::makeCone(kConeRadius, kConeHeight), m.cone);
+        draw(go, art::coneBody(scene.engine()), m.cone);
+        draw(go, art::coneBands(scene.engine()), m.kerb).castShadows = false;
         break;
     case ObstacleKind::Pillar:
         size = {kPillarSide, kPillarHeight, kPillarSide};
-        draw(go, platform::makeBox(size), m.concrete, {0, size.y / 2, 0});
+        draw(go, art::pillar(scene.engine(), size), m.concrete);
         break;
     case ObstacleKind::Barrier:
         size = {kBarrierThickness, kBarrierHeight, o.length};
-        draw(go, platform::makeBox(size), m.barrier, {0, size.y / 2, 0});
+        draw(go, art::block(scene.engine(), size, 0.05f), m.barrier);
         break;
     case ObstacleKind::Wall:
         size = {kWallThickness, kWallHeight, o.length};
-        draw(go, platform::makeBox(size), m.concrete, {0, size.y / 2, 0});
+        draw(go, art::block(scene.engine(), size, 0.03f), m.concrete);
         break;
     }
     go.addComponent<platform::BoxCollider>(size, Vec3(0, size.y / 2, 0));
@@ -130,7 +133,7 @@ void addKerb(platform::Scene& scene, GameObject& parent, const KerbData& k, int 
     const float degrees = std::atan2(d.x, d.y) * platform::kRadToDeg;
     GameObject& go = place(scene, "Kerb " + std::to_string(index), parent, ground((k.from + k.to) * 0.5f), degrees);
     const Vec3 size{kKerbWidth, kKerbHeight, length};
-    draw(go, platform::makeBox(size), m.kerb, {0, kKerbHeight / 2, 0});
+    draw(go, art::block(scene.engine(), size, 0.03f), m.kerb);
     go.addComponent<platform::BoxCollider>(size, Vec3(0, kKerbHeight / 2, 0));
 }
 
@@ -178,8 +181,12 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     groundObject.addComponent<platform::TerrainCollider>();
     const Vec2 centre = (level.courseMin + level.courseMax) * 0.5f;
     const Vec2 size = level.courseMax - level.courseMin;
-    draw(place(scene, "Asphalt", groundObject, ground(centre, 0.01f)), platform::makePlane(size, size / 4.0f), m.asphalt);
-    draw(place(scene, "Grass", groundObject, ground(centre)), platform::makePlane(size + Vec2(2 * kGroundMargin)), m.grass);
+    const float asphaltTile = art::groundTile(art::GroundKind::Asphalt), grassTile = art::groundTile(art::GroundKind::Grass);
+    draw(place(scene, "Asphalt", groundObject, ground(centre, 0.01f)), platform::makePlane(size, size / asphaltTile), m.asphalt)
+        .castShadows = false;
+    const Vec2 grassSize = size + Vec2(2 * kGroundMargin);
+    draw(place(scene, "Grass", groundObject, ground(centre)), platform::makePlane(grassSize, grassSize / grassTile), m.grass)
+        .castShadows = false;
 
     // The level controller, with this level's clock.
     GameObject& managerObject = scene.createObject("Manager", &root);
@@ -215,7 +222,9 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     GameObject& placeObject = place(scene, "ParkPlace", root, ground(p.pose.position), p.pose.heading);
     placeObject.setTag("ParkPlace");
     GameObject& marker = place(scene, "Marker", placeObject, {0, 0.02f, 0});
-    manager.ParkRenderer = draw(marker, platform::makePlane(p.size), m.place);
+    auto& bay = draw(marker, art::bayMarking(p.size), m.place);
+    bay.castShadows = false;
+    manager.ParkRenderer = bay;
     for (auto [name, type, sign] : {std::tuple{"FrontHalf", game::TriggerType::Front, 1.0f},
                                     std::tuple{"BackHalf", game::TriggerType::Back, -1.0f}}) {
         GameObject& half = place(scene, name, placeObject, {0, 0, sign * p.size.y / 4});

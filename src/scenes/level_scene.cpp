@@ -17,6 +17,7 @@
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
+#include "scenes/art/course_look.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
@@ -147,6 +148,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     const LevelUi ui = buildLevelUi(scene);
 
     CourseLook look;
+    art::dressCourseLook(look, engine);
     look.success = sounds.success;
     look.lost = sounds.lost;
     look.collision = sounds.crash;

@@ -170,6 +170,7 @@ TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
     OPEN_OR_SKIP(e, 100, 100);
     auto& s = e.scene();
     auto& cam = camera(s, {0, 0, 0}, {0, 0, 1});
+    e->renderSettings().fog = false; // the clip, not the haze before it
     auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
     red->unlit = true;
     box(s, {0, 0, 120}, {400, 400, 1}, red);

@@ -17,6 +17,8 @@ struct Texture {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     unsigned version = 0; // bumped when the pixels change, so the GPU copy follows
+    /// Seen at grazing angles (the ground): filtered anisotropically where a GPU offers it.
+    bool grazing = false;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
