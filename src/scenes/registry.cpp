@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "scenes/demo_scene.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
 #include "scenes/level_scene.h"
@@ -20,6 +21,7 @@ void registerScenes(platform::Engine& engine)
     sm.registerScene("Garage Bus", buildGarageBus);
     sm.registerScene("Garage_Truck 1", buildGarageTruck);
     sm.registerScene("RenderDemo", buildRenderDemo);
+    sm.registerScene("VehicleGallery", buildVehicleGallery);
     sm.registerScene(levelSceneName(game::VehicleType::Car), buildCarLevel);
     sm.registerScene(levelSceneName(game::VehicleType::Bus), buildBusLevel);
     sm.registerScene(levelSceneName(game::VehicleType::Truck), buildTruckLevel);

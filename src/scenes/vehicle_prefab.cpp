@@ -143,6 +143,8 @@ GameObject& build(Scene& scene, const Shared& s)
     brakeLamp->emission = {0.6f, 0.0f, 0.0f, 1.0f};
     brakeLamp->setFloat("_Intensity", 0.1f);
     draw(child(scene, model, "TailLamps"), m.tailLamps, brakeLamp);
+    draw(child(scene, model, "Plates"), m.plates, mat.plate);
+    draw(child(scene, model, "Shadow", {0.0f, 0.02f, 0.0f}), m.shadow, mat.shadow).castShadows = false;
 
     GameObject& centre = child(scene, root, "CentreOfMass", v.centreOfMass);
 
@@ -167,6 +169,7 @@ GameObject& build(Scene& scene, const Shared& s)
         draw(wheel, m.tyre, mat.tyre);
         for (int set = 0; set < (isCar ? 4 : 1); ++set) {
             GameObject& rim = child(scene, wheel, "Rim" + std::to_string(set));
+            if (p.x < 0.0f) rim.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f}); // the rim's face looks out
             draw(rim, m.rims[static_cast<std::size_t>(set)], mat.rims[static_cast<std::size_t>(set)]);
             rim.setActive(set == 0);
             rimSets[static_cast<std::size_t>(set)].emplace_back(rim);

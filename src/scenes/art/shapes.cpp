@@ -165,12 +165,13 @@ MeshPtr tyre(float radius, float width, int segments)
 {
     const float w = width * 0.5f, r = radius;
     const float shoulder = 0.15f * width, rim = 0.62f * radius;
-    // Outer face, sidewall bulge, shoulder, tread, and back: one closed profile.
-    const std::vector<Vec2> profile{{w - 0.02f, 0.0f},          {w - 0.02f, rim},
-                                    {w, rim + 0.3f * (r - rim)}, {w, r - shoulder},
-                                    {w - shoulder, r},           {-w + shoulder, r},
-                                    {-w, r - shoulder},          {-w, rim + 0.3f * (r - rim)},
-                                    {-w + 0.02f, rim},           {-w + 0.02f, 0.0f}};
+    // Inner face, sidewall bulge, shoulder, tread and the outer side: one closed profile, in the
+    // order that turns every face outwards.
+    const std::vector<Vec2> profile{{-w + 0.02f, 0.0f},          {-w + 0.02f, rim},
+                                    {-w, rim + 0.3f * (r - rim)}, {-w, r - shoulder},
+                                    {-w + shoulder, r},           {w - shoulder, r},
+                                    {w, r - shoulder},            {w, rim + 0.3f * (r - rim)},
+                                    {w - 0.02f, rim},             {w - 0.02f, 0.0f}};
     auto m = std::const_pointer_cast<Mesh>(lathe(profile, segments));
     m->name = "tyre";
     return m;

@@ -20,6 +20,8 @@ constexpr int kRecipeVersion = 1;
 constexpr int kGroundSize = 256;
 constexpr int kFacadeSize = 256;
 constexpr int kBlobSize = 64;
+/// Darkness under the middle of a vehicle: enough to seat it, light enough beside a sun shadow.
+constexpr float kBlobAlpha = 0.45f;
 
 struct Rgb {
     float r, g, b;
@@ -156,7 +158,7 @@ TexturePtr makeBlobShadow(int size)
             // Rounded-rectangle distance: 0 inside the core, 1 at the quad's edge.
             const float qx = std::max(px - 0.55f, 0.0f), qy = std::max(py - 0.55f, 0.0f);
             const float d = std::sqrt(qx * qx + qy * qy) / 0.45f;
-            put(*t, x, y, {0, 0, 0}, 0.55f * (1.0f - smooth(0.0f, 1.0f, d)));
+            put(*t, x, y, {0, 0, 0}, kBlobAlpha * (1.0f - smooth(0.0f, 1.0f, d)));
         }
     return t;
 }

@@ -454,6 +454,9 @@ struct Renderer::Impl {
             glUniform4fv(scene.uniform("uLightColor"), local.count, glm::value_ptr(local.color[0]));
             glUniform4fv(scene.uniform("uLightDir"), local.count, glm::value_ptr(local.dir[0]));
         }
+        const Vec3 skyColor = linear({look.horizon.r, look.horizon.g, look.horizon.b, 1.0f}) * 0.5f +
+                              linear({look.zenith.r, look.zenith.g, look.zenith.b, 1.0f}) * 0.5f;
+        glUniform3fv(scene.uniform("uSkyColor"), 1, glm::value_ptr(skyColor));
         glUniform1i(scene.uniform("uFogOn"), rs.fog ? 1 : 0);
         const Vec3 fogColor = rgb(rs.fogColor);
         glUniform3fv(scene.uniform("uFogColor"), 1, glm::value_ptr(fogColor));
@@ -474,6 +477,10 @@ struct Renderer::Impl {
                 glUniform1i(scene.uniform("uUseTexture"), tex ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
                 glUniform1i(scene.uniform("uUnlit"), m.unlit ? 1 : 0);
+                glUniform1f(scene.uniform("uReflect"), m.getFloat("_Reflect"));
+                const Vec4 mask = m.getVector("_MaskGlow");
+                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
+                glUniform3fv(scene.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
         };

@@ -37,6 +37,9 @@ uniform float uGlow;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform int uUnlit;
+uniform float uReflect;   // glass and chrome: share of the sky mirrored at grazing angles
+uniform vec3 uMaskGlow;   // emitted where the texture's alpha is 0 (lit windows at night)
+uniform vec3 uSkyColor;   // linear, for reflections
 
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
@@ -91,8 +94,9 @@ float sunShadow(vec3 n) {
 }
 
 void main() {
-    vec4 base = uColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vUv);
+    vec4 tex = vec4(1.0);
+    if (uUseTexture != 0) tex = texture(uTexture, vUv);
+    vec4 base = uColor * tex;
     vec3 albedo = toLinear(base.rgb);
     vec3 color;
     if (uUnlit != 0) {
@@ -136,7 +140,15 @@ void main() {
             specular += uLightColor[i].rgb * sp * 0.15 * att;
         }
         color = albedo * light + specular;
+        if (uReflect > 0.0) {
+            vec3 r = reflect(-v, n);
+            float k = 1.0 - max(dot(n, v), 0.0);
+            float fresnel = 0.04 + 0.96 * k * k * k * k * k;
+            vec3 env = mix(uAmbientGround * 1.5, uSkyColor, smoothstep(-0.2, 0.6, r.y));
+            color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
+        }
     }
+    color += uMaskGlow * (1.0 - tex.a);
     color += toLinear(uEmission) + albedo * uGlow;
     if (uFogOn != 0) {
         float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
