@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
@@ -58,9 +59,9 @@ struct LevelRig {
         auto& s = engine->store();
         s.setInt("FirstRun", 3);
         s.setInt("Controll", 1);
-        s.setInt(game::kindKey(kind, "LevelNum"), level + 1);
-        s.setInt(game::kindKey(kind, "LevelID"), level);
-        s.setInt(game::kindKey(kind, "0"), 3);
+        s.setInt(*game::keys::levelsUnlocked(kind), level + 1);
+        s.setInt(*game::keys::chosenLevel(kind), level);
+        s.setInt(*game::keys::owned(kind, 0), 3);
     }
 
     /// Loads the level and runs it past its double load until the vehicle is under way.

@@ -2,9 +2,10 @@
 
 #include <charconv>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -96,6 +97,13 @@ void Mediation_Manager::destroybanner()
     if (bannerView) bannerView->destroy();
 }
 
+void Mediation_Manager::replaceBanner()
+{
+    destroybanner();
+    reqban();
+    HideBanner();
+}
+
 void Mediation_Manager::RequestInterstitial()
 {
     auto& ads = engine().ads();
@@ -171,11 +179,11 @@ void Mediation_Manager::HandleOnAdOpenedInt(platform::Ad&, const platform::AdEve
 void Mediation_Manager::HandleOnAdClosedInt(platform::Ad&, const platform::AdEventArgs&)
 {
     // The load itself happens at the start of the next frame, after this handler.
-    switch (store().getInt(keys::kAdType)) {
-    case 1: scenes().loadScene(LevelNameDay); break;
-    case 2:
-    case 3:
-    case 4: scenes().loadScene(scenes().activeSceneName()); break;
+    switch (static_cast<AdType>(store().getInt(keys::kAdType))) {
+    case AdType::LoadLevel: scenes().loadScene(LevelNameDay); break;
+    case AdType::Continue:
+    case AdType::Retry:
+    case AdType::PauseRetry: scenes().loadScene(scenes().activeSceneName()); break;
     default: break;
     }
     log().info("HandleAdClosed event received");

@@ -41,6 +41,9 @@ public:
     void ShowBannerAd();
     void HideBanner();
     void destroybanner();
+    /// A screen is left: the old banner goes and a fresh one loads, hidden until the next
+    /// ShowBannerAd (destroybanner, reqban, HideBanner).
+    void replaceBanner();
     void RequestInterstitial();
     void Show_Interstital();
     void RequestRewarded();

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -15,22 +16,17 @@ void SmoothFollow::start() { startRoutine(startUp()); }
 
 platform::Routine SmoothFollow::startUp()
 {
-    const int resolution = store().getInt(keys::kResolution);
-    int width = 0;
-    if (resolution == 506) width = 900;
-    if (resolution == 720) width = 1280;
-    if (resolution == 1080) width = 1920;
-    if (width > 0) {
-        screen().setResolution(width, resolution, true);
+    if (const ScreenResolution* resolution = findResolution(store().getInt(keys::kResolution))) {
+        screen().setResolution(resolution->width, resolution->height, true);
         platform::Ref<platform::Camera>(gameObject().getComponent<platform::Camera>())->setAspect(kAspect);
     }
 
     // Every entry into the scene loads it twice: the first pass asks for the reload.
-    if (store().getInt(keys::kLoaded) == keys::kYes) {
-        store().setInt(keys::kLoaded, 7);
+    if (store().getInt(keys::kLoaded) == kYes) {
+        store().setInt(keys::kLoaded, kLoadedSecondPass);
     } else {
         scenes().reloadActive();
-        store().setInt(keys::kLoaded, keys::kYes);
+        store().setInt(keys::kLoaded, kYes);
     }
 
     co_await platform::endOfFrame();

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "game/saved_keys.h"
 #include "platform/store/saved_store.h"
 
 namespace game {
 
 void CarRings::awake()
 {
-    carID = store().getInt("CarID");
-    showSet(store().getInt(std::to_string(carID) + "RingID"));
+    carID = readInt(store(), keys::chosenVehicle(VehicleType::Car));
+    showSet(store().getInt(keys::rimFitted(carID)));
 }
 
 std::vector<platform::Ref<platform::GameObject>>& CarRings::list(int set)

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ads/mediation_manager.h"
+#include "game/first_run.h"
+#include "game/saved_values.h"
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/saved_store.h"
@@ -12,18 +14,13 @@ namespace game {
 void CarSelect::start()
 {
     auto& s = store();
-    if (s.getInt(keys::kFirstRun) != keys::kYes) {
-        s.setInt("Car0", keys::kYes);
-        s.setInt("Bus0", keys::kYes);
-        s.setInt("Truck0", keys::kYes);
-        s.setInt(keys::kFirstRun, keys::kYes);
-    }
-    ID = s.getInt(kindKey(vType, "ID"));
+    writeFirstRunDefaults(s);
+    ID = readInt(s, keys::chosenVehicle(vType));
     // A stored number beyond the list (data changed, or a bad write) shows the nearest vehicle,
     // and saves it: paint and rims chosen now must go to the vehicle on show, not to the bad number.
     if (!cars.empty()) {
         const int shown = std::clamp(ID, 0, static_cast<int>(cars.size()) - 1);
-        if (shown != ID && !kindPrefix(vType).empty()) s.setInt(kindKey(vType, "ID"), shown);
+        if (shown != ID) writeInt(s, keys::chosenVehicle(vType), shown);
         ID = shown;
     }
     scene().instantiate(cars.at(static_cast<std::size_t>(ID)), point->position(), point->rotation());
@@ -38,15 +35,16 @@ void CarSelect::start()
 
 bool CarSelect::shownVehicleOwned() const
 {
-    return !kindPrefix(vType).empty() && store().getInt(ownershipKey()) == keys::kYes;
+    return readInt(store(), ownershipKey()) == kYes;
 }
 
 void CarSelect::showLock()
 {
-    if (kindPrefix(vType).empty()) return;
-    const bool owned = store().getInt(ownershipKey()) == keys::kYes;
-    Lock->setActive(!owned);
-    Buy->setActive(!owned);
+    const KindKey owned = ownershipKey();
+    if (!owned) return;
+    const bool isOwned = store().getInt(*owned) == kYes;
+    Lock->setActive(!isOwned);
+    Buy->setActive(!isOwned);
 }
 
 void CarSelect::NextCar() { step(+1); }
@@ -58,7 +56,7 @@ void CarSelect::step(int direction)
     // The ends do not wrap around.
     if (direction > 0 && ID < static_cast<int>(cars.size()) - 1) ++ID;
     if (direction < 0 && ID > 0) --ID;
-    store().setInt(kindKey(vType, "ID"), ID);
+    writeInt(store(), keys::chosenVehicle(vType), ID);
 
     if (platform::GameObject* shown = scene().findWithTag("Player")) scene().destroy(*shown);
     tempG = scene().instantiate(cars.at(static_cast<std::size_t>(ID)), point->position(), point->rotation());
@@ -75,17 +73,18 @@ void CarSelect::step(int direction)
 
 void CarSelect::BuyCar()
 {
-    if (kindPrefix(vType).empty()) return;
+    const KindKey owned = ownershipKey();
+    if (!owned) return;
     auto& s = store();
     // Charging for a vehicle the player already owns would only lose coins.
-    if (s.getInt(ownershipKey()) == keys::kYes) return;
+    if (s.getInt(*owned) == kYes) return;
     const int price = Values.at(static_cast<std::size_t>(ID));
     const int coins = s.getInt(keys::kCoins);
     if (price > coins) {
         Shop->setActive(true);
         return;
     }
-    s.setInt(ownershipKey(), keys::kYes);
+    s.setInt(*owned, kYes);
     s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
     Lock->setActive(false);
     Buy->setActive(false);
@@ -97,23 +96,19 @@ void CarSelect::SelectCar()
     auto& s = store();
     switch (vType) {
     case VehicleType::Truck: {
-        if (s.getInt(key("Truck", ID)) != keys::kYes) return;
-        s.setInt("TruckID", ID);
-        s.setInt(keys::kAdType, 1);
+        if (readInt(s, keys::owned(vType, ID)) != kYes) return;
+        writeInt(s, keys::chosenVehicle(vType), ID);
+        s.setInt(keys::kAdType, saved(AdType::LoadLevel));
         Loading->setActive(true);
         platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-        if (ads->isBannerShow) {
-            ads->destroybanner();
-            ads->reqban();
-            ads->HideBanner();
-        }
+        if (ads->isBannerShow) ads->replaceBanner();
         startRoutine(waitloading());
         return;
     }
     case VehicleType::Bus:
-        if (s.getInt(key("Bus", ID)) != keys::kYes) return;
-        s.setInt("BusID", ID);
-        s.setInt(keys::kAdType, 1);
+        if (readInt(s, keys::owned(vType, ID)) != kYes) return;
+        writeInt(s, keys::chosenVehicle(vType), ID);
+        s.setInt(keys::kAdType, saved(AdType::LoadLevel));
         Loading->setActive(true);
         return;
     case VehicleType::Car: return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_keys.h"
 #include "menus/ring_sport.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -10,7 +11,6 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/widgets.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ public:
 private:
     void step(int direction);
     void showLock();
-    std::string ownershipKey() const { return key(kindPrefix(vType), ID); }
+    KindKey ownershipKey() const { return keys::owned(vType, ID); }
     platform::Routine waitloading();
 };
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/math.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "menus/color_picker.h"
 
+#include "game/saved_keys.h"
 #include "menus/color_loader.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -10,9 +11,9 @@ namespace game {
 void ColorPicker::SetColor(int id)
 {
     if (id < 0 || id >= static_cast<int>(Colors.size())) return;
-    if (kindPrefix(vehicleType).empty()) return;
-    const int vehicle = store().getInt(kindKey(vehicleType, "ID"));
-    store().setInt(kindKey(vehicleType, "Color", vehicle), id);
+    const KindKey chosen = keys::chosenVehicle(vehicleType);
+    if (!chosen) return;
+    writeInt(store(), keys::paint(vehicleType, store().getInt(*chosen)), id);
 
     platform::Ref<platform::GameObject> shown = scene().findWithTag("Player");
     platform::Ref<ColorLoader> loader = shown->getComponentInChildren<ColorLoader>();

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

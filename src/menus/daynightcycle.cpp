@@ -1,8 +1,9 @@
 #include "menus/daynightcycle.h"
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ bool daynightcycle::parseHtmlColor(std::string_view text, platform::Color& out)
 
 void daynightcycle::StartNight() { store().setInt(keys::kDayNight, 0); }
 
-void daynightcycle::StartDay() { store().setInt(keys::kDayNight, keys::kYes); }
+void daynightcycle::StartDay() { store().setInt(keys::kDayNight, kYes); }
 
 void daynightcycle::update()
 {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/store/saved_store.h"
 #include "platform/strings.h"
 
@@ -19,21 +21,21 @@ std::string LevelSelect::formatBestTime(float minutes, float seconds)
 
 void LevelSelect::start()
 {
-    const bool knownKind = !kindPrefix(vehicleType).empty();
-    if (knownKind) {
-        temp = store().getInt(kindKey(vehicleType, "LevelNum"));
+    const KindKey unlockedKey = keys::levelsUnlocked(vehicleType);
+    if (unlockedKey) {
+        temp = store().getInt(*unlockedKey);
         // The unlocked count has no upper bound; past the last marker every marker is hidden.
         const int unlocked = std::min(temp, static_cast<int>(Locks.size()));
         for (int i = 0; i < unlocked; ++i) Locks[static_cast<std::size_t>(i)]->setActive(false);
     }
 
-    nightMode->setIsOn(store().getInt(keys::kNightMode) == keys::kYes);
+    nightMode->setIsOn(store().getInt(keys::kNightMode) == kYes);
 
-    if (!knownKind) return;
+    if (!unlockedKey) return;
     for (std::size_t i = 0; i < bestTime.size(); ++i) {
         const int level = static_cast<int>(i);
-        const float m = savedTime(store().getFloat(kindKey(vehicleType, "Minutes", level)));
-        const float s = savedTime(store().getFloat(kindKey(vehicleType, "Seconds", level)));
+        const float m = savedTime(readFloat(store(), keys::bestMinutes(vehicleType, level)));
+        const float s = savedTime(readFloat(store(), keys::bestSeconds(vehicleType, level)));
         bestTime[i]->text = formatBestTime(m, s);
     }
 }
@@ -41,7 +43,7 @@ void LevelSelect::start()
 void LevelSelect::LoadLevel(int id)
 {
     if (id < 0 || id >= temp) return;
-    store().setInt(kindKey(vehicleType, "LevelID"), id);
+    writeInt(store(), keys::chosenLevel(vehicleType), id);
     CarSelectMenu->setActive(true);
     LevelSelectMenu->setActive(false);
 }
@@ -51,7 +53,7 @@ void LevelSelect::SetNightMode() { startRoutine(SaveNightMode()); }
 platform::Routine LevelSelect::SaveNightMode()
 {
     co_await platform::wait(kNightSaveDelay);
-    store().setInt(keys::kNightMode, nightMode->isOn() ? keys::kYes : 0);
+    store().setInt(keys::kNightMode, nightMode->isOn() ? kYes : 0);
 }
 
 } // namespace game

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

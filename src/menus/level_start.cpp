@@ -1,5 +1,6 @@
 #include "menus/level_start.h"
 
+#include "game/saved_keys.h"
 #include "platform/store/saved_store.h"
 
 namespace game {
@@ -9,7 +10,7 @@ void LevelStart::Confirm()
     CarSelect& panel = *carSelect;
     if (!panel.shownVehicleOwned() || isRunning(mStarting)) return;
     // The level scene reads the kind's vehicle number; the car panel's confirmation writes none.
-    store().setInt(kindKey(panel.vType, "ID"), panel.ID);
+    writeInt(store(), keys::chosenVehicle(panel.vType), panel.ID);
     panel.Loading->setActive(true);
     mStarting = startRoutine(startLevel());
 }

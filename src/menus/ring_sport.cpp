@@ -1,8 +1,8 @@
 #include "menus/ring_sport.h"
 
+#include "game/saved_values.h"
 #include "platform/scene/scene.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -10,14 +10,15 @@ void RingSport::start() { startRoutine(startup()); }
 
 platform::Routine RingSport::startup()
 {
-    store().setInt("0Ring0", keys::kYes);
-    store().setInt("1Ring0", keys::kYes);
-    carID = store().getInt("CarID");
+    // The first rim set of the first two cars comes with the car.
+    store().setInt(keys::rimOwned(0, 0), kYes);
+    store().setInt(keys::rimOwned(1, 0), kYes);
+    carID = readInt(store(), keys::chosenVehicle(VehicleType::Car));
     CheakLocks();
     // The vehicle panel creates the shown model during start-up; it exists by the frame's end.
     co_await platform::endOfFrame();
     // The vehicle panel may have put a stored number beyond the list right during its start-up.
-    carID = store().getInt("CarID");
+    carID = readInt(store(), keys::chosenVehicle(VehicleType::Car));
     platform::Ref<platform::GameObject> shown = scene().findWithTag("Player");
     carRings = shown->getComponent<CarRings>();
     LoadRings();
@@ -26,7 +27,7 @@ platform::Routine RingSport::startup()
 void RingSport::CheakLocks()
 {
     for (std::size_t i = 0; i < ringLocks.size(); ++i)
-        ringLocks[i]->setActive(store().getInt(ringKey(static_cast<int>(i))) != keys::kYes);
+        ringLocks[i]->setActive(store().getInt(ringKey(static_cast<int>(i))) != kYes);
 }
 
 void RingSport::LoadRings()
@@ -39,7 +40,7 @@ void RingSport::SelectRing(int id)
 {
     if (id < 0 || id >= static_cast<int>(ringPrice.size())) return;
     auto& s = store();
-    if (s.getInt(ringKey(id)) != keys::kYes) {
+    if (s.getInt(ringKey(id)) != kYes) {
         const int price = ringPrice[static_cast<std::size_t>(id)];
         if (s.getInt(keys::kCoins) < price) {
             Shop->setActive(true);
@@ -47,7 +48,7 @@ void RingSport::SelectRing(int id)
         }
         // Both keys before any widget: a scene fault in the widgets must not cost coins.
         s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
-        s.setInt(ringKey(id), keys::kYes);
+        s.setInt(ringKey(id), kYes);
         ScoreText->text = std::to_string(s.getInt(keys::kCoins));
         ringLocks.at(static_cast<std::size_t>(id))->setActive(false);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_keys.h"
 #include "menus/car_rings.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -31,8 +32,8 @@ public:
 
 private:
     platform::Routine startup();
-    std::string ringKey(int set) const { return std::to_string(carID) + "Ring" + std::to_string(set); }
-    std::string ringIdKey() const { return std::to_string(carID) + "RingID"; }
+    std::string ringKey(int set) const { return keys::rimOwned(carID, set); }
+    std::string ringIdKey() const { return keys::rimFitted(carID); }
 };
 
 } // namespace game

@@ -1,14 +1,11 @@
 #include "menus/settings.h"
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 
 namespace game {
-
-namespace {
-constexpr int kDefaultResolution = 1080;
-} // namespace
 
 std::optional<std::string> Settings::qualityLabel(int quality)
 {
@@ -22,12 +19,8 @@ std::optional<std::string> Settings::qualityLabel(int quality)
 
 std::optional<std::string> Settings::resolutionLabel(int resolution)
 {
-    switch (resolution) {
-    case 506: return "506";
-    case 720: return "720P";
-    case 1080: return "1080P";
-    default: return std::nullopt;
-    }
+    if (const ScreenResolution* r = findResolution(resolution)) return std::string(r->label);
+    return std::nullopt;
 }
 
 void Settings::start()

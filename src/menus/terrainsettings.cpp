@@ -1,8 +1,8 @@
 #include "menus/terrainsettings.h"
 
+#include "game/saved_keys.h"
 #include "menus/quality_table.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

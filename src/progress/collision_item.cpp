@@ -8,7 +8,6 @@ namespace game {
 void CollisionItem::start()
 {
     triggerManager = platform::Ref<platform::GameObject>(scene().findWithTag("Manager"))->getComponent<ParkingManager>();
-    AdsM = scene().findWithTag("Ads");
 }
 
 void CollisionItem::onCollisionEnter(const platform::Collision& collision)
@@ -18,18 +17,9 @@ void CollisionItem::onCollisionEnter(const platform::Collision& collision)
     // After the fourth collision there is no level left to count for.
     if (controllerRemoved(triggerManager)) return;
 
-    ParkingManager& manager = *triggerManager;
-    manager.CollisionCount += 1;
-    manager.AlarmSound->play();
     CanCollid = true;
     startRoutine(pauseCollisions());
-    manager.CollistionCountText->text = std::to_string(manager.CollisionCount);
-    if (manager.CollisionCount >= 4) {
-        manager.FailedMenu->setActive(true);
-        freezePlayerVehicle(scene());
-        showBanner(AdsM);
-        scene().destroy(manager);
-    }
+    triggerManager->countCollision(CollisionSource::Obstacle);
 }
 
 platform::Routine CollisionItem::pauseCollisions()

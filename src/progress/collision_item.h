@@ -12,7 +12,6 @@ class CollisionItem final : public platform::Component {
 public:
     static constexpr double kPauseSeconds = 3.0;
 
-    platform::Ref<platform::GameObject> AdsM;
     platform::Ref<ParkingManager> triggerManager;
     bool CanCollid = false;
 

@@ -8,7 +8,6 @@ namespace game {
 void CollisionItemCar::start()
 {
     triggerManager = platform::Ref<platform::GameObject>(scene().findWithTag("Manager"))->getComponent<ParkingManager>();
-    AdsM = scene().findWithTag("Ads");
 }
 
 void CollisionItemCar::onCollisionEnter(const platform::Collision& collision)
@@ -18,19 +17,12 @@ void CollisionItemCar::onCollisionEnter(const platform::Collision& collision)
     // After the fourth collision there is no level left to count for.
     if (controllerRemoved(triggerManager)) return;
 
-    ParkingManager& manager = *triggerManager;
-    manager.CollisionCount += 1;
-    manager.AlarmSound->play();
-    startRoutine(alarm());
-    platform::Ref<platform::AudioSource>(gameObject().getComponent<platform::AudioSource>())->play();
     CanCollid = true;
     startRoutine(pauseCollisions());
-    manager.CollistionCountText->text = std::to_string(manager.CollisionCount);
-    if (manager.CollisionCount >= 4) {
-        manager.FailedMenu->setActive(true);
-        showBanner(AdsM);
-        scene().destroy(manager);
-    }
+    triggerManager->countCollision(CollisionSource::ParkedCar);
+    // The car's own alarm last: a car without a siren still counts.
+    startRoutine(alarm());
+    platform::Ref<platform::AudioSource>(gameObject().getComponent<platform::AudioSource>())->play();
 }
 
 platform::Routine CollisionItemCar::alarm()

@@ -17,7 +17,6 @@ public:
 
     platform::Ref<ParkingManager> triggerManager;
     bool CanCollid = false;
-    platform::Ref<platform::GameObject> AdsM;
     std::vector<platform::Ref<platform::Light>> AlarmLights;
     float AlarmDelay = 1.0f;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

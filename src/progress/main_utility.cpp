@@ -1,5 +1,8 @@
 #include "progress/main_utility.h"
 
+#include "game/first_run.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -9,7 +12,6 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/screen.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -22,18 +24,7 @@ void MainUtility::start()
     Ref<platform::Camera> camera = mainCamera->getComponent<platform::Camera>();
     camera->setAspect(kAspect);
 
-    auto& s = store();
-    if (s.getInt(keys::kFirstRun) == keys::kYes) return;
-    s.setInt(keys::kFirstRun, keys::kYes);
-    s.setInt("CarLevelNum", 1);
-    s.setInt("BusLevelNum", 1);
-    s.setInt("TruckLevelNum", 1);
-    s.setInt(keys::kAmbientSound, keys::kYes);
-    s.setInt(keys::kSea, keys::kYes);
-    s.setInt("Car0", keys::kYes);
-    s.setInt("Bus0", keys::kYes);
-    s.setInt("Truck0", keys::kYes);
-    s.setInt(keys::kCoins, startingScore);
+    writeFirstRunDefaults(store(), startingScore);
 }
 
 void MainUtility::update()
@@ -43,7 +34,8 @@ void MainUtility::update()
         store().deleteAll();
         log().info("MainUtility: every saved key deleted (developer shortcut H)");
     }
-    if (input().getKeyDown(platform::Key::E)) store().setInt(keys::kCoins, store().getInt(keys::kCoins) + kDevCoins);
+    // Held at the top of the int range, as a level award is: a wrapped sum would be a debt.
+    if (input().getKeyDown(platform::Key::E)) store().setInt(keys::kCoins, addCoins(store().getInt(keys::kCoins), kDevCoins));
 }
 
 void MainUtility::SetTrue(Ref<platform::GameObject> target) { target->setActive(true); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/first_run.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
@@ -15,7 +16,7 @@ public:
     platform::Ref<platform::GameObject> Loading;
     platform::Ref<platform::GameObject> MainMenuOBJ;
     platform::Ref<platform::GameObject> CarSelectOBJ;
-    int startingScore = 1400;
+    int startingScore = kStartingCoins;
     int xx = 1280;
     int yy = 720;
 

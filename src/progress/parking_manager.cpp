@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/strings.h"
 #include "progress/detector_support.h"
@@ -80,17 +82,15 @@ void ParkingManager::completeLevel()
         if (CollisionCount == 2) star1->setActive(true);
         As->clip = CollisionCount < kStarless ? clipSucces : clipLost;
         As->play();
-        const std::string_view kind = kindPrefix(vType);
-        if (!kind.empty()) updateBestTime(store().getInt(kindKey(vType, "LevelID")));
+        updateBestTime(readInt(store(), keys::chosenLevel(vType)));
         bestTime->text = ReadBestTime();
         currentTime->text = ReadCurrentTIme();
         freezePlayer();
     }
-    if (!kindPrefix(vType).empty()) {
-        const int level = store().getInt(kindKey(vType, "LevelID"));
-        const std::string unlockedKey = kindKey(vType, "LevelNum");
-        const int unlocked = store().getInt(unlockedKey);
-        if (level + 1 == unlocked) store().setInt(unlockedKey, unlocked + 1);
+    if (const KindKey unlockedKey = keys::levelsUnlocked(vType)) {
+        const int level = readInt(store(), keys::chosenLevel(vType));
+        const int unlocked = store().getInt(*unlockedKey);
+        if (level + 1 == unlocked) store().setInt(*unlockedKey, unlocked + 1);
     }
     FinishMenu->setActive(true);
     hideHoldAndControls();
@@ -98,22 +98,37 @@ void ParkingManager::completeLevel()
 
 void ParkingManager::updateBestTime(int level)
 {
-    const std::string minutesKey = kindKey(vType, "Minutes", level);
-    const std::string secondsKey = kindKey(vType, "Seconds", level);
+    const KindKey minutesKey = keys::bestMinutes(vType, level);
+    const KindKey secondsKey = keys::bestSeconds(vType, level);
+    if (!minutesKey || !secondsKey) return;
     auto& s = store();
-    const float storedMinutes = s.getFloat(minutesKey);
-    const float storedSeconds = s.getFloat(secondsKey);
+    const float storedMinutes = s.getFloat(*minutesKey);
+    const float storedSeconds = s.getFloat(*secondsKey);
     // A stored time that is no number would lose every comparison and block the record for good.
     if (savedTime(storedMinutes) != storedMinutes || savedTime(storedSeconds) != storedSeconds) {
-        s.setFloat(minutesKey, minutes);
-        s.setFloat(secondsKey, seconds);
+        s.setFloat(*minutesKey, minutes);
+        s.setFloat(*secondsKey, seconds);
         return;
     }
-    if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(secondsKey, seconds);
-    if (s.getFloat(minutesKey) < minutes) {
-        s.setFloat(minutesKey, minutes);
-        s.setFloat(secondsKey, seconds);
+    if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(*secondsKey, seconds);
+    if (s.getFloat(*minutesKey) < minutes) {
+        s.setFloat(*minutesKey, minutes);
+        s.setFloat(*secondsKey, seconds);
     }
+}
+
+void ParkingManager::countCollision(CollisionSource source)
+{
+    CollisionCount += 1;
+    AlarmSound->play();
+    CollistionCountText->text = std::to_string(CollisionCount);
+    if (CollisionCount < kFailingCollision) return;
+    FailedMenu->setActive(true);
+    if (source == CollisionSource::Obstacle) freezePlayer();
+    // Removed before the banner is asked for: a missing ad manager must not leave a failed
+    // level running on to a completion.
+    scene().destroy(*this);
+    showBanner(scene().findWithTag("Ads"));
 }
 
 void ParkingManager::TimeDown()
@@ -157,12 +172,9 @@ void ParkingManager::freezePlayer() { freezePlayerVehicle(scene()); }
 
 std::string ParkingManager::ReadBestTime() const
 {
-    float m = 0.0f, s = 0.0f;
-    if (!kindPrefix(vType).empty()) {
-        const int level = store().getInt(kindKey(vType, "LevelID"));
-        m = savedTime(store().getFloat(kindKey(vType, "Minutes", level)));
-        s = savedTime(store().getFloat(kindKey(vType, "Seconds", level)));
-    }
+    const int level = readInt(store(), keys::chosenLevel(vType));
+    const float m = savedTime(readFloat(store(), keys::bestMinutes(vType, level)));
+    const float s = savedTime(readFloat(store(), keys::bestSeconds(vType, level)));
     return "Best Time : " + clockText(m, s);
 }
 

@@ -2,21 +2,29 @@
 
 #include <string>
 
+#include "game/vehicle_type.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
-#include "progress/save_keys.h"
 
 namespace game {
+
+/// What reported a collision to the level controller.
+enum class CollisionSource {
+    Obstacle,  // the fourth collision also freezes the vehicle
+    ParkedCar, // the vehicle keeps rolling
+};
 
 /// Runs one parking level: the 4-second hold in the marked place, the level clock, the award
 /// by collisions, best time and unlock. Sits on the level's object tagged "Manager".
 class ParkingManager final : public platform::Component {
 public:
     static constexpr float kHoldSeconds = 4.0f;
+    /// The counted collision that fails the level.
+    static constexpr int kFailingCollision = 4;
 
     bool t1 = false, t2 = false, t3 = false, t0 = false;
     bool tFront = false;
@@ -62,6 +70,11 @@ public:
     void TimeFailed();
     std::string ReadBestTime() const;
     std::string ReadCurrentTIme() const;
+
+    /// One counted collision, reported by an obstacle or a parked car: the count rises, the
+    /// alarm sounds and the count shows. The fourth fails the level: the failed panel, the
+    /// banner, and this controller removed (no more clock, hold countdown or finish check).
+    void countCollision(CollisionSource source);
 
     /// True while a finish check waits for its 4 seconds.
     bool finishCheckPending() const { return isRunning(mFinishCheck); }

@@ -1,17 +1,14 @@
 #include "progress/pause_men.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
 using platform::Ref;
-
-namespace {
-constexpr int kAdTypePauseRetry = 4;
-} // namespace
 
 void PauseMen::awake() { startFade->setActive(true); }
 
@@ -31,14 +28,6 @@ Mediation_Manager& PauseMen::ads() const
 {
     const Ref<Mediation_Manager> m = AdMPause->getComponent<Mediation_Manager>();
     return *m;
-}
-
-void PauseMen::bannerTrio()
-{
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
 }
 
 void PauseMen::setPlayerKinematic(bool kinematic)
@@ -67,7 +56,7 @@ void PauseMen::Pause()
 void PauseMen::Resume()
 {
     PauseMenu->setActive(false);
-    bannerTrio();
+    ads().replaceBanner();
     setPlayerKinematic(false);
     time().setTimeScale(1.0f);
 }
@@ -76,9 +65,9 @@ void PauseMen::Retry()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    ads().replaceBanner();
     LoadingScreen->setActive(true);
-    store().setInt(keys::kAdType, kAdTypePauseRetry);
+    store().setInt(keys::kAdType, saved(AdType::PauseRetry));
     startRoutine(waitloading());
 }
 
@@ -86,7 +75,7 @@ void PauseMen::Exit()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    bannerTrio();
+    ads().replaceBanner();
     scenes().loadScene(garageName);
 }
 

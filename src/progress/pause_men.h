@@ -39,7 +39,6 @@ public:
 private:
     platform::Routine startup();
     Mediation_Manager& ads() const;
-    void bannerTrio();
     void setPlayerKinematic(bool kinematic);
     bool leaveOnce();
 

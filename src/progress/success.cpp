@@ -1,17 +1,14 @@
 #include "progress/success.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "progress/parking_manager.h"
 
 namespace game {
 
 using platform::Ref;
-
-namespace {
-constexpr int kAdTypeContinue = 2;
-constexpr int kAdTypeRetry = 3;
-} // namespace
 
 void Success::onEnable() { mLeaving = false; }
 
@@ -31,14 +28,6 @@ Mediation_Manager& Success::ads() const
     return *m;
 }
 
-void Success::bannerTrio()
-{
-    Mediation_Manager& m = ads();
-    m.destroybanner();
-    m.reqban();
-    m.HideBanner();
-}
-
 bool Success::leaveOnce()
 {
     // A second press would advance the chosen level again (past an unlocked one) and start
@@ -51,12 +40,9 @@ bool Success::leaveOnce()
 void Success::Continue()
 {
     if (!leaveOnce()) return;
-    if (!kindPrefix(vehicleType).empty()) {
-        const std::string levelKey = kindKey(vehicleType, "LevelID");
-        store().setInt(levelKey, store().getInt(levelKey) + 1);
-    }
-    bannerTrio();
-    store().setInt(keys::kAdType, kAdTypeContinue);
+    if (const KindKey levelKey = keys::chosenLevel(vehicleType)) store().setInt(*levelKey, store().getInt(*levelKey) + 1);
+    ads().replaceBanner();
+    store().setInt(keys::kAdType, saved(AdType::Continue));
     LoadingScreen->setActive(true);
     Timermen->setActive(true);
     startRoutine(waitloading());
@@ -65,16 +51,16 @@ void Success::Continue()
 void Success::Retry()
 {
     if (!leaveOnce()) return;
-    store().setInt(keys::kAdType, kAdTypeRetry);
+    store().setInt(keys::kAdType, saved(AdType::Retry));
     LoadingScreen->setActive(true);
-    bannerTrio();
+    ads().replaceBanner();
     startRoutine(waitloading());
 }
 
 void Success::Exit()
 {
     if (!leaveOnce()) return;
-    bannerTrio();
+    ads().replaceBanner();
     scenes().loadScene(garageName);
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game/vehicle_type.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -40,7 +40,6 @@ public:
 private:
     platform::Routine startup();
     Mediation_Manager& ads() const;
-    void bannerTrio();
     /// False when a leaving button has already acted during this showing.
     bool leaveOnce();
 

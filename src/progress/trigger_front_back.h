@@ -2,9 +2,11 @@
 
 #include "platform/scene/component.h"
 #include "progress/parking_manager.h"
-#include "progress/save_keys.h"
 
 namespace game {
+
+/// The two halves of a parking place.
+enum class TriggerType { Front = 0, Back = 1 };
 
 /// One half of the marked parking place: tells the level controller whether the vehicle's
 /// front marker (front half) or rear marker (back half) is inside.

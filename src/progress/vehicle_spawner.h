@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

@@ -7,10 +7,13 @@
 #include <iostream>
 #include <ostream>
 
+#include "game/first_run.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/strings.h"
 #include "scenes/level_scene.h"
-#include "scenes/trailer_prefab.h"
 #include "scenes/registry.h"
+#include "scenes/trailer_prefab.h"
 
 namespace scenes {
 
@@ -265,8 +268,8 @@ void Autopilot::setSteer(float u)
 {
     mLastSteer = u;
     switch (mInput->controllType) {
-    case 1: turnWheel(u); break;
-    case 2: tilt(u); break;
+    case game::saved(game::ControlMode::SteeringWheel): turnWheel(u); break;
+    case game::saved(game::ControlMode::Tilt): tilt(u); break;
     default: tapArrows(u); break;
     }
 }
@@ -360,25 +363,9 @@ void Autopilot::releaseAll()
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-void writeFirstRun(platform::SavedStore& s)
-{
-    s.setInt("FirstRun", 3);
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
-        s.setInt(game::kindKey(kind, "LevelNum"), 1);
-        s.setInt(game::kindKey(kind, "0"), 3);
-    }
-    s.setInt("AmbientSound", 3);
-    s.setInt("Sea", 3);
-    s.setInt("Coins", 1400);
-}
-
-} // namespace
-
 AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress)
 {
-    using game::kindKey;
+    namespace keys = game::keys;
     AutoplaySession session;
     session.request = request;
     const auto& contentDir = engine.config().contentDir;
@@ -404,25 +391,24 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     }
 
     platform::SavedStore& progress = engine.store();
-    const std::string idKey = kindKey(request.kind, "ID");
     int vehicle = request.vehicle;
     if (freshProgress) {
-        writeFirstRun(progress);
+        game::writeFirstRunDefaults(progress);
         // The on-screen steering wheel: the control a player steers finest with.
-        progress.setInt(game::keys::kControll, 1);
+        progress.setInt(keys::kControll, game::saved(game::ControlMode::SteeringWheel));
         if (vehicle < 0) vehicle = 0;
-        progress.setInt(kindKey(request.kind, "LevelNum"), std::max(1, request.level + 1));
-        progress.setInt(kindKey(request.kind, std::to_string(vehicle)), 3);
+        game::writeInt(progress, keys::levelsUnlocked(request.kind), std::max(1, request.level + 1));
+        game::writeInt(progress, keys::owned(request.kind, vehicle), game::kYes);
     } else {
         // Someone's progress: play only what its owner could play.
-        if (vehicle < 0) vehicle = progress.getInt(idKey);
-        const int unlocked = progress.getInt(kindKey(request.kind, "LevelNum"));
+        if (vehicle < 0) vehicle = game::readInt(progress, keys::chosenVehicle(request.kind));
+        const int unlocked = game::readInt(progress, keys::levelsUnlocked(request.kind));
         if (request.level >= unlocked) {
             session.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kind, request.level, unlocked);
             return session;
         }
         if (vehicle >= 0 && vehicle < static_cast<int>(catalog.vehicles.size()) &&
-            progress.getInt(kindKey(request.kind, std::to_string(vehicle))) != 3) {
+            game::readInt(progress, keys::owned(request.kind, vehicle)) != game::kYes) {
             session.error = platform::format("%s %d is not owned in this progress", kind, vehicle);
             return session;
         }
@@ -432,9 +418,9 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
         session.error = platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kind, vehicles, vehicles - 1, vehicle);
         return session;
     }
-    progress.setInt(idKey, vehicle);
-    progress.setInt(kindKey(request.kind, "LevelID"), request.level);
-    session.coinsBefore = progress.getInt(game::keys::kCoins);
+    game::writeInt(progress, keys::chosenVehicle(request.kind), vehicle);
+    game::writeInt(progress, keys::chosenLevel(request.kind), request.level);
+    session.coinsBefore = progress.getInt(keys::kCoins);
     session.level = levels->levels[static_cast<std::size_t>(request.level)];
     session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
 
@@ -514,7 +500,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
     std::snprintf(row, sizeof row, "%-6s %5s  %-18s %-10s %-9s %s\n", "kind", "level", "name", "result", "time left",
                   "collisions");
     out << row;
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+    for (auto kind : game::kVehicleTypes) {
         std::string error;
         const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
         if (!levels) {

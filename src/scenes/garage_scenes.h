@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/math.h"
 #include "platform/scene/scene.h"
-#include "progress/save_keys.h"
 #include "scenes/vehicle_data.h"
 
 namespace scenes {

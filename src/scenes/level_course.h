@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/vehicle_type.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
 #include "platform/scene/scene.h"
-#include "progress/save_keys.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_data.h"
 

@@ -25,7 +25,7 @@ const char* kindName(game::VehicleType kind)
 
 std::optional<game::VehicleType> kindFromName(const std::string& name)
 {
-    for (auto kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck})
+    for (auto kind : game::kVehicleTypes)
         if (name == kindName(kind)) return kind;
     return std::nullopt;
 }

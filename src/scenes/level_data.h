@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/math.h"
-#include "progress/save_keys.h"
 
 namespace scenes {
 

@@ -6,13 +6,14 @@
 #include "cameras/camera_manager.h"
 #include "cameras/drag_camera.h"
 #include "cameras/smooth_follow.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "progress/car_loader.h"
 #include "progress/level_loader.h"
-#include "progress/save_keys.h"
 #include "progress/pause_men.h"
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
@@ -77,7 +78,7 @@ ChaseCamera chaseCamera(VehicleType kind)
 /// Day or night from the level panel's choice; at night a faint moon replaces the sun.
 void addSkyAndSun(platform::Scene& scene)
 {
-    const bool night = scene.engine().store().getInt(game::keys::kNightMode) == game::keys::kYes;
+    const bool night = scene.engine().store().getInt(game::keys::kNightMode) == game::kYes;
     if (night) nightLook(scene);
     else dayLook(scene);
     GameObject& sun = scene.createObject("Directional Light");
@@ -164,7 +165,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     }
 
     // The vehicle of the chosen level, created as the scene wakes.
-    const int chosen = game::clampToList(engine.store().getInt(game::kindKey(kind, "LevelID")), courses.size());
+    const int chosen = game::clampToList(game::readInt(engine.store(), game::keys::chosenLevel(kind)), courses.size());
     GameObject& spawnPoint = courses[static_cast<std::size_t>(chosen)]->transform().find("SpawnPoint")->gameObject();
     if (kind == VehicleType::Car) {
         GameObject& carLoader = scene.createObject("CarLoader");
@@ -177,7 +178,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
         spawner.vehicleType = kind;
     }
     if (levels->levels[static_cast<std::size_t>(chosen)].trailer) {
-        const int truck = game::clampToList(engine.store().getInt(game::kindKey(kind, "ID")), catalog.vehicles.size());
+        const int truck = game::clampToList(game::readInt(engine.store(), game::keys::chosenVehicle(kind)), catalog.vehicles.size());
         scene.createObject("TrailerSpawner").addComponent<TrailerSpawner>().truck =
             catalog.vehicles[static_cast<std::size_t>(truck)];
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress/save_keys.h"
+#include "game/vehicle_type.h"
 
 namespace platform {
 class Scene;

@@ -1,6 +1,7 @@
 #include "scenes/menu_scenes.h"
 
 #include "ads/mediation_manager.h"
+#include "game/saved_values.h"
 #include "menus/backbtn.h"
 #include "menus/camerafar.h"
 #include "menus/choosemap.h"
@@ -241,10 +242,9 @@ void buildMapChoose(Scene& scene)
                    ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -170}, {210, 60}), pal::kButton, 26)
             .onClick.add([graphics, level] { graphics->SetQualityLevel(level); });
     }
-    const std::pair<int, const char*> resolutions[] = {{506, "506"}, {720, "720P"}, {1080, "1080P"}};
-    for (int i = 0; i < 3; ++i) {
-        const int height = resolutions[i].first;
-        ui::button(box, "Resolution" + std::to_string(height), resolutions[i].second,
+    for (std::size_t i = 0; i < game::kResolutions.size(); ++i) {
+        const int height = game::kResolutions[i].height;
+        ui::button(box, "Resolution" + std::to_string(height), std::string(game::kResolutions[i].label),
                    ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -310}, {210, 60}), pal::kButton, 26)
             .onClick.add([graphics, height] { graphics->SetResolution(height); });
     }

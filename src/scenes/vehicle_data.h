@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle_type.h"
 #include "platform/math.h"
-#include "progress/save_keys.h"
 #include "vehicle/drive_types.h"
 
 namespace scenes {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 void CarController::start()
 {
-    nightLights->setActive(store().getInt(keys::kNightMode) == keys::kYes);
+    nightLights->setActive(store().getInt(keys::kNightMode) == kYes);
 
     audioCar = gameObject().getComponent<CarAudio>();
     const std::string& sceneName = scenes().activeSceneName();

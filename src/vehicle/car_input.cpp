@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/strings.h"
-#include "progress/save_keys.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ platform::Routine CarInput::startUp()
     co_await platform::wait(kHelperDelay);
     helperArrow = scene().findWithTag("Helper");
     helperArrow->setActive(false);
-    controllType = 0;
+    controllType = saved(ControlMode::Arrows);
     applyControlMode(store().getInt(keys::kControll));
     co_await platform::wait(kVehicleDelay);
     const platform::Ref<platform::GameObject> player(scene().findWithTag("Player"));
@@ -27,20 +28,20 @@ platform::Routine CarInput::startUp()
 void CarInput::applyControlMode(int mode)
 {
     // Any other value steers with the arrows and leaves both sets as the scene has them.
-    if (mode == 0) {
+    if (mode == saved(ControlMode::Arrows)) {
         arrowControlls->setActive(true);
         steeringWheelControll->setActive(false);
-        controllType = 0;
+        controllType = mode;
     }
-    if (mode == 1) {
+    if (mode == saved(ControlMode::SteeringWheel)) {
         arrowControlls->setActive(false);
         steeringWheelControll->setActive(true);
-        controllType = 1;
+        controllType = mode;
     }
-    if (mode == 2) {
+    if (mode == saved(ControlMode::Tilt)) {
         arrowControlls->setActive(false);
         steeringWheelControll->setActive(false);
-        controllType = 2;
+        controllType = mode;
     }
 }
 
@@ -53,8 +54,8 @@ void CarInput::update()
     curAc += ((a - zeroAc) - curAc) * t;
     GetAxisH = std::clamp(accelSensibility * curAc.x, -1.0f, 1.0f);
 
-    if (controllType == 1) SteerInput = SW->GetClampedValue();
-    if (controllType == 2) SteerInput = GetAxisH;
+    if (controllType == saved(ControlMode::SteeringWheel)) SteerInput = SW->GetClampedValue();
+    if (controllType == saved(ControlMode::Tilt)) SteerInput = GetAxisH;
     carController->Move(SteerInput, ThrottleInput, BrakeInput, HandBrakeInput);
 
     // The diagnostic sits on a desktop key: only for developers.

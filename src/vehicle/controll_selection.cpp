@@ -1,7 +1,7 @@
 #include "vehicle/controll_selection.h"
 
+#include "game/saved_keys.h"
 #include "platform/engine.h"
-#include "progress/save_keys.h"
 
 namespace game {
 

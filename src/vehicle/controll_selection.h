@@ -8,7 +8,7 @@ namespace game {
 /// Behind the control-mode buttons: stores the chosen steering mode for the next level.
 class ControllSelection final : public platform::Component {
 public:
-    /// 0 arrow buttons, 1 steering wheel, 2 tilt.
+    /// A saved `ControlMode`: 0 arrow buttons, 1 steering wheel, 2 tilt.
     void SelectControl(int id);
     void SetFalse(platform::Ref<platform::GameObject> target);
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/saved_keys.h"
 #include "platform/ads_sdk/ads_sdk.h"
-#include "progress/save_keys.h"
 #include "scenes/ads_object.h"
 #include "support/ads_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "cameras/camera_manager.h"
 #include "cameras/camera_move.h"
+#include "game/saved_keys.h"
 #include "platform/render/camera.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
@@ -44,9 +45,9 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     // Award, unlock and best time are saved.
     auto& s = t.store();
     EXPECT_EQ(s.getInt("Coins"), 1403);
-    EXPECT_EQ(s.getInt(game::kindKey(kind, "LevelNum")), 2);
-    const float minutes = s.getFloat(game::kindKey(kind, "Minutes", 0));
-    const float seconds = s.getFloat(game::kindKey(kind, "Seconds", 0));
+    EXPECT_EQ(s.getInt(*game::keys::levelsUnlocked(kind)), 2);
+    const float minutes = s.getFloat(*game::keys::bestMinutes(kind, 0));
+    const float seconds = s.getFloat(*game::keys::bestSeconds(kind, 0));
     EXPECT_GT(minutes * 60 + seconds, 0.0f);
     EXPECT_EQ(game::clockText(minutes, seconds), result.timeLeft);
 

@@ -31,17 +31,18 @@ protected:
     std::size_t shownModels() { return t.scene().findObjectsWithTag("Player").size(); }
 };
 
-TEST_F(GarageTest, FirstRunOwnsVehicleZeroOfEveryKind)
+TEST_F(GarageTest, AGarageStartedFirstWritesTheWholeFirstRun)
 {
+    // Started straight in a garage: the same defaults as the menu writes, so the player does
+    // not start marked as set up with no coins and every level of the other kinds locked.
     openVehiclePanel("Garage Bus", "BusLevelNum");
     EXPECT_EQ(saved("FirstRun"), 3);
     EXPECT_EQ(saved("Car0"), 3);
     EXPECT_EQ(saved("Bus0"), 3);
     EXPECT_EQ(saved("Truck0"), 3);
-    // Only the panel's own subset of the first run: no coins, no car or truck level unlocked.
-    EXPECT_EQ(saved("Coins"), 0);
-    EXPECT_EQ(saved("CarLevelNum"), 0);
-    EXPECT_EQ(saved("TruckLevelNum"), 0);
+    EXPECT_EQ(saved("Coins"), 1400);
+    EXPECT_EQ(saved("CarLevelNum"), 1);
+    EXPECT_EQ(saved("TruckLevelNum"), 1);
     EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
     EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
     EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), "0");
@@ -65,6 +66,7 @@ TEST_F(GarageTest, TheShownModelStandsStillOnTheTurntable)
 TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
 {
     const int cost = price(VehicleType::Car, 1);
+    pastFirstRun();
     t.store().setInt("Coins", cost);
     openVehiclePanel("Garage Car", "CarLevelNum");
     click(std::string(kPanel) + "NextButton");
@@ -91,6 +93,7 @@ TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
 TEST_F(GarageTest, OneCoinShortOpensTheShopAndChangesNothing)
 {
     const int cost = price(VehicleType::Truck, 2);
+    pastFirstRun();
     t.store().setInt("Coins", cost - 1);
     openVehiclePanel("Garage_Truck 1", "TruckLevelNum");
     click(std::string(kPanel) + "NextButton");
@@ -106,6 +109,7 @@ TEST_F(GarageTest, OneCoinShortOpensTheShopAndChangesNothing)
 
 TEST_F(GarageTest, BuyingAnOwnedVehicleChargesNothing)
 {
+    pastFirstRun();
     t.store().setInt("Coins", 5000);
     t.store().setInt("Car1", 3);
     t.store().setInt("CarID", 1);

@@ -110,6 +110,7 @@ TEST_F(CustomizationTest, ALoaderAppliesOnlyPaintNumbersZeroToSeven)
 
 TEST_F(CustomizationTest, RimsOfCarsZeroOneAndTwo)
 {
+    pastFirstRun();
     t.store().setInt("Coins", 500);
     openCarGarage();
     click(std::string(kPanel) + "RimsButton");
@@ -156,6 +157,7 @@ TEST_F(CustomizationTest, RimsOfCarsZeroOneAndTwo)
 
 TEST_F(CustomizationTest, OwnedOrUnknownRimSetsCostNothing)
 {
+    pastFirstRun();
     t.store().setInt("Coins", 900);
     t.store().setInt("0Ring3", 3);
     openCarGarage();

@@ -40,6 +40,8 @@ TEST_F(LevelPanelTest, FirstRunUnlocksOnlyLevelZeroAndShowsNoTimes)
 
 TEST_F(LevelPanelTest, NothingUnlockedMeansNothingPlayable)
 {
+    pastFirstRun();
+    t.store().setInt("CarLevelNum", 0);
     loadGarage("Garage Car");
     for (int i = 0; i < levels(); ++i) EXPECT_TRUE(locked(i));
     click(std::string(kPanel) + "Level0");
@@ -50,6 +52,7 @@ TEST_F(LevelPanelTest, NothingUnlockedMeansNothingPlayable)
 
 TEST_F(LevelPanelTest, TheHighestUnlockedLevelOpensTheVehiclePanelAndTheNextDoesNot)
 {
+    pastFirstRun();
     t.store().setInt("TruckLevelNum", 3);
     t.store().setFloat("TruckMinutes2", 1.0f);
     t.store().setFloat("TruckSeconds2", 7.6f);

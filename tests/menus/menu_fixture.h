@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/first_run.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "scenes/ads_object.h"
@@ -66,6 +67,9 @@ protected:
         for (const auto& line : t.log().lines())
             if (line.level == platform::LogLevel::Error) ADD_FAILURE() << "logged: " << line.text;
     }
+
+    /// A player past the first run, so a garage's start leaves the keys a test sets after this alone.
+    void pastFirstRun() { game::writeFirstRunDefaults(t.store()); }
 
     /// Loads a scene and runs its first frame.
     void load(const std::string& name)

@@ -150,3 +150,16 @@ TEST(DetectorCollision, ParkedCarSoundsItsAlarmAndFailsWithoutFreezing)
     EXPECT_FALSE(car.isKinematic()) << "a parked car does not freeze the vehicle";
     EXPECT_FALSE(l.level);
 }
+
+TEST(DetectorCollision, WithoutAnAdManagerTheFourthCollisionStillEndsTheLevel)
+{
+    DetectorLevel l;
+    l.solid<CollisionItem>("cone", {0, 0, 0.5f}, {2, 2, 1});
+    l.t.scene().destroy(*l.t.scene().findWithTag("Ads"));
+    l.t.step();
+    l.level->CollisionCount = 3;
+    Rigidbody& car = approach(l);
+    l.push(car, {0, 0, 4}, 1.0);
+    EXPECT_TRUE(l.failedMenu->activeSelf());
+    EXPECT_FALSE(l.level) << "a failed level must not run on to a completion";
+}

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/saved_keys.h"
 #include "platform/physics/rigidbody.h"
 #include "progress/parking_manager.h"
-#include "progress/save_keys.h"
 #include "progress/timer.h"
 #include "support/level_flow_fixture.h"
 

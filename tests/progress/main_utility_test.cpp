@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/camera.h"
@@ -76,6 +78,17 @@ TEST(MainUtility, DeveloperShortcutsOnlyInDeveloperMode)
         t.step();
         EXPECT_EQ(t.store().getInt("Car0"), 3); // defaults written again on the next start
     }
+}
+
+TEST(MainUtility, TheCoinShortcutHoldsAtTheTopOfTheRange)
+{
+    TestEngine t(devConfig());
+    t->scenes().registerScene("Menu", menuScene);
+    t->scenes().loadNow("Menu");
+    t.step();
+    t.store().setInt("Coins", std::numeric_limits<int>::max() - 100);
+    t.pressKey(Key::E);
+    EXPECT_EQ(t.store().getInt("Coins"), std::numeric_limits<int>::max());
 }
 
 TEST(MainUtility, MissingMainCameraEndsTheStartWithAnEngineError)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "played_game.h"
 
@@ -43,7 +44,7 @@ protected:
             const Autopilot* pilot = testing_support::autopilot(game.t.engine());
             return game.t->scenes().loadCount() > loads && !game.t->scenes().hasPendingLoad() && pilot &&
                    pilot->outcome() == Autopilot::Outcome::Running &&
-                   store().getInt(game::kindKey(kind, "LevelID")) == nextLevel;
+                   store().getInt(*game::keys::chosenLevel(kind)) == nextLevel;
         });
     }
     int managers() { return static_cast<int>(game.t.scene().findObjectsWithTag("Ads").size()); }

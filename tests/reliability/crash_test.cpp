@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/saved_keys.h"
 #include "platform/log.h"
 #include "platform/store/saved_store.h"
-#include "progress/save_keys.h"
 #include "support/child_process.h"
 #include "support/raw_db.h"
 #include "support/temp_dir.h"
@@ -50,9 +50,9 @@ std::vector<Write> writesOf(int round, int i)
     const int tag = round * 100000 + i;
     return {
         {"Kill" + std::to_string(i), {false, tag, 0.0f}},
-        {game::kindKey(game::VehicleType::Car, "Seconds", i % kOverwrittenKeys),
+        {*game::keys::bestSeconds(game::VehicleType::Car, i % kOverwrittenKeys),
          {true, 0, static_cast<float>(round * 4096 + i) + 0.5f}},
-        {game::keys::kCoins, {false, tag, 0.0f}},
+        {std::string(game::keys::kCoins), {false, tag, 0.0f}},
     };
 }
 

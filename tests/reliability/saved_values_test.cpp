@@ -8,20 +8,21 @@
 #include <string>
 
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
+#include "menus/car_rings.h"
 #include "menus/car_select.h"
 #include "menus/color_loader.h"
-#include "menus/car_rings.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/widgets.h"
+#include "played_game.h"
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
-#include "played_game.h"
 #include "vehicle/car_input.h"
 
 namespace {
@@ -56,10 +57,10 @@ TEST_F(BadSaves, VehicleNumberOutsideTheListShowsAndSavesTheNearestVehicle)
         for (int bad : {999, -5}) {
             const std::string kindName = std::string(game::kindPrefix(kind));
             SCOPED_TRACE(kindName + "ID = " + std::to_string(bad));
-            const std::string idKey = game::kindKey(kind, "ID");
+            const std::string idKey = *game::keys::chosenVehicle(kind);
             const int nearest = bad < 0 ? 0 : vehicleCount(kind) - 1;
             store().setInt(idKey, bad);
-            store().setInt(game::kindKey(kind, std::to_string(nearest)), 3); // owned, so it can be driven
+            store().setInt(*game::keys::owned(kind, nearest), 3); // owned, so it can be driven
 
             openGarage(kind);
             EXPECT_EQ(shownVehicle(), nearest);
@@ -69,7 +70,7 @@ TEST_F(BadSaves, VehicleNumberOutsideTheListShowsAndSavesTheNearestVehicle)
 
             click("GarageCanvas/CarSelectMenu/PaintButton");
             click("GarageCanvas/PaintPanel/Swatch5");
-            EXPECT_EQ(store().getInt(game::kindKey(kind, "Color", nearest)), 5) << "paint is saved for the shown vehicle";
+            EXPECT_EQ(store().getInt(*game::keys::paint(kind, nearest)), 5) << "paint is saved for the shown vehicle";
             if (kind == VehicleType::Car) {
                 click("GarageCanvas/PaintPanel/PaintClose");
                 store().setInt(std::to_string(nearest) + "Ring2", 3);
@@ -94,7 +95,7 @@ TEST_F(BadSaves, LevelNumberOutsideTheListPlaysTheNearestLevel)
     for (VehicleType kind : kKinds) {
         for (int bad : {500, -3}) {
             SCOPED_TRACE(std::string(game::kindPrefix(kind)) + "LevelID = " + std::to_string(bad));
-            const std::string key = game::kindKey(kind, "LevelID");
+            const std::string key = *game::keys::chosenLevel(kind);
             store().setInt(key, bad);
             openLevel(kind);
             const int level = store().getInt(key);

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "game/saved_keys.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/scene/scene_manager.h"
 #include "scenes/autopilot.h"
@@ -106,7 +107,7 @@ public:
         auto& s = game.t.store();
         s.setInt("Controll", 1);
         for (VehicleType kind : kKinds)
-            s.setInt(game::kindKey(kind, "LevelNum"), levelCount.at(kind));
+            s.setInt(*game::keys::levelsUnlocked(kind), levelCount.at(kind));
     }
 
     /// Plays the running level to its end; null when it never ends.
@@ -227,7 +228,7 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
     for (int played = 0; played < toPlay; ++played) {
         SCOPED_TRACE("level " + std::to_string(played) + ": " + scenes::kindName(kind) + " " + std::to_string(level));
         ASSERT_TRUE(soak.settle()) << "the level scene never came up";
-        ASSERT_EQ(soak.game.t.store().getInt(game::kindKey(kind, "LevelID")), level);
+        ASSERT_EQ(soak.game.t.store().getInt(*game::keys::chosenLevel(kind)), level);
 
         const Census now = soak.census();
         const auto [seen, first] = firstSeen.try_emplace({kind, level}, now);

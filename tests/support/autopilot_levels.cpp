@@ -1,5 +1,7 @@
 #include "support/autopilot_levels.h"
 
+#include "game/saved_keys.h"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -30,9 +32,9 @@ void registerAutopilotLevels(platform::Engine& engine)
             const auto& store = scene.engine().store();
             auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
             pilot.level = (*levels)[static_cast<std::size_t>(
-                clampIndex(store.getInt(game::kindKey(kind, "LevelID")), levels->size()))];
+                clampIndex(store.getInt(*game::keys::chosenLevel(kind)), levels->size()))];
             pilot.vehicle = (*vehicles)[static_cast<std::size_t>(
-                clampIndex(store.getInt(game::kindKey(kind, "ID")), vehicles->size()))];
+                clampIndex(store.getInt(*game::keys::chosenVehicle(kind)), vehicles->size()))];
         });
     }
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/first_run.h"
+#include "game/saved_keys.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 
@@ -33,19 +35,13 @@ CourseFiles::CourseFiles(game::VehicleType kind, const std::string& levelsJson) 
 DrivingLevel::DrivingLevel(game::VehicleType k, const std::filesystem::path& content, bool devMode)
     : t(configFor(content, devMode)), kind(k)
 {
-    auto& s = t.store();
-    s.setInt("FirstRun", 3);
-    s.setInt("Coins", 1400);
-    for (auto each : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
-        s.setInt(game::kindKey(each, "LevelNum"), 1);
-        s.setInt(game::kindKey(each, "0"), 3);
-    }
+    game::writeFirstRunDefaults(t.store());
 }
 
 void DrivingLevel::open(int level, int controll)
 {
     auto& s = t.store();
-    s.setInt(game::kindKey(kind, "LevelID"), level);
+    s.setInt(*game::keys::chosenLevel(kind), level);
     s.setInt(game::keys::kControll, controll);
     s.setInt(game::keys::kLoaded, 3);
     if (!t->scenes().isRegistered(scenes::levelSceneName(kind))) scenes::registerScenes(t.engine());

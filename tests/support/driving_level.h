@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "game/saved_keys.h"
 #include "platform/physics/rigidbody.h"
 #include "progress/parking_manager.h"
-#include "progress/save_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 #include "vehicle/car_audio.h"
