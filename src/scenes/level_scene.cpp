@@ -19,6 +19,7 @@
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
 #include "scenes/art/course_look.h"
+#include "scenes/art/surroundings.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
@@ -73,6 +74,17 @@ ChaseCamera chaseCamera(VehicleType kind)
     case VehicleType::Truck: return {13.0f, 5.5f};
     }
     return {10.0f, 5.0f};
+}
+
+/// Where a level stands: car levels alternate between a car park and a street.
+art::Place placeOf(VehicleType kind, int level)
+{
+    switch (kind) {
+    case VehicleType::Car: return level % 2 == 0 ? art::Place::CarPark : art::Place::Street;
+    case VehicleType::Bus: return art::Place::BusStation;
+    case VehicleType::Truck: return art::Place::FreightDepot;
+    }
+    return art::Place::CarPark;
 }
 
 /// Day or night from the level panel's choice; at night a faint moon replaces the sun.
@@ -167,6 +179,13 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     // The vehicle of the chosen level, created as the scene wakes.
     const int chosen = game::clampToList(game::readInt(engine.store(), game::keys::chosenLevel(kind)), courses.size());
     GameObject& spawnPoint = courses[static_cast<std::size_t>(chosen)]->transform().find("SpawnPoint")->gameObject();
+    {
+        // The place round the chosen course (the others stay bare: only one is ever shown).
+        const LevelData& level = levels->levels[static_cast<std::size_t>(chosen)];
+        const bool night = engine.store().getInt(game::keys::kNightMode) == game::kYes;
+        art::buildSurroundings(scene, *courses[static_cast<std::size_t>(chosen)], level.courseMin, level.courseMax,
+                               placeOf(kind, chosen), night, static_cast<unsigned>(chosen));
+    }
     if (kind == VehicleType::Car) {
         GameObject& carLoader = scene.createObject("CarLoader");
         carLoader.transform().setPositionAndRotation(spawnPoint.transform().position(), spawnPoint.transform().rotation());

@@ -26,7 +26,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 /// Colours are display colours (as picked), lit in linear space by the renderer. A float
 /// "_Intensity" makes the surface glow in its own colour (2 × intensity; brake lights); a float
 /// "_Reflect" mirrors the sky at grazing angles (glass); a vector "_MaskGlow" (rgb, strength)
-/// is emitted where the texture's alpha is 0 (lit windows).
+/// is emitted where the texture's alpha is 0 (lit windows); a float "_NoFog" keeps it out of the
+/// fog (clouds).
 struct Material {
     std::string name;
     Color color = Color::white();

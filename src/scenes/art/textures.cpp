@@ -163,6 +163,19 @@ TexturePtr makeBlobShadow(int size)
     return t;
 }
 
+TexturePtr makeGlow(int size)
+{
+    auto t = blank("glow", size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float px = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float py = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float d = std::min(1.0f, std::sqrt(px * px + py * py));
+            put(*t, x, y, {1, 1, 1}, (1.0f - d) * (1.0f - d));
+        }
+    return t;
+}
+
 TexturePtr makeBaySwatch()
 {
     constexpr int kWidth = 64, kHeight = 4;
@@ -205,6 +218,7 @@ TexturePtr ground(platform::Engine& engine, GroundKind kind)
                   [kind] { return makeGround(kind, kGroundSize, 1u + static_cast<std::uint32_t>(kind)); });
 }
 TexturePtr blobShadow(platform::Engine& engine) { return cached(engine, "blob", [] { return makeBlobShadow(kBlobSize); }); }
+TexturePtr glow(platform::Engine& engine) { return cached(engine, "glow", [] { return makeGlow(kBlobSize); }); }
 TexturePtr baySwatch(platform::Engine& engine) { return cached(engine, "bay", [] { return makeBaySwatch(); }); }
 TexturePtr facade(platform::Engine& engine) { return cached(engine, "facade", [] { return makeFacade(kFacadeSize, 11u); }); }
 

@@ -477,6 +477,8 @@ struct Renderer::Impl {
                 glUniform1i(scene.uniform("uUseTexture"), tex ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
                 glUniform1i(scene.uniform("uUnlit"), m.unlit ? 1 : 0);
+                // Clouds and the like stand beyond the fog but must still be seen.
+                glUniform1i(scene.uniform("uFogOn"), rs.fog && m.getFloat("_NoFog") == 0.0f ? 1 : 0);
                 glUniform1f(scene.uniform("uReflect"), m.getFloat("_Reflect"));
                 const Vec4 mask = m.getVector("_MaskGlow");
                 const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
@@ -573,7 +575,7 @@ struct Renderer::Impl {
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, resolved.fbo);
-        ui.draw(engine, w, h, stats);
+        ui.draw(engine, w, h, resolved.fbo, stats);
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.

@@ -153,6 +153,7 @@ unsigned TextureCache::get(const TexturePtr& t)
         it = mTextures.end();
     }
     if (it != mTextures.end() && it->second.version == t->version) return it->second.id;
+    ++mUploads;
     GLuint id = it != mTextures.end() ? it->second.id : 0;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

@@ -67,6 +67,8 @@ public:
     }
     unsigned get(const TexturePtr& texture);
     void collect();
+    /// Counts uploads: a picture drawn from these textures is stale once it moves.
+    unsigned long uploads() const { return mUploads; }
 
 private:
     struct Entry {
@@ -77,6 +79,7 @@ private:
     std::map<const Texture*, Entry> mTextures;
     bool mSoftware = false;
     float mAnisotropy = 1.0f;
+    unsigned long mUploads = 0;
 };
 
 /// Points the per-instance matrix attributes (locations 3 to 6) at `offset` bytes of the

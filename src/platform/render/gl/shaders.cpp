@@ -282,11 +282,30 @@ void main() {
         float fill = mode - 2.0;
         float angle = atan(vLocal.x, vLocal.y);
         if (angle < 0.0) angle += 6.28318530718;
-        if (angle > fill * 6.28318530718) discard;
+        if (angle > fill * 6.28318530718) c.a = 0.0;
     }
-    if (c.a <= 0.0) discard;
+    // No discard: blending drops a transparent pixel anyway, and a software rasteriser runs a
+    // slower path for shaders that may discard.
     fragColor = c;
 }
+)";
+
+// The cached UI picture laid over the frame, one texel per pixel.
+const char* const kUiCompositeVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aPosition / uScreen;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv); }
 )";
 
 } // namespace platform::gl::shaders
