@@ -294,8 +294,8 @@ TEST(Renderer, KeptUiPictureFollowsEveryChange)
 
     image.color = {0.1f, 0.1f, 0.9f, 1};
     e.step();
-    const auto* c = e.picture().at(260, 360 - 60);
-    EXPECT_GT(c[2], 150) << "a new colour shows in the next frame";
+    const auto recoloured = e.picture();
+    EXPECT_GT(recoloured.at(260, 360 - 60)[2], 150) << "a new colour shows in the next frame";
 }
 
 } // namespace
