@@ -214,4 +214,13 @@ void Mediation_Manager::HandleRewardedAdClosed(platform::Ad&, const platform::Ad
     RequestRewarded();
 }
 
+Mediation_Manager* adManagerFor(const platform::Component& screen, const Ref<platform::GameObject>& adsObject)
+{
+    if (adsObject)
+        if (auto* manager = adsObject->getComponent<Mediation_Manager>()) return manager;
+    screen.log().warning(platform::format("%s on '%s': no ad manager (object tagged \"Ads\"), going on without ads",
+                                          screen.typeName().c_str(), screen.gameObject().name().c_str()));
+    return nullptr;
+}
+
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include "platform/ads_sdk/ads.h"
 #include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 
@@ -70,5 +71,10 @@ public:
     void HandleUserEarnedReward(platform::Ad& sender, const platform::Reward& reward);
     void HandleRewardedAdClosed(platform::Ad& sender, const platform::AdEventArgs& args);
 };
+
+/// The ad manager a screen talks to: the one on `adsObject` (the object tagged "Ads" that the
+/// screen found), or null when there is none, as in a scene started on its own. The screen then
+/// goes on without ads, with a log line naming it: a missing ad manager never blocks a load.
+Mediation_Manager* adManagerFor(const platform::Component& screen, const platform::Ref<platform::GameObject>& adsObject);
 
 } // namespace game

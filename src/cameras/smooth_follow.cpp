@@ -6,7 +6,6 @@
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "platform/engine.h"
-#include "platform/render/camera.h"
 
 namespace game {
 
@@ -17,8 +16,9 @@ void SmoothFollow::start() { startRoutine(startUp()); }
 platform::Routine SmoothFollow::startUp()
 {
     if (const ScreenResolution* resolution = findResolution(store().getInt(keys::kResolution))) {
+        // No aspect is forced on the camera: on a display of another shape the window keeps the
+        // display's own mode, and the picture follows it rather than being squashed to 16:9.
         screen().setResolution(resolution->width, resolution->height, true);
-        platform::Ref<platform::Camera>(gameObject().getComponent<platform::Camera>())->setAspect(kAspect);
     }
 
     // Every entry into the scene loads it twice: the first pass asks for the reload.

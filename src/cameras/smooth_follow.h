@@ -11,7 +11,6 @@ namespace game {
 /// resolution and loads the level scene a second time ("Loaded").
 class SmoothFollow final : public platform::Component {
 public:
-    static constexpr float kAspect = 1.7777778f;
     /// Speed (m/s) from which the heading follows at the full damping: 40/3.
     static constexpr float kFullDampingSpeed = 40.0f / 3.0f;
 

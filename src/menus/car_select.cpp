@@ -29,8 +29,7 @@ void CarSelect::start()
     showLock();
 
     AdsM = scene().findWithTag("Ads");
-    platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-    ads->ShowBannerAd();
+    if (Mediation_Manager* ads = adManagerFor(*this, AdsM)) ads->ShowBannerAd();
 }
 
 bool CarSelect::shownVehicleOwned() const
@@ -84,8 +83,11 @@ void CarSelect::BuyCar()
         Shop->setActive(true);
         return;
     }
-    s.setInt(*owned, kYes);
-    s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+    // One commit: a kill between the two would give the vehicle away or take the coins for nothing.
+    s.transaction([&] {
+        s.setInt(*owned, kYes);
+        s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+    });
     Lock->setActive(false);
     Buy->setActive(false);
     TotalScore->text = std::to_string(s.getInt(keys::kCoins));
@@ -100,8 +102,8 @@ void CarSelect::SelectCar()
         writeInt(s, keys::chosenVehicle(vType), ID);
         s.setInt(keys::kAdType, saved(AdType::LoadLevel));
         Loading->setActive(true);
-        platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-        if (ads->isBannerShow) ads->replaceBanner();
+        Mediation_Manager* ads = adManagerFor(*this, AdsM);
+        if (ads && ads->isBannerShow) ads->replaceBanner();
         startRoutine(waitloading());
         return;
     }
@@ -118,8 +120,8 @@ void CarSelect::SelectCar()
 platform::Routine CarSelect::waitloading()
 {
     co_await platform::wait(kLoadingDelay);
-    platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-    if (ads->interstitialLoaded()) {
+    Mediation_Manager* ads = adManagerFor(*this, AdsM);
+    if (ads && ads->interstitialLoaded()) {
         log().info("Ad Available");
         ads->showInterstitial();
     } else {

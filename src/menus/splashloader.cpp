@@ -9,9 +9,10 @@ namespace game {
 void Splashloader::start()
 {
     AdsM = scene().findWithTag("Ads");
-    platform::Ref<Mediation_Manager> ads = AdsM->getComponent<Mediation_Manager>();
-    ads->RequestBanner();
-    ads->HideBanner();
+    if (Mediation_Manager* ads = adManagerFor(*this, AdsM)) {
+        ads->RequestBanner();
+        ads->HideBanner();
+    }
     startRoutine(splash());
 }
 

@@ -17,7 +17,8 @@ public:
     /// else is refused with a log line, so no outside text can make the game open an address.
     bool openURL(const std::string& url);
     void quit() { mQuitRequested = true; }
-    bool quitRequested() const { return mQuitRequested; }
+    /// Asked by the game, or by a stop signal (see StopSignals).
+    bool quitRequested() const;
 
     const std::vector<std::string>& openedUrls() const { return mOpened; }
     void setAllowedUrls(std::vector<std::string> urls) { mAllowed = std::move(urls); }

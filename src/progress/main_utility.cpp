@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
-#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/screen.h"
@@ -19,10 +18,9 @@ using platform::Ref;
 
 void MainUtility::start()
 {
+    // The main camera keeps the aspect of its viewport: a forced 16:9 would squash the picture
+    // on a display of another shape.
     screen().setResolution(xx, yy, true);
-    Ref<platform::GameObject> mainCamera = scene().findWithTag("MainCamera");
-    Ref<platform::Camera> camera = mainCamera->getComponent<platform::Camera>();
-    camera->setAspect(kAspect);
 
     writeFirstRunDefaults(store(), startingScore);
 }

@@ -20,7 +20,6 @@ public:
     int xx = 1280;
     int yy = 720;
 
-    static constexpr float kAspect = 1.7777778f;
     static constexpr int kDevCoins = 14000;
 
     void start() override;

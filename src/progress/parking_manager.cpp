@@ -33,6 +33,8 @@ void ParkingManager::start()
     source.playOnAwake = false;
     source.loop = false;
     As = source;
+    // While the intro holds the clock, it shows the time the player will have.
+    if (timeLimit && _text) _text->text = clockText(minutes, seconds);
 }
 
 void ParkingManager::update()
@@ -57,7 +59,8 @@ void ParkingManager::update()
         CountDownText->text = "3";
         ParkRenderer->ownMaterial().color = Color{1, 1, 1, 1};
     }
-    if (timeLimit) TimeDown();
+    // The player loses no clock time to what is shown before the course can be seen.
+    if (timeLimit && (!intro || intro->finished())) TimeDown();
 }
 
 platform::Routine ParkingManager::CheckTimeToFinisheD()
@@ -105,16 +108,19 @@ void ParkingManager::updateBestTime(int level)
     const float storedMinutes = s.getFloat(*minutesKey);
     const float storedSeconds = s.getFloat(*secondsKey);
     // A stored time that is no number would lose every comparison and block the record for good.
+    // Minutes and seconds are one time: one commit, so a kill never pairs new minutes with old seconds.
+    auto record = [&] {
+        s.transaction([&] {
+            s.setFloat(*minutesKey, minutes);
+            s.setFloat(*secondsKey, seconds);
+        });
+    };
     if (savedTime(storedMinutes) != storedMinutes || savedTime(storedSeconds) != storedSeconds) {
-        s.setFloat(*minutesKey, minutes);
-        s.setFloat(*secondsKey, seconds);
+        record();
         return;
     }
     if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(*secondsKey, seconds);
-    if (s.getFloat(*minutesKey) < minutes) {
-        s.setFloat(*minutesKey, minutes);
-        s.setFloat(*secondsKey, seconds);
-    }
+    if (s.getFloat(*minutesKey) < minutes) record();
 }
 
 void ParkingManager::countCollision(CollisionSource source)

@@ -9,6 +9,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
+#include "progress/level_intro.h"
 
 namespace game {
 
@@ -61,6 +62,8 @@ public:
     platform::Ref<platform::Text> _text;
     float seconds = 59.0f;
     float minutes = 0.0f;
+    /// The level's intro; the clock starts once it is over. None: the clock runs from the start.
+    platform::Ref<LevelIntro> intro;
 
     void start() override;
     void update() override;

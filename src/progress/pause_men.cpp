@@ -10,7 +10,15 @@ namespace game {
 
 using platform::Ref;
 
-void PauseMen::awake() { startFade->setActive(true); }
+namespace {
+constexpr std::string_view kFadePart = "fade";
+} // namespace
+
+void PauseMen::awake()
+{
+    if (intro) intro->hold(kFadePart);
+    startFade->setActive(true);
+}
 
 void PauseMen::start() { startRoutine(startup()); }
 
@@ -22,19 +30,21 @@ platform::Routine PauseMen::startup()
     co_await platform::wait(fadeTime);
     startFade->setActive(false);
     started = true;
+    if (intro) intro->release(kFadePart);
 }
 
-Mediation_Manager& PauseMen::ads() const
+Mediation_Manager* PauseMen::ads() const { return adManagerFor(*this, AdMPause); }
+
+void PauseMen::replaceBanner()
 {
-    const Ref<Mediation_Manager> m = AdMPause->getComponent<Mediation_Manager>();
-    return *m;
+    if (Mediation_Manager* m = ads()) m->replaceBanner();
 }
 
-void PauseMen::setPlayerKinematic(bool kinematic)
+platform::Rigidbody& PauseMen::playerBody() const
 {
     const Ref<platform::GameObject> player = scene().findWithTag("Player");
     const Ref<platform::Rigidbody> body = player->getComponent<platform::Rigidbody>();
-    body->setIsKinematic(kinematic);
+    return *body;
 }
 
 bool PauseMen::leaveOnce()
@@ -47,8 +57,11 @@ bool PauseMen::leaveOnce()
 void PauseMen::Pause()
 {
     PauseMenu->setActive(true);
-    ads().ShowBannerAd();
-    setPlayerKinematic(true);
+    if (Mediation_Manager* m = ads()) m->ShowBannerAd();
+    platform::Rigidbody& body = playerBody();
+    // A vehicle the level has already frozen (parked, failed) stays frozen after Resume.
+    mPlayerFrozenBefore = body.isKinematic();
+    body.setIsKinematic(true);
     AllScore->text = "Total Score is :   " + std::to_string(store().getInt(keys::kCoins));
     time().setTimeScale(0.0f);
 }
@@ -56,8 +69,9 @@ void PauseMen::Pause()
 void PauseMen::Resume()
 {
     PauseMenu->setActive(false);
-    ads().replaceBanner();
-    setPlayerKinematic(false);
+    replaceBanner();
+    playerBody().setIsKinematic(mPlayerFrozenBefore);
+    mPlayerFrozenBefore = false;
     time().setTimeScale(1.0f);
 }
 
@@ -65,7 +79,7 @@ void PauseMen::Retry()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    ads().replaceBanner();
+    replaceBanner();
     LoadingScreen->setActive(true);
     store().setInt(keys::kAdType, saved(AdType::PauseRetry));
     startRoutine(waitloading());
@@ -75,17 +89,17 @@ void PauseMen::Exit()
 {
     if (!leaveOnce()) return;
     time().setTimeScale(1.0f);
-    ads().replaceBanner();
+    replaceBanner();
     scenes().loadScene(garageName);
 }
 
 platform::Routine PauseMen::waitloading()
 {
     co_await platform::wait(kAdDelay);
-    Mediation_Manager& m = ads();
-    if (m.interstitialLoaded()) {
+    Mediation_Manager* m = ads();
+    if (m && m->interstitialLoaded()) {
         log().info("Ad Available");
-        m.showInterstitial(); // the ad manager reloads the scene when it closes
+        m->showInterstitial(); // the ad manager reloads the scene when it closes
     } else {
         scenes().loadScene(scenes().activeSceneName());
         log().info("Ad not loaded");

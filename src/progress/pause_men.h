@@ -6,6 +6,11 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
+#include "progress/level_intro.h"
+
+namespace platform {
+class Rigidbody;
+}
 
 namespace game {
 
@@ -24,6 +29,8 @@ public:
     float fadeTime = 3.0f;
     std::string garageName = "Garage Bus";
     bool started = false;
+    /// Held while the fade-in cover is up, so the level clock waits for the course to show.
+    platform::Ref<LevelIntro> intro;
 
     static constexpr double kAdDelay = 0.5; // seconds of game time
 
@@ -38,11 +45,14 @@ public:
 
 private:
     platform::Routine startup();
-    Mediation_Manager& ads() const;
-    void setPlayerKinematic(bool kinematic);
+    /// Null without an ad manager: the panel then leaves without ads.
+    Mediation_Manager* ads() const;
+    void replaceBanner();
+    platform::Rigidbody& playerBody() const;
     bool leaveOnce();
 
     bool mLeaving = false;
+    bool mPlayerFrozenBefore = false;
 };
 
 } // namespace game

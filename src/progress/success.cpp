@@ -22,10 +22,11 @@ platform::Routine Success::startup()
     manager = managerObject->getComponent<ParkingManager>();
 }
 
-Mediation_Manager& Success::ads() const
+Mediation_Manager* Success::ads() const { return adManagerFor(*this, AdsMSucess); }
+
+void Success::replaceBanner()
 {
-    const Ref<Mediation_Manager> m = AdsMSucess->getComponent<Mediation_Manager>();
-    return *m;
+    if (Mediation_Manager* m = ads()) m->replaceBanner();
 }
 
 bool Success::leaveOnce()
@@ -41,7 +42,7 @@ void Success::Continue()
 {
     if (!leaveOnce()) return;
     if (const KindKey levelKey = keys::chosenLevel(vehicleType)) store().setInt(*levelKey, store().getInt(*levelKey) + 1);
-    ads().replaceBanner();
+    replaceBanner();
     store().setInt(keys::kAdType, saved(AdType::Continue));
     LoadingScreen->setActive(true);
     Timermen->setActive(true);
@@ -53,23 +54,23 @@ void Success::Retry()
     if (!leaveOnce()) return;
     store().setInt(keys::kAdType, saved(AdType::Retry));
     LoadingScreen->setActive(true);
-    ads().replaceBanner();
+    replaceBanner();
     startRoutine(waitloading());
 }
 
 void Success::Exit()
 {
     if (!leaveOnce()) return;
-    ads().replaceBanner();
+    replaceBanner();
     scenes().loadScene(garageName);
 }
 
 platform::Routine Success::waitloading()
 {
     co_await platform::wait(kAdDelay);
-    Mediation_Manager& m = ads();
-    if (m.interstitialLoaded()) {
-        m.showInterstitial(); // the ad manager reloads the scene when it closes
+    Mediation_Manager* m = ads();
+    if (m && m->interstitialLoaded()) {
+        m->showInterstitial(); // the ad manager reloads the scene when it closes
     } else {
         Timermen->setActive(true);
         startRoutine(Feedback());

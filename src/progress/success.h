@@ -39,7 +39,9 @@ public:
 
 private:
     platform::Routine startup();
-    Mediation_Manager& ads() const;
+    /// Null without an ad manager: the panel then leaves without ads.
+    Mediation_Manager* ads() const;
+    void replaceBanner();
     /// False when a leaving button has already acted during this showing.
     bool leaveOnce();
 

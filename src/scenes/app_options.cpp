@@ -1,6 +1,9 @@
 #include "scenes/app_options.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "scenes/registry.h"
 
 namespace scenes {
 
@@ -16,6 +19,37 @@ bool parseInt(const std::string& s, int& out)
     } catch (...) {
         return false;
     }
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "'" : ", '") + n + "'";
+    return out;
+}
+
+/// Checks what the options name before anything is created or opened: a run refused for one
+/// option leaves no folder or file behind.
+bool checkOptions(const AppOptions& o, std::string& error)
+{
+    const auto names = sceneNames();
+    if (std::find(names.begin(), names.end(), o.scene) == names.end()) {
+        error = "option --scene takes one of " + joined(names) + ", not '" + o.scene + "'";
+        return false;
+    }
+    std::error_code ec;
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+        error = "option --data-dir needs a folder, and '" + o.dataDir.string() + "' is a file";
+        return false;
+    }
+    if (!o.screenshot.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(o.screenshot).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            error = "option --screenshot: the folder '" + folder.string() + "' does not exist";
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -38,6 +72,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 return false;
             }
             out = args[++i];
+            // An empty text is a mistake (an unset shell variable), never "the default".
+            if (out.empty()) {
+                error = "option " + a + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
         auto intValue = [&](int& out, int min) {
@@ -85,6 +124,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    if (!checkOptions(o, error)) return std::nullopt;
     return o;
 }
 

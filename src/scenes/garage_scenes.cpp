@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/ads_object.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/vehicle_model.h"
@@ -227,6 +228,8 @@ void buildGarage(Scene& scene, VehicleType kind)
 {
     const GarageKind& info = garageKind(kind);
     const float size = viewScale(kind);
+    // A garage is a start scene too: it brings the ad manager when none survives from before.
+    makeAdsObject(scene);
     dayLook(scene);
     sun(scene, {55, -35, 0}, 0.8f);
     const Showroom room = showroom(scene, size);

@@ -15,6 +15,7 @@
 #include "progress/trigger_front_back.h"
 #include "scenes/art/props.h"
 #include "scenes/art/textures.h"
+#include "scenes/knockable_cone.h"
 
 namespace scenes {
 
@@ -93,7 +94,9 @@ void addObstacle(platform::Scene& scene, GameObject& parent, const ObstacleData&
         draw(go, art::block(scene.engine(), size, 0.03f), m.concrete);
         break;
     }
-    go.addComponent<platform::BoxCollider>(size, Vec3(0, size.y / 2, 0));
+    // Only cones move; barriers, walls and pillars stay solid.
+    if (o.kind == ObstacleKind::Cone) makeKnockableCone(scene, go, kConeRadius, kConeHeight);
+    else go.addComponent<platform::BoxCollider>(size, Vec3(0, size.y / 2, 0));
     go.addComponent<game::CollisionItem>();
 }
 

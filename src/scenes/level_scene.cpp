@@ -13,7 +13,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "progress/car_loader.h"
+#include "progress/level_intro.h"
 #include "progress/level_loader.h"
+#include "progress/parking_manager.h"
 #include "progress/pause_men.h"
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
@@ -169,9 +171,12 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     GameObject& loaderObject = scene.createObject("LevelLoader");
     auto& loader = loaderObject.addComponent<game::LevelLoader>();
     loader.vehicleType = kind;
+    // The clock of every course waits for what the level shows before play (the fade-in).
+    Ref<game::LevelIntro> intro(scene.createObject("LevelIntro").addComponent<game::LevelIntro>());
     std::vector<GameObject*> courses;
     for (std::size_t i = 0; i < levels->levels.size(); ++i) {
         GameObject& course = buildCourse(scene, levels->levels[i], static_cast<int>(i), kind, ui, look);
+        course.transform().find("Manager")->gameObject().getComponent<game::ParkingManager>()->intro = intro;
         loader.Levels.emplace_back(course);
         courses.push_back(&course);
     }
@@ -238,6 +243,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     pause->AllScore = ui.allScore;
     pause->LoadingScreen = ui.loadingScreen;
     pause->startFade = ui.startFade;
+    pause->intro = intro;
     pause->garageName = garageSceneName(kind);
     Ref<game::Success> success(ui.finishMenu->addComponent<game::Success>());
     success->garageName = garageSceneName(kind);
@@ -261,6 +267,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     desktop.lights = lights;
     desktop.controls = ui.controller;
     desktop.pauseButton = ui.pause->gameObject();
+    desktop.resumeButton = ui.resumeButton->gameObject();
 }
 
 void buildCarLevel(platform::Scene& scene) { buildLevelScene(scene, VehicleType::Car); }

@@ -1,5 +1,7 @@
 #include "scenes/registry.h"
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "scenes/demo_scene.h"
 #include "scenes/gallery_scene.h"
@@ -10,21 +12,42 @@
 
 namespace scenes {
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(platform::Scene&);
+};
+
+const std::vector<SceneEntry>& sceneTable()
+{
+    static const std::vector<SceneEntry> table = {
+        {"Splash", buildSplash},
+        {"MapChoose", buildMapChoose},
+        {"MapNew", buildMapNew},
+        {"MapOld", buildMapOld},
+        {"Garage Car", buildGarageCar},
+        {"Garage Bus", buildGarageBus},
+        {"Garage_Truck 1", buildGarageTruck},
+        {"RenderDemo", buildRenderDemo},
+        {"VehicleGallery", buildVehicleGallery},
+        {levelSceneName(game::VehicleType::Car), buildCarLevel},
+        {levelSceneName(game::VehicleType::Bus), buildBusLevel},
+        {levelSceneName(game::VehicleType::Truck), buildTruckLevel},
+    };
+    return table;
+}
+} // namespace
+
 void registerScenes(platform::Engine& engine)
 {
-    auto& sm = engine.scenes();
-    sm.registerScene("Splash", buildSplash);
-    sm.registerScene("MapChoose", buildMapChoose);
-    sm.registerScene("MapNew", buildMapNew);
-    sm.registerScene("MapOld", buildMapOld);
-    sm.registerScene("Garage Car", buildGarageCar);
-    sm.registerScene("Garage Bus", buildGarageBus);
-    sm.registerScene("Garage_Truck 1", buildGarageTruck);
-    sm.registerScene("RenderDemo", buildRenderDemo);
-    sm.registerScene("VehicleGallery", buildVehicleGallery);
-    sm.registerScene(levelSceneName(game::VehicleType::Car), buildCarLevel);
-    sm.registerScene(levelSceneName(game::VehicleType::Bus), buildBusLevel);
-    sm.registerScene(levelSceneName(game::VehicleType::Truck), buildTruckLevel);
+    for (const SceneEntry& entry : sceneTable()) engine.scenes().registerScene(entry.name, entry.build);
+}
+
+std::vector<std::string> sceneNames()
+{
+    std::vector<std::string> names;
+    for (const SceneEntry& entry : sceneTable()) names.emplace_back(entry.name);
+    return names;
 }
 
 } // namespace scenes

@@ -194,6 +194,7 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     v.driveType = r.choice("driveType", kDriveTypes);
     v.EngineTorque = r.positive("EngineTorque", 100000.0f);
     v.ReverseTorque = r.positive("ReverseTorque", 100000.0f);
+    v.DrivelineDrag = r.number("DrivelineDrag", 0.0f, 100000.0f);
     v.m_Topspeed = r.positive("m_Topspeed", 500.0f);
     v.speedType = r.choice("speedType", kSpeedTypes);
     {

@@ -86,12 +86,13 @@ void DesktopControls::drive(const Pressed& now)
 
 void DesktopControls::togglePause()
 {
+    // The key is the button: where a finger could not press it, neither can the key.
+    const platform::UiSystem& screenUi = ui();
     if (paused()) {
-        pauseMen->Resume();
+        if (resumeButton && screenUi.canPress(*resumeButton)) pauseMen->Resume();
         return;
     }
-    if (pauseButton && !pauseButton->activeInHierarchy()) return;
-    pauseMen->Pause();
+    if (pauseButton && screenUi.canPress(*pauseButton)) pauseMen->Pause();
 }
 
 } // namespace game

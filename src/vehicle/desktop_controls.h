@@ -11,8 +11,9 @@ namespace game {
 
 /// Keyboard and gamepad play on a desktop. Every key presses an on-screen control's operation,
 /// so the keyboard is bound by the same rules as the touch screen: no driving while the pause
-/// panel is up or once the level has hidden its controls, no pause while the pause button is
-/// hidden.
+/// panel is up or once the level has hidden its controls, and Esc pauses or resumes only while
+/// the pause or the resume button could take a finger (not under a level-end panel or the
+/// loading cover).
 ///
 /// Keys: arrows or WASD steer and drive (S and Down drive backwards), Space brake, R reverse
 /// toggle, C camera, H horn, L lights, Esc pause and resume. Gamepad: left stick steers, right
@@ -32,6 +33,8 @@ public:
     platform::Ref<platform::GameObject> controls;
     /// The on-screen pause button; hidden when the vehicle leaves the terrain.
     platform::Ref<platform::GameObject> pauseButton;
+    /// The pause panel's resume button.
+    platform::Ref<platform::GameObject> resumeButton;
 
     void update() override;
 

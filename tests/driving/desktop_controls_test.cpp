@@ -119,6 +119,16 @@ TEST_F(DesktopControlsTest, EscapePausesAndNothingDrivesWhilePaused)
     lift(Key::W);
 }
 
+TEST_F(DesktopControlsTest, ResumeKeepsAVehicleTheLevelHadFrozen)
+{
+    level.body().setIsKinematic(true); // as a level end does
+    tapKey(Key::Escape);
+    ASSERT_TRUE(paused());
+    tapKey(Key::Escape);
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(level.body().isKinematic());
+}
+
 TEST_F(DesktopControlsTest, NoPauseWhileThePauseButtonIsHidden)
 {
     level.object("Pause")->setActive(false);

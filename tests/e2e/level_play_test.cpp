@@ -7,6 +7,8 @@
 #include "cameras/camera_move.h"
 #include "game/saved_keys.h"
 #include "platform/render/camera.h"
+#include "progress/level_intro.h"
+#include "progress/success.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -69,6 +71,27 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
         << scenes::resultLine(result);
 }
 
+TEST(LevelEndKeysTest, EscapeNeverPausesUnderTheLevelEndPanelOrTheLoadingCover)
+{
+    testing_support::TestEngine t;
+    t->settings().adFillRate = 0.0; // no interstitial: Next reloads after its wait
+    const auto session = scenes::startAutoplay(t.engine(), {}, true);
+    ASSERT_EQ(session.error, "");
+    ASSERT_TRUE(scenes::finishAutoplay(t.engine(), session).completed);
+    platform::Scene& scene = t.scene();
+    t.pressKey(platform::Key::Escape);
+    EXPECT_FALSE(anyObject(scene, "PauseMenu")->activeInHierarchy()) << "no pause panel over the level-complete panel";
+
+    t.click(*anyObject(scene, "Next"));
+    ASSERT_TRUE(anyObject(scene, "LoadingScreen")->activeInHierarchy());
+    const int loads = t->scenes().loadCount();
+    t.pressKey(platform::Key::Escape);
+    EXPECT_FLOAT_EQ(t->time().timeScale(), 1.0f) << "the wait before the load must not stand still";
+    t.seconds(game::Success::kAdDelay + game::Success::kNoAdDelay + 0.2);
+    EXPECT_GT(t->scenes().loadCount(), loads) << "the next level loads";
+    EXPECT_EQ(t.store().getInt("CarLevelID"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelZeroTest, ::testing::Values(VehicleType::Car, VehicleType::Bus, VehicleType::Truck));
 
 /// A course whose spawn faces a wall a few metres away.
@@ -78,6 +101,53 @@ constexpr const char* kWallCourse = R"({"kind": "Car", "levels": [{
     "spawn": {"position": [0, 0], "heading": 0},
     "parkPlace": {"position": [20, 20], "size": [3, 6]},
     "obstacles": [{"type": "wall", "position": [0, 5], "heading": 90, "length": 12}]}]})";
+
+TEST(LevelPanelsTest, WithoutAnAdManagerThePanelsStillLeave)
+{
+    DrivingLevel level;
+    level.open();
+    platform::Scene& scene = level.t.scene();
+    scene.destroy(*scene.findWithTag("Ads"));
+    level.t.step();
+    ASSERT_EQ(scene.findWithTag("Ads"), nullptr);
+    level.tap("Pause");
+    ASSERT_TRUE(level.isActive("PauseMenu"));
+    const int loads = level.t->scenes().loadCount();
+    level.t.click(*scene.find("Canvas/PauseMenu/Box/Retry"));
+    level.seconds(1.0);
+    EXPECT_GT(level.t->scenes().loadCount(), loads) << "Retry is stuck under the loading cover";
+}
+
+TEST(LevelClockTest, TheClockWaitsUntilTheFadeInIsOver)
+{
+    DrivingLevel level;
+    level.open();
+    game::ParkingManager* manager = level.manager();
+    ASSERT_TRUE(manager && manager->timeLimit);
+    const float full = manager->minutes * 59.0f + manager->seconds;
+    const auto clock = [&] { return manager->minutes * 59.0f + manager->seconds; };
+    const auto shown = [&] { return level.object("TimeDownMenu Label")->getComponent<platform::Text>()->text; };
+    EXPECT_EQ(shown(), game::clockText(manager->minutes, manager->seconds)) << "the full time shows during the fade";
+    int fadeFrames = 0;
+    for (; level.isActive("StartFade") && fadeFrames < 600; ++fadeFrames) {
+        level.t.step();
+        ASSERT_FLOAT_EQ(clock(), full) << "after " << fadeFrames << " frames of fade";
+    }
+    EXPECT_GT(fadeFrames, 60) << "the fade is on screen for a while";
+    ASSERT_FALSE(level.isActive("StartFade"));
+    level.seconds(2.0);
+    EXPECT_NEAR(clock(), full - 2.0f, 0.05f);
+
+    // Any other part of the intro (a camera sweep) holds the clock the same way.
+    auto* intro = level.t.scene().findObjectOfType<game::LevelIntro>();
+    ASSERT_NE(intro, nullptr);
+    intro->hold("camera sweep");
+    level.seconds(1.0);
+    EXPECT_NEAR(clock(), full - 2.0f, 0.05f);
+    intro->release("camera sweep");
+    level.seconds(1.0);
+    EXPECT_NEAR(clock(), full - 3.0f, 0.05f);
+}
 
 TEST(LevelFailTest, FourthCollisionFailsTheLevel)
 {

@@ -184,6 +184,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConfirmTest,
                              return std::string(param.param.idKey);
                          });
 
+TEST_F(GarageTest, ConfirmReplacesTheGaragesBannerForEveryKind)
+{
+    t->settings().adFillRate = 1.0;
+    for (const char* garage : {"Garage Car", "Garage Bus", "Garage_Truck 1"}) {
+        SCOPED_TRACE(garage);
+        openVehiclePanel(garage, garage[7] == 'C' ? "CarLevelNum" : garage[7] == 'B' ? "BusLevelNum" : "TruckLevelNum");
+        t.step(3);
+        ASSERT_EQ(t->ads().visibleBannerCount(), 1);
+        click(std::string(kPanel) + "ConfirmButton");
+        EXPECT_EQ(t->ads().visibleBannerCount(), 0) << "the garage's banner stays over the level";
+        t.seconds(1.0);
+    }
+}
+
+TEST_F(GarageTest, AGarageStartedOnItsOwnStillStartsTheLevel)
+{
+    for (bool removeAds : {false, true}) {
+        SCOPED_TRACE(removeAds ? "no ad manager at all" : "started straight in the garage");
+        t.store().setInt("TruckLevelNum", 1);
+        load("Garage_Truck 1");
+        if (removeAds) {
+            platform::GameObject* ads = t.scene().findWithTag("Ads");
+            ASSERT_NE(ads, nullptr);
+            t.scene().destroy(*ads);
+            t.step();
+        }
+        click("GarageCanvas/LevelSelectMenu/Level0");
+        click(std::string(kPanel) + "ConfirmButton");
+        t.seconds(1.0);
+        EXPECT_EQ(t.scene().name(), "MainLevel");
+    }
+}
+
 TEST_F(GarageTest, TruckWithoutAReadyInterstitialLoadsTheLevelDirectly)
 {
     openVehiclePanel("Garage_Truck 1", "TruckLevelNum");

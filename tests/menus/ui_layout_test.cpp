@@ -5,6 +5,7 @@
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
+#include "support/screen_layout.h"
 
 namespace menus_test {
 namespace {
@@ -45,6 +46,9 @@ protected:
             ++checked;
         }
         EXPECT_GT(checked, 0) << "no button under " << path;
+        // And the whole screen in this state, on every shape from 4:3 to 21:9.
+        for (const std::string& fault : testing_support::layoutFaultsAtEveryShape(t.engine()))
+            ADD_FAILURE() << "with " << path << " on screen: " << fault;
     }
 };
 

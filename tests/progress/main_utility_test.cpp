@@ -40,7 +40,8 @@ TEST(MainUtility, FirstRunWritesTheDefaultsOnce)
     EXPECT_EQ(s.getInt("Coins"), 1400);
     EXPECT_EQ(t->screen().width(), 1280);
     EXPECT_TRUE(t->screen().fullScreen());
-    EXPECT_FLOAT_EQ(t.scene().findWithTag("MainCamera")->getComponent<Camera>()->aspect(), 1.7777778f);
+    EXPECT_FLOAT_EQ(t.scene().findWithTag("MainCamera")->getComponent<Camera>()->forcedAspect(), 0.0f)
+        << "the picture follows its viewport";
 
     s.setInt("Coins", 5);
     t->scenes().reloadActive();
@@ -91,12 +92,14 @@ TEST(MainUtility, TheCoinShortcutHoldsAtTheTopOfTheRange)
     EXPECT_EQ(t.store().getInt("Coins"), std::numeric_limits<int>::max());
 }
 
-TEST(MainUtility, MissingMainCameraEndsTheStartWithAnEngineError)
+// The start no longer needs the main camera (its aspect follows the viewport), so a scene
+// without one still gets the first-run defaults.
+TEST(MainUtility, WithoutAMainCameraTheFirstRunIsStillWritten)
 {
     TestEngine t;
     t->scenes().registerScene("Bare", [](Scene& s) { s.createObject("Menu").addComponent<game::MainUtility>(); });
     t->scenes().loadNow("Bare");
     t.step();
-    EXPECT_TRUE(t.log().contains(LogLevel::Error, "engine error: MainUtility on 'Menu' in start"));
-    EXPECT_EQ(t.store().getInt("FirstRun"), 0);
+    EXPECT_EQ(t.log().errorCount(), 0u);
+    EXPECT_EQ(t.store().getInt("FirstRun"), 3);
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,8 +136,10 @@ int ReportingChild::wait()
     return mStatus;
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args)
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& environment)
 {
+    std::vector<std::string> envStrings = environment;
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> argvStrings;
@@ -146,31 +149,108 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     for (auto& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    mPid = ::fork();
+    if (mPid < 0) throw std::runtime_error("fork failed");
+    if (mPid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
+        for (auto& e : envStrings) ::putenv(e.data());
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
-    ProgramRun run;
+    mOutput = out[0];
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!mDone) {
+        ::kill(mPid, SIGKILL);
+        finish();
+    }
+}
+
+bool RunningProgram::readSome()
+{
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(mOutput, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0) return false;
+        mRun.output.append(buffer, static_cast<std::size_t>(n));
+        return true;
     }
-    ::close(out[0]);
+}
+
+bool RunningProgram::waitForOutput(const std::string& text)
+{
+    while (mRun.output.find(text) == std::string::npos)
+        if (!readSome()) return false;
+    return true;
+}
+
+void RunningProgram::signal(int signal) { ::kill(mPid, signal); }
+
+ProgramRun RunningProgram::finish()
+{
+    if (mDone) return mRun;
+    while (readSome()) {
+    }
+    ::close(mOutput);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    if (WIFEXITED(status)) mRun.exitCode = WEXITSTATUS(status);
+    mDone = true;
+    return mRun;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment)
+{
+    return RunningProgram(program, args, environment).finish();
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height)
+{
+    // Xvfb writes its display number to the descriptor given by -displayfd once it accepts
+    // clients: reading it is the wait, with no guessed delay.
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    const std::string fd = std::to_string(ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    mPid = ::fork();
+    if (mPid == 0) {
+        ::close(ready[0]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (mPid > 0) {
+        const ssize_t n = ::read(ready[0], &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        number += c;
+    }
+    ::close(ready[0]);
+    if (!number.empty()) mName = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (mPid <= 0) return;
+    ::kill(mPid, SIGTERM);
+    int status = 0;
+    while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace testing_support

@@ -61,7 +61,53 @@ struct ProgramRun {
     std::string output; // stdout and stderr together
 };
 
-/// Runs `program` with `args`, its output gathered; no shell in between.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+/// A program started with its output (stdout and stderr) read as it comes, so that a test can
+/// act on what it says. Killed and reaped, if still running, when the object goes.
+class RunningProgram {
+public:
+    /// `environment` adds "NAME=value" entries to the child's environment.
+    RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    /// Reads output until it holds `text`; false when the program ends first.
+    bool waitForOutput(const std::string& text);
+    void signal(int signal);
+    /// Reads the rest of the output and waits for the end.
+    ProgramRun finish();
+
+private:
+    bool readSome();
+
+    pid_t mPid = -1;
+    int mOutput = -1;
+    ProgramRun mRun;
+    bool mDone = false;
+};
+
+/// Runs `program` with `args`, its output gathered; no shell in between. `environment` adds
+/// "NAME=value" entries to the child's environment.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment = {});
+
+/// A virtual X display (Xvfb) of the given size for the life of the object, for runs that
+/// need a real desktop. `available()` is false when Xvfb is not installed or did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool available() const { return !mName.empty(); }
+    /// ":N", for DISPLAY.
+    const std::string& name() const { return mName; }
+
+private:
+    pid_t mPid = -1;
+    std::string mName;
+};
 
 } // namespace testing_support

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/gl/font_cache.h"
 #include "platform/ui/widgets.h"
 #include "support/test_engine.h"
@@ -54,7 +56,8 @@ TEST(UiLayout, AnchoredRectsFollowTheWindowAtAnySize)
         testing_support::TestEngine e;
         const Hud hud = makeHud(e.scene());
         e->screen().reportSize(size.w, size.h);
-        const float s = static_cast<float>(size.h) / 720.0f;
+        // The whole 1280 x 720 reference fits: a narrow screen scales by its width.
+        const float s = std::min(static_cast<float>(size.w) / 1280.0f, static_cast<float>(size.h) / 720.0f);
         const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
         const auto corner = e->ui().rectOf(*hud.corner);
         EXPECT_NEAR(corner.x, w - 200 * s, 0.01f) << size.w << "x" << size.h;

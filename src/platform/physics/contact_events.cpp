@@ -93,16 +93,18 @@ void PhysicsWorld::dispatch(int kind, Collider& self, Collider& other, const Col
                        : kind == EventKindStay ? "onTriggerStay"
                        : kind == EventKindExit ? "onTriggerExit"
                                                : "onCollisionEnter";
+    const ComponentHook bit = kind == EventKindEnter  ? kTriggerEnterHook
+                              : kind == EventKindStay ? kTriggerStayHook
+                              : kind == EventKindExit ? kTriggerExitHook
+                                                      : kCollisionEnterHook;
     Ref<Collider> otherRef(other);
     for (GameObject* go : objects) {
         if (!go) continue;
-        // A handler may add or remove components: walk a copy, by reference.
+        // Only the components that handle this event; a handler may add or remove components, so
+        // walk a copy, by reference.
         std::vector<Ref<Component>> receivers;
-        receivers.reserve(go->components().size());
         for (const auto& comp : go->components())
-            if (comp->awoken() && comp->isActiveAndEnabled() && !dynamic_cast<const Collider*>(comp.get()) &&
-                !dynamic_cast<const Rigidbody*>(comp.get()))
-                receivers.emplace_back(comp.get());
+            if (comp->has(bit) && comp->awoken() && comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
         for (const Ref<Component>& ref : receivers) {
             Component* comp = ref.get();
             if (!comp || !comp->awoken() || !comp->isActiveAndEnabled()) continue;

@@ -116,6 +116,7 @@ void latchWheels(const BodyRec& b, Vec3 objPos, Quat objRot, VehicleStep& vs, bt
         st.heading = angleAxis(st.steer, st.up) * (rot * Vec3(0, 0, 1));
         st.motor = std::isfinite(w.motorTorque) ? std::clamp(w.motorTorque, -kMaxTorque, kMaxTorque) : 0.0f;
         st.brake = (std::isfinite(w.brakeTorque) || w.brakeTorque > 0.0f) ? std::clamp(w.brakeTorque, 0.0f, kMaxTorque) : 0.0f;
+        st.drag = std::isfinite(w.drivelineDrag) ? std::clamp(w.drivelineDrag, 0.0f, kMaxTorque) : 0.0f;
         const float restDrop = travel * (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f));
         st.appPoint = st.top - st.up * (restDrop + r) + st.up * w.forceAppPointDistance;
         st.rayFrom = st.top + st.up * r;

@@ -143,7 +143,9 @@ Drive driveWheel(const WheelCollider& wc, WheelState& st, const VehicleStep& ste
     const float inertia = std::max(0.5f * wc.mass * r * r, 1e-4f);
     const float damping = std::max(0.0f, wc.wheelDampingRate);
     const Vec3 f = st.axisF;
-    const float brake = st.brake + (kRollingResistance + step.extraRolling) * load * r;
+    // Rolling resistance and, coasting, the driveline's drag act like a light brake.
+    const float drag = st.motor == 0.0f ? st.drag * std::min(1.0f, std::abs(st.omega * r) / kDrivelineDragFade) : 0.0f;
+    const float brake = st.brake + (kRollingResistance + step.extraRolling) * load * r + drag;
     const bool torqued = std::abs(st.motor) > 0.0f || st.brake > 0.0f;
     const float denom = torqued ? std::max(std::abs(vl), std::abs(st.omega * r)) + 0.1f
                                 : std::max({4.0f, std::abs(vl), std::abs(st.omega * r)});

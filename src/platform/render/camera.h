@@ -16,10 +16,14 @@ public:
     /// Viewport rectangle in screen fractions (x, y, width, height).
     Vec4 rect{0, 0, 1, 1};
 
+    /// Width over height of the picture. It follows the viewport unless an aspect is forced;
+    /// a forced aspect is drawn letterboxed inside the viewport, so a picture is never squashed.
     float aspect() const { return mAspect > 0.0f ? mAspect : mScreenAspect; }
     void setAspect(float a) { mAspect = a; }
     void resetAspect() { mAspect = 0.0f; }
-    /// The window sets the screen's aspect; used when no aspect was forced.
+    /// The forced aspect, or 0 when the camera follows its viewport.
+    float forcedAspect() const { return mAspect; }
+    /// The renderer sets the viewport's aspect each frame.
     void setScreenAspect(float a) { mScreenAspect = a; }
 
     Mat4 viewMatrix() const;

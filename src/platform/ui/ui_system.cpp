@@ -40,8 +40,11 @@ ScreenRect layout(const RectTransform& rt, ScreenRect parent, float scale)
 
 float UiSystem::scaleOf(const Canvas& canvas) const
 {
-    const float h = static_cast<float>(mEngine.screen().height());
-    return canvas.referenceResolution.y > 0 ? h / canvas.referenceResolution.y : 1.0f;
+    // The whole reference size fits on any shape of screen and the spare room goes to the
+    // longer side: a layout made for 16:9 keeps its gaps from 4:3 to 21:9.
+    const Vec2 ref = canvas.referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0) return 1.0f;
+    return std::min(static_cast<float>(mEngine.screen().width()) / ref.x, static_cast<float>(mEngine.screen().height()) / ref.y);
 }
 
 void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const
@@ -84,6 +87,18 @@ ScreenRect UiSystem::rectOf(const GameObject& object) const
     return {};
 }
 
+namespace {
+// The widget that handles a pointer is the hit object or its nearest ancestor with a handler.
+GameObject* handlerOf(GameObject* go)
+{
+    for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
+        if (g->getComponent<Selectable>() || g->getComponent<EventTrigger>()) return g;
+        if (g->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+} // namespace
+
 GameObject* UiSystem::hitTest(Vec2 point) const
 {
     const auto items = drawList();
@@ -96,6 +111,17 @@ GameObject* UiSystem::hitTest(Vec2 point) const
         if (target) return go;
     }
     return nullptr;
+}
+
+bool UiSystem::canPress(const GameObject& widget) const
+{
+    const auto* selectable = widget.getComponent<Selectable>();
+    if (!selectable || !selectable->interactable || !selectable->enabled() || !widget.activeInHierarchy()) return false;
+    const ScreenRect r = rectOf(widget);
+    const Vec2 middle = r.center();
+    const ScreenRect screen{0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};
+    if (r.width <= 0 || r.height <= 0 || !screen.contains(middle)) return false;
+    return handlerOf(hitTest(middle)) == &widget;
 }
 
 void UiSystem::dispatch(Input& input)
@@ -112,16 +138,6 @@ void UiSystem::dispatch(Input& input)
 }
 
 namespace {
-// The widget that handles a pointer is the hit object or its nearest ancestor with a handler.
-GameObject* handlerOf(GameObject* go)
-{
-    for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
-        if (g->getComponent<Selectable>() || g->getComponent<EventTrigger>()) return g;
-        if (g->getComponent<Canvas>()) break;
-    }
-    return nullptr;
-}
-
 void setSliderFromPointer(UiSystem& ui, Slider& s, Vec2 p)
 {
     const ScreenRect r = ui.rectOf(s.gameObject());

@@ -36,7 +36,8 @@ class UiSystem {
 public:
     explicit UiSystem(Engine& engine) : mEngine(engine) {}
 
-    /// Screen pixels per reference pixel of `canvas` (matches the screen's height).
+    /// Screen pixels per reference pixel of `canvas`: the largest scale at which the whole
+    /// reference size fits the screen.
     float scaleOf(const Canvas& canvas) const;
     /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
     ScreenRect rectOf(const GameObject& object) const;
@@ -45,6 +46,10 @@ public:
     std::vector<UiDrawItem> drawList() const;
     /// Topmost raycast target under `point`, or null.
     GameObject* hitTest(Vec2 point) const;
+    /// A finger on the middle of `widget` would press it now: the widget is active, on the
+    /// screen, an interactable control, and nothing lies on top of it. Keys that stand for an
+    /// on-screen control ask this, so they never act where the control could not.
+    bool canPress(const GameObject& widget) const;
 
     // Engine internals: dispatches this frame's touches to buttons, toggles, sliders, triggers.
     void dispatch(Input& input);

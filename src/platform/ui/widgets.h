@@ -29,7 +29,8 @@ public:
     }
 };
 
-/// Root of a screen-space UI tree, laid out at the reference size and scaled to the screen.
+/// Root of a screen-space UI tree, laid out at the reference size and scaled to fit the screen;
+/// on a screen of another shape the canvas grows along the longer side.
 class Canvas final : public Component {
 public:
     int sortingOrder = 0;

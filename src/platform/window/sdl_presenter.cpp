@@ -100,6 +100,20 @@ struct SdlPresenter::Impl {
         return {x * sx, static_cast<float>(drawableH) - y * sy};
     }
 
+    /// The largest size of the asked shape whose window, frame included, fits the usable area
+    /// of the display it is on (the desktop without its panels).
+    SDL_Point fitOnDisplay(int w, int h) const
+    {
+        SDL_Rect usable{0, 0, w, h};
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {w, h};
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right); // zeros where unknown
+        const int maxW = std::max(1, usable.w - left - right), maxH = std::max(1, usable.h - top - bottom);
+        const double scale = std::min({1.0, static_cast<double>(maxW) / w, static_cast<double>(maxH) / h});
+        return {std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale))};
+    }
+
     void applyResolution(int w, int h, bool fullScreen)
     {
         if (offscreen) {
@@ -108,8 +122,13 @@ struct SdlPresenter::Impl {
         } else if (fullScreen && !config.stayWindowed) {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
+            // A window larger than the desktop would put the controls out of reach.
             SDL_SetWindowFullscreen(window, 0);
-            SDL_SetWindowSize(window, w, h);
+            const SDL_Point size = fitOnDisplay(w, h);
+            SDL_SetWindowSize(window, size.x, size.y);
+            if (size.x != w || size.y != h)
+                engine.log().info("window: " + std::to_string(size.x) + "x" + std::to_string(size.y) + " to fit the display (asked " +
+                                  std::to_string(w) + "x" + std::to_string(h) + ")");
         }
         refreshSize();
     }
@@ -276,6 +295,10 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(Engine& engine, const WindowC
     impl->renderer = gl::Renderer::create(engine.log(), error);
     if (!impl->renderer) return nullptr;
 
+    if (!impl->offscreen) {
+        const SDL_Point size = impl->fitOnDisplay(config.width, config.height);
+        SDL_SetWindowSize(impl->window, size.x, size.y);
+    }
     impl->refreshSize();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->openPad(i);
     impl->openAccelerometer();

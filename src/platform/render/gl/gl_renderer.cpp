@@ -382,10 +382,23 @@ struct Renderer::Impl {
     {
         const RenderSettings& rs = engine.renderSettings();
         const QualityLevel& q = engine.quality().current();
-        const int vx = static_cast<int>(std::lround(cam.rect.x * static_cast<float>(w)));
-        const int vy = static_cast<int>(std::lround(cam.rect.y * static_cast<float>(h)));
-        const int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * static_cast<float>(w))));
-        const int vh = std::max(1, static_cast<int>(std::lround(cam.rect.w * static_cast<float>(h))));
+        int vx = static_cast<int>(std::lround(cam.rect.x * static_cast<float>(w)));
+        int vy = static_cast<int>(std::lround(cam.rect.y * static_cast<float>(h)));
+        int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * static_cast<float>(w))));
+        int vh = std::max(1, static_cast<int>(std::lround(cam.rect.w * static_cast<float>(h))));
+        // A camera held to an aspect of its own is letterboxed in its rectangle, never squashed.
+        if (const float wanted = cam.forcedAspect(); wanted > 0.0f) {
+            const float have = static_cast<float>(vw) / static_cast<float>(vh);
+            if (wanted > have) {
+                const int fitted = std::max(1, static_cast<int>(std::lround(static_cast<float>(vw) / wanted)));
+                vy += (vh - fitted) / 2;
+                vh = fitted;
+            } else {
+                const int fitted = std::max(1, static_cast<int>(std::lround(static_cast<float>(vh) * wanted)));
+                vx += (vw - fitted) / 2;
+                vw = fitted;
+            }
+        }
         cam.setScreenAspect(static_cast<float>(vw) / static_cast<float>(vh));
         const Mat4 view = cam.viewMatrix();
         const Mat4 proj = cam.projectionMatrix();

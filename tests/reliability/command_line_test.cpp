@@ -1,0 +1,71 @@
+// The executable refuses a bad command line before it creates or opens anything, and a run
+// whose picture could not be written is a failed run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
+{
+    testing_support::TempDir dir{"velmora-cli"};
+    const std::string fresh = (dir / "new").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--headless", "--scene", "Bogus", "--data-dir", fresh}, "option --scene takes one of 'Splash'"},
+        {{"--headless", "--frames", "1", "--data-dir", ""}, "option --data-dir needs a value, not an empty text"},
+        {{"--headless", "--scene", "MapChoose", "--data-dir", fresh, "--screenshot", fresh + "/shot.png"},
+         "the folder '" + fresh + "' does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto run = testing_support::runProgram(VELMORA_GAME_EXE, c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(fresh)) << "a refused run created its data folder";
+    }
+}
+
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    testing_support::TempDir dir{"velmora-cli"};
+    const auto run = testing_support::runProgram(
+        VELMORA_GAME_EXE, {"--headless", "--scene", "MapChoose", "--frames", "2", "--data-dir", dir.path().string(),
+                           "--screenshot", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("screenshot failed: cannot write /dev/full"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("screenshot: /dev/full"), std::string::npos) << "a failed write reported as written";
+}
+
+} // namespace
+
+namespace {
+
+// A level asks for 1920 x 1080; on a smaller desktop a window keeps its shape and fits.
+TEST(WindowOnADesktop, NeverGrowsPastTheUsableArea)
+{
+    testing_support::VirtualDisplay display(1280, 720);
+    if (!display.available()) GTEST_SKIP() << "no Xvfb";
+    testing_support::TempDir dir{"velmora-window"};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const std::string data = dir.path().string();
+    // The settings screen of a first run saves the default resolution, 1080.
+    ASSERT_EQ(testing_support::runProgram(VELMORA_GAME_EXE, {"--windowed", "--scene", "MapChoose", "--frames", "2", "--data-dir", data}, env)
+                  .exitCode,
+              0);
+    const auto run = testing_support::runProgram(
+        VELMORA_GAME_EXE, {"--windowed", "--scene", "CarLevel", "--frames", "3", "--data-dir", data}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("window: 1280x720 to fit the display (asked 1920x1080)"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace testing_support {
+
+/// A shape of screen a player may hold the game on, at a phone's or tablet's 1080 rows.
+struct ScreenShape {
+    const char* name;
+    int width;
+    int height;
+};
+
+/// From a 4:3 tablet to a 21:9 phone: every screen of the game must lay out on each.
+inline constexpr std::array<ScreenShape, 4> kScreenShapes{{
+    {"4:3", 1440, 1080},
+    {"16:9", 1920, 1080},
+    {"19.5:9", 2340, 1080},
+    {"21:9", 2520, 1080},
+}};
+
+/// What a player would find wrong with the screen as it is laid out now, one line per fault
+/// naming the widgets by their paths:
+///  - a control (button, toggle, slider, drag or touch area) that leaves the screen;
+///  - two controls that overlap;
+///  - a control that overlaps something drawn that is not its own (a panel, a label, the clock);
+///  - a control whose middle is covered, so that a tap there reaches something else.
+/// Only the top layer counts: what lies under a full-screen panel is out of reach on purpose.
+/// Empty when the screen is sound.
+std::vector<std::string> layoutFaults(platform::Engine& engine);
+
+/// layoutFaults at every shape of kScreenShapes, each line led by the shape's name. The
+/// screen is given each size as a window would report it, then put back as it was.
+std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine);
+
+} // namespace testing_support
