@@ -211,7 +211,17 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     mainCamera.setTag("MainCamera");
     auto& camera = mainCamera.addComponent<platform::Camera>();
     camera.farClipPlane = 600.0f;
-    mainCamera.transform().setPosition(spawnPoint.transform().position() + Vec3(0, 6, -10));
+    {
+        // Behind the vehicle where the chase camera will hold it, looking at it: the first frame
+        // shows the vehicle, not the sky above the course.
+        const ChaseCamera chase = chaseCamera(kind);
+        const Vec3 target = spawnPoint.transform().position();
+        Vec3 back = -spawnPoint.transform().forward();
+        back.y = 0.0f;
+        back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0, 0, -1);
+        mainCamera.transform().setPosition(target + back * chase.distance + Vec3(0, chase.height, 0));
+        mainCamera.transform().lookAt(target + Vec3(0, 1.0f, 0));
+    }
     auto& follow = mainCamera.addComponent<game::SmoothFollow>();
     follow.distance = chaseCamera(kind).distance;
     follow.height = chaseCamera(kind).height;
