@@ -26,6 +26,8 @@ namespace platform::gl {
 namespace {
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// Debian's fonts-material-design-icons-iconfont: the HUD's and menus' icons.
+constexpr const char* kFontIcons = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 // The same gamma 2 the shaders decode albedo with, so a light and a surface of one colour match.
 Vec3 linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -163,6 +165,7 @@ struct Renderer::Impl {
         if (!sky.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
         if (!ui.init(error)) return false;
         fonts.load(kFontRegular, kFontBold, log);
+        fonts.loadIcons(kFontIcons, log);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &emptyVao);
         const std::uint32_t white = 0xFFFFFFFFu;
