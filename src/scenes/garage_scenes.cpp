@@ -407,9 +407,11 @@ void buildGarage(Scene& scene, VehicleType kind)
                               cell * 0.2f);
         best.color = pal::kGold;
         levelSelect.bestTime.push_back(best);
-        auto& lock = ui::panel(levelButton.gameObject(), "Lock", ui::fill(), {0.02f, 0.02f, 0.04f, 0.78f}, 12);
+        // Over the best time only (a locked level has none), so the number stays readable.
+        auto& lock = ui::panel(levelButton.gameObject(), "Lock", {{0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                               {0.02f, 0.02f, 0.04f, 0.85f}, 12);
         lock.raycastTarget = false;
-        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), cell * 0.2f).color = {0.8f, 0.8f, 0.85f, 1};
+        ui::text(lock.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), cell * 0.19f).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
     }
