@@ -23,17 +23,20 @@ void buildVehicleGallery(platform::Scene& scene)
     float x[2] = {0.0f, 0.0f};
     for (game::VehicleType kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
         const VehicleCatalog catalog = loadVehicles(engine.config().contentDir, kind);
-        for (const VehicleSpec& entry : catalog.vehicles) {
+        for (std::size_t n = 0; n < catalog.vehicles.size(); ++n) {
+            const VehicleSpec& entry = catalog.vehicles[n];
             const int row = entry.length < 8.0f ? 0 : 1;
             const VehicleModel model = buildVehicleModel(entry);
-            auto& go = buildVehicleLooks(scene, entry.name, entry, model, materials, entry.palette[0]);
+            // Each in another of its paints, so neighbours stand apart.
+            const platform::Color paint = entry.palette.empty() ? platform::Color::white() : entry.palette[n % entry.palette.size()];
+            auto& go = buildVehicleLooks(scene, entry.name, entry, model, materials, paint);
             go.transform().setPosition({x[row] + entry.length / 2, 0.0f, row * kRowDepth});
             go.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
             x[row] += entry.length + kGap;
         }
     }
     const float width = std::max(x[0], x[1]);
-    mainCamera(scene, {width / 2, 8.0f, -width * 0.55f}, {width / 2, 0.5f, kRowDepth / 2});
+    mainCamera(scene, {width / 2, 6.0f, -width * 0.5f}, {width / 2, 1.5f, kRowDepth / 2});
 }
 
 } // namespace scenes
