@@ -68,8 +68,10 @@ namespace {
 struct ChaseCamera {
     float distance, height;
 };
-ChaseCamera chaseCamera(VehicleType kind)
+ChaseCamera chaseCamera(VehicleType kind, bool trailer)
 {
+    // Back past the trailer and up, so it does not fill the lower half of the screen.
+    if (trailer) return {20.0f, 9.5f};
     switch (kind) {
     case VehicleType::Car: return {7.5f, 3.2f};
     case VehicleType::Bus: return {15.0f, 6.0f};
@@ -211,10 +213,10 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     mainCamera.setTag("MainCamera");
     auto& camera = mainCamera.addComponent<platform::Camera>();
     camera.farClipPlane = 600.0f;
+    const ChaseCamera chase = chaseCamera(kind, levels->levels[static_cast<std::size_t>(chosen)].trailer);
     {
         // Behind the vehicle where the chase camera will hold it, looking at it: the first frame
         // shows the vehicle, not the sky above the course.
-        const ChaseCamera chase = chaseCamera(kind);
         const Vec3 target = spawnPoint.transform().position();
         Vec3 back = -spawnPoint.transform().forward();
         back.y = 0.0f;
@@ -223,8 +225,8 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
         mainCamera.transform().lookAt(target + Vec3(0, 1.0f, 0));
     }
     auto& follow = mainCamera.addComponent<game::SmoothFollow>();
-    follow.distance = chaseCamera(kind).distance;
-    follow.height = chaseCamera(kind).height;
+    follow.distance = chase.distance;
+    follow.height = chase.height;
     Ref<game::CameraManager> cameras(scene.createObject("CameraManager").addComponent<game::CameraManager>());
 
     auto& wheel = ui.steeringWheelControll->addComponent<game::SteeringWheel>();

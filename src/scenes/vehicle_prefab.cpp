@@ -246,8 +246,9 @@ GameObject& build(Scene& scene, const Shared& s)
     audio.crashSound = crash;
 
     addCamera(child(scene, root, "Camera1", m.driverEye), "Camera1", {4.0f, 0.0f, 0.0f});
-    addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 9.0f + 0.4f * v.length, -0.45f * v.length}), "Camera2",
-              {62.0f, 0.0f, 0.0f});
+    // The top camera, high and looking ahead enough to see the place while parking.
+    addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 11.0f + 0.5f * v.length, -0.5f * v.length}), "Camera2",
+              {56.0f, 0.0f, 0.0f});
     addCamera(child(scene, root, "Camera3", {0.0f, v.clearance + 0.5f, v.length / 2 + 0.25f}), "Camera3",
               {14.0f, 0.0f, 0.0f});
     platform::Camera& orbitCamera = addCamera(child(scene, root, "Camera-4-Orbit", {0.0f, m.roof + 2.5f, -v.length - 4.0f}),
