@@ -22,6 +22,8 @@
 #include "scenes/ads_object.h"
 #include "scenes/art/course_look.h"
 #include "scenes/art/surroundings.h"
+#include "scenes/control_fit.h"
+#include "scenes/level_aids.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
@@ -268,6 +270,8 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
+    fitControls(scene, ui, input);
+    addLevelAids(scene, {&ui, input, cameras, kind, chosen});
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);
 
