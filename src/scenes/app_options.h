@@ -22,11 +22,16 @@ struct AppOptions {
     bool windowed = false; // keep a window when the game asks for full screen
     int width = 0, height = 0; // --size WxH: a picture of this size, whatever the game asks for
     // Autopilot
+    bool autopilot = false; // at the wheel of every level the player starts in a window or page
     bool autoplay = false;
     bool verifyLevels = false;
     std::string kind = "car";
     int level = 0;
     int vehicle = -1;
+    /// The control the autopilot steers with: "arrows", "wheel", "tilt"; empty: the saved one.
+    std::string control;
+    /// --verify-levels: a top-down picture of each level with the autopilot's route, here.
+    std::filesystem::path pictures;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.

@@ -18,9 +18,8 @@ void dressCourseLook(CourseLook& look, platform::Engine& engine)
     look.kerb->color = palette::kBand;
     look.glass->color = palette::kGlassTint;
     look.tyre->color = palette::kTyre;
+    look.paint->color = palette::kLineWhite;
     // The target bay glows in the colour the level controller gives it (white, green inside).
-    look.place->mainTexture = baySwatch(engine);
-    look.place->transparent = true;
     look.place->unlit = true;
 }
 
