@@ -19,8 +19,6 @@ using platform::Vec3;
 
 namespace {
 
-/// Outline of the target bay, metres: wider than a bay line so it reads from a chase camera.
-constexpr float kBayOutline = 0.18f;
 constexpr float kConeRadius = 0.25f, kConeHeight = 0.7f, kConeBase = 0.56f;
 
 std::string sizeKey(const char* what, Vec3 s)
@@ -89,28 +87,6 @@ MeshPtr block(platform::Engine& engine, Vec3 size, float chamfer)
         m->append(*chamferedBox(size, chamfer), at({0, size.y / 2, 0}));
         return MeshPtr(m);
     });
-}
-
-MeshPtr bayMarking(Vec2 size)
-{
-    auto m = std::make_shared<Mesh>();
-    m->name = "bay marking";
-    const Vec2 h = size * 0.5f;
-    const float w = kBayOutline;
-    // uv.x picks the swatch: 0.25 the translucent fill, 0.75 the solid outline.
-    auto quad = [&](Vec2 lo, Vec2 hi, float u) {
-        const auto base = static_cast<std::uint32_t>(m->vertices.size());
-        for (Vec2 p : {Vec2(lo.x, lo.y), Vec2(hi.x, lo.y), Vec2(hi.x, hi.y), Vec2(lo.x, hi.y)})
-            m->vertices.push_back({{p.x, 0.0f, p.y}, {0, 1, 0}, {u, 0.5f}});
-        m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    };
-    quad({-h.x + w, -h.y + w}, {h.x - w, h.y - w}, 0.25f);
-    quad({-h.x, -h.y}, {h.x, -h.y + w}, 0.75f);
-    quad({-h.x, h.y - w}, {h.x, h.y}, 0.75f);
-    quad({-h.x, -h.y + w}, {-h.x + w, h.y - w}, 0.75f);
-    quad({h.x - w, -h.y + w}, {h.x, h.y - w}, 0.75f);
-    m->computeBounds();
-    return m;
 }
 
 MeshPtr groundDecal(platform::Engine& engine, Vec2 size)

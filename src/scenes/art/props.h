@@ -17,8 +17,6 @@ platform::MeshPtr coneBands(platform::Engine& engine);
 platform::MeshPtr pillar(platform::Engine& engine, platform::Vec3 size);
 /// A barrier or wall block of `size`, chamfered.
 platform::MeshPtr block(platform::Engine& engine, platform::Vec3 size, float chamfer);
-/// The target bay: a translucent fill with a painted outline, for the bay swatch texture.
-platform::MeshPtr bayMarking(platform::Vec2 size);
 /// A flat quad lifted a few millimetres (decals on the ground).
 platform::MeshPtr groundDecal(platform::Engine& engine, platform::Vec2 size);
 

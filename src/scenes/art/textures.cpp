@@ -176,15 +176,6 @@ TexturePtr makeGlow(int size)
     return t;
 }
 
-TexturePtr makeBaySwatch()
-{
-    constexpr int kWidth = 64, kHeight = 4;
-    auto t = blank("bay swatch", kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) put(*t, x, y, {1, 1, 1}, x < kWidth / 2 ? 0.28f : 1.0f);
-    return t;
-}
-
 TexturePtr makeFacade(int size, std::uint32_t seed)
 {
     auto t = blank("facade", size, size);
@@ -219,7 +210,6 @@ TexturePtr ground(platform::Engine& engine, GroundKind kind)
 }
 TexturePtr blobShadow(platform::Engine& engine) { return cached(engine, "blob", [] { return makeBlobShadow(kBlobSize); }); }
 TexturePtr glow(platform::Engine& engine) { return cached(engine, "glow", [] { return makeGlow(kBlobSize); }); }
-TexturePtr baySwatch(platform::Engine& engine) { return cached(engine, "bay", [] { return makeBaySwatch(); }); }
 TexturePtr facade(platform::Engine& engine) { return cached(engine, "facade", [] { return makeFacade(kFacadeSize, 11u); }); }
 
 } // namespace scenes::art

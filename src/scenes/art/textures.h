@@ -19,8 +19,6 @@ platform::TexturePtr makeGround(GroundKind kind, int size, std::uint32_t seed);
 platform::TexturePtr makeBlobShadow(int size);
 /// A white pool of light: alpha from 1 in the middle to 0 at the rim (lamp pools at night).
 platform::TexturePtr makeGlow(int size);
-/// The target bay: a translucent fill on the left half, an opaque outline colour on the right.
-platform::TexturePtr makeBaySwatch();
 /// Building wall of 4 × 4 storey bays, windows with frames and sills; alpha 0 marks the windows
 /// lit at night (the material's mask glow).
 platform::TexturePtr makeFacade(int size, std::uint32_t seed);
@@ -28,7 +26,6 @@ platform::TexturePtr makeFacade(int size, std::uint32_t seed);
 platform::TexturePtr ground(platform::Engine& engine, GroundKind kind);
 platform::TexturePtr blobShadow(platform::Engine& engine);
 platform::TexturePtr glow(platform::Engine& engine);
-platform::TexturePtr baySwatch(platform::Engine& engine);
 platform::TexturePtr facade(platform::Engine& engine);
 
 /// Metres one repeat of each ground texture covers.
