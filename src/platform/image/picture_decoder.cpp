@@ -23,6 +23,13 @@ PictureDecoder::~PictureDecoder()
 std::shared_ptr<const PendingPicture> PictureDecoder::request(PictureRequest request)
 {
     auto pending = std::make_shared<PendingPicture>();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: a request is served at once, in the asking frame (the
+    // plate folder there holds only the game's own files).
+    serve(request, pending->mOutcome);
+    pending->mDone.store(true, std::memory_order_release);
+    return pending;
+#endif
     {
         std::lock_guard lock(mMutex);
         mQueue.push_back({std::move(request), pending});

@@ -1,6 +1,7 @@
 #include "platform/render/gl/fill_probe.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/shaders.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace platform::gl {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -19,7 +20,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTexture;
@@ -32,7 +33,9 @@ constexpr int kProbeTextureSide = 512;
 unsigned compile(GLenum stage, const char* source)
 {
     const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    // The target's own version line and precisions first, as every shader of the renderer.
+    const char* parts[2] = {stage == GL_VERTEX_SHADER ? shaders::kVertexPrelude : shaders::kFragmentPrelude, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

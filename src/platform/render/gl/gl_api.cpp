@@ -21,6 +21,9 @@ std::string rendererName()
     std::unique_ptr<char, decltype(&std::free)> name(velmora_unmasked_renderer(), &std::free);
     return name ? name.get() : "";
 }
+
+// The browser's extension has to be asked for by the page's context: plain filtering there.
+float maxAnisotropy() { return 1.0f; }
 } // namespace platform::gl
 
 #else
@@ -30,6 +33,13 @@ std::string rendererName()
 {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
+}
+
+float maxAnisotropy()
+{
+    float most = 1.0f;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    return most;
 }
 } // namespace platform::gl
 

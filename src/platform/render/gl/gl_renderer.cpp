@@ -176,9 +176,7 @@ struct Renderer::Impl {
         const std::string renderer = rendererName();
         software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                    renderer.find("SWR") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
-        float anisotropy = 1.0f;
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-        textures.configure(software, std::min(anisotropy, kGroundAnisotropy));
+        textures.configure(software, std::min(maxAnisotropy(), kGroundAnisotropy));
         return true;
     }
 
