@@ -58,5 +58,5 @@ int main(int argc, char** argv)
         if (const int code = platform::window::runInWindow(engine, run)) return code;
     }
     std::printf("scene: %s\n", engine.scenes().activeSceneName().c_str());
-    return 0;
+    return engine.app().faulted() ? 1 : 0;
 }

@@ -18,6 +18,10 @@ public:
     bool openURL(const std::string& url);
     void quit() { mQuitRequested = true; }
     bool quitRequested() const { return mQuitRequested; }
+    /// Something the player met went wrong (a scene that could not be built): the process then
+    /// ends with a non-zero status, however the player leaves.
+    void reportFault() { mFaulted = true; }
+    bool faulted() const { return mFaulted; }
 
     const std::vector<std::string>& openedUrls() const { return mOpened; }
     void setAllowedUrls(std::vector<std::string> urls) { mAllowed = std::move(urls); }
@@ -37,6 +41,7 @@ public:
 private:
     Log& mLog;
     bool mQuitRequested = false;
+    bool mFaulted = false;
     std::vector<std::string> mAllowed;
     std::vector<std::string> mOpened;
     std::function<bool(const std::string&)> mOpener;
