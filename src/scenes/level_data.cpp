@@ -1,5 +1,6 @@
 #include "scenes/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -36,6 +37,23 @@ std::filesystem::path levelFile(const std::filesystem::path& contentDir, game::V
 }
 
 namespace {
+
+// What a course can hold and still play: each entry becomes bodies, meshes and contacts, and a
+// level of thirty thousand parked cars takes gigabytes before its first frame. A typo in a
+// length or a clock is refused here, with the field, rather than built.
+constexpr std::size_t kMaxLevels = 200;
+constexpr std::size_t kMaxObstacles = 300;
+constexpr std::size_t kMaxParkedCars = 100;
+constexpr std::size_t kMaxKerbs = 300;
+constexpr std::size_t kMaxPathPoints = 100;
+constexpr float kMaxCourseMetres = 1000.0f;   // across one axis; the whole course is drawn and walled
+constexpr float kMinCourseMetres = 5.0f;
+constexpr float kMaxObstacleLength = 200.0f;  // metres; a wall longer than this is a typo
+constexpr float kMinPlaceMetres = 1.0f;       // width or length of the parking place
+constexpr float kMaxPlaceMetres = 40.0f;      // the longest bus and trailer fit in well under this
+constexpr float kMaxClockMinutes = 30.0f;     // a parking level lasts minutes, not hours
+// A level file is tens of kilobytes; anything near this is not one.
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
 /// A data fault, carried out of the nested readers to the one place that words the message.
 struct DataError {
@@ -94,12 +112,15 @@ Vec2 point(const json& v, const std::string& path)
     return {number(v[0], indexed(path, 0)), number(v[1], indexed(path, 1))};
 }
 
-const json& arrayField(const json& object, const std::string& path, const char* field)
+const json& arrayField(const json& object, const std::string& path, const char* field, std::size_t most)
 {
     static const json kEmpty = json::array();
     auto it = object.find(field);
     if (it == object.end()) return kEmpty;
     if (!it->is_array()) throw DataError{join(path, field), "needs a list"};
+    if (it->size() > most)
+        throw DataError{join(path, field), "lists " + std::to_string(it->size()) + " entries, more than the " + std::to_string(most) +
+                                               " a level can hold"};
     return *it;
 }
 
@@ -144,8 +165,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.timeLimit = boolField(v, "", "timeLimit", true);
     level.minutes = numberField(v, "", "minutes");
     level.seconds = numberField(v, "", "seconds");
-    if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes))
-        throw DataError{"minutes", "needs a whole number of 0 or more"};
+    if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes) || level.minutes > kMaxClockMinutes)
+        throw DataError{"minutes", "needs a whole number from 0 to " + std::to_string(static_cast<int>(kMaxClockMinutes))};
     if (level.seconds < 0.0f || level.seconds > 59.0f) throw DataError{"seconds", "needs 0 to 59"};
     if (level.clockSeconds() <= 0.0f) throw DataError{"seconds", "the clock needs some time"};
 
@@ -155,6 +176,10 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.courseMax = point(require(course, "course", "max"), "course.max");
     if (level.courseMin.x >= level.courseMax.x || level.courseMin.y >= level.courseMax.y)
         throw DataError{"course.max", "needs to lie beyond course.min on both axes"};
+    const Vec2 extent = level.courseMax - level.courseMin;
+    if (std::min(extent.x, extent.y) < kMinCourseMetres || std::max(extent.x, extent.y) > kMaxCourseMetres)
+        throw DataError{"course.max", "needs a course " + std::to_string(static_cast<int>(kMinCourseMetres)) + " to " +
+                                          std::to_string(static_cast<int>(kMaxCourseMetres)) + " metres across on both axes"};
 
     const json& spawn = objectField(v, "", "spawn");
     allowOnly(spawn, "spawn", {"position", "heading"});
@@ -165,12 +190,14 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     allowOnly(park, "parkPlace", {"position", "heading", "size"});
     level.parkPlace.pose = pose(park, "parkPlace");
     level.parkPlace.size = point(require(park, "parkPlace", "size"), "parkPlace.size");
-    if (level.parkPlace.size.x <= 0.0f || level.parkPlace.size.y <= 0.0f)
-        throw DataError{"parkPlace.size", "needs a positive width and length"};
+    if (!(level.parkPlace.size.x >= kMinPlaceMetres && level.parkPlace.size.y >= kMinPlaceMetres &&
+          level.parkPlace.size.x <= kMaxPlaceMetres && level.parkPlace.size.y <= kMaxPlaceMetres))
+        throw DataError{"parkPlace.size", "needs a width and a length of " + std::to_string(static_cast<int>(kMinPlaceMetres)) + " to " +
+                                              std::to_string(static_cast<int>(kMaxPlaceMetres)) + " metres"};
     if (!inside(level.parkPlace.pose.position, level.courseMin, level.courseMax))
         throw DataError{"parkPlace.position", "lies outside the course"};
 
-    const json& obstacles = arrayField(v, "", "obstacles");
+    const json& obstacles = arrayField(v, "", "obstacles", kMaxObstacles);
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         const std::string path = indexed("obstacles", i);
         const json& o = obstacles[i];
@@ -182,14 +209,15 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         const bool long_ = d.kind == ObstacleKind::Barrier || d.kind == ObstacleKind::Wall;
         if (long_) {
             d.length = numberField(o, path, "length", d.kind == ObstacleKind::Wall ? 6.0f : 2.0f);
-            if (d.length <= 0.0f) throw DataError{join(path, "length"), "needs a positive number"};
+            if (!(d.length > 0.0f && d.length <= kMaxObstacleLength))
+                throw DataError{join(path, "length"), "needs a positive number up to " + std::to_string(static_cast<int>(kMaxObstacleLength))};
         } else if (o.contains("length")) {
             throw DataError{join(path, "length"), "only barriers and walls have a length"};
         }
         level.obstacles.push_back(d);
     }
 
-    const json& cars = arrayField(v, "", "parkedCars");
+    const json& cars = arrayField(v, "", "parkedCars", kMaxParkedCars);
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const std::string path = indexed("parkedCars", i);
         const json& c = cars[i];
@@ -210,7 +238,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         level.parkedCars.push_back(d);
     }
 
-    const json& kerbs = arrayField(v, "", "kerbs");
+    const json& kerbs = arrayField(v, "", "kerbs", kMaxKerbs);
     for (std::size_t i = 0; i < kerbs.size(); ++i) {
         const std::string path = indexed("kerbs", i);
         const json& k = kerbs[i];
@@ -226,7 +254,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.trailer = boolField(v, "", "trailer", false);
     if (level.trailer && kind != game::VehicleType::Truck) throw DataError{"trailer", "only truck levels tow a trailer"};
 
-    const json& path = arrayField(v, "", "path");
+    const json& path = arrayField(v, "", "path", kMaxPathPoints);
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Vec2 p = point(path[i], indexed("path", i));
         if (!inside(p, level.courseMin, level.courseMax)) throw DataError{indexed("path", i), "lies outside the course"};
@@ -270,6 +298,8 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
         if (!k.is_string() || k.get<std::string>() != wanted) throw DataError{"kind", "needs \"" + wanted + "\" in this file"};
         const json& levels = require(root, "", "levels");
         if (!levels.is_array() || levels.empty()) throw DataError{"levels", "needs a list of at least one level"};
+        if (levels.size() > kMaxLevels)
+            throw DataError{"levels", "lists " + std::to_string(levels.size()) + " levels, more than " + std::to_string(kMaxLevels)};
         LevelSet set;
         set.kind = kind;
         inLevel = true;
@@ -297,6 +327,11 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
 
 std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file, game::VehicleType kind, std::string& error)
 {
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes) {
+        error = file.string() + ": is " + std::to_string(bytes) + " bytes, more than a level file can be";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
