@@ -1,82 +1,253 @@
-// A level scene as the game builds it, played headless by the autopilot: the cost of one whole
-// frame (input, components, routines, physics with its contact events, cameras) and how many
-// seconds of game time one second of this machine plays. Compared in the same run with the frame
-// budget of 16.7 ms, real time, and bare Bullet stepping a copy of the same collision objects.
+// The shipped level scenes played headless by the autopilot, as `--verify-levels` plays them:
+// every level of every kind, from its load to its end. What a level costs on one core, next to
+// real time, next to its own physics step in the same frames, and next to itself with ten and
+// thirty times the static obstacles.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
-#include "game/saved_keys.h"
+#include "bench_support.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene/scene_manager.h"
 #include "scenes/autopilot.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
-#include "scenes/registry.h"
-#include "scenes/vehicle_data.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::msSince;
 using game::VehicleType;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
+// A level that never ends (a broken course) still stops: its clock and then this long.
+constexpr double kOvertimeSeconds = 20.0;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0) { return msSince(t0) / 1000.0; }
 
-/// One engine with the level scenes of every kind, each with the autopilot at the wheel.
-struct LevelRig {
-    std::unique_ptr<platform::Engine> engine;
-    VehicleType kind;
-    int level;
+platform::EngineConfig configFor(const std::filesystem::path& content)
+{
+    platform::EngineConfig config;
+    config.logEcho = false;
+    config.contentDir = content;
+    return config;
+}
 
-    LevelRig(VehicleType k, int lv) : kind(k), level(lv)
+int levelCount(const std::filesystem::path& content, VehicleType kind)
+{
+    std::string error;
+    const auto set = scenes::loadLevelSet(scenes::levelFile(content, kind), kind, error);
+    if (!set) throw std::runtime_error(error);
+    return static_cast<int>(set->levels.size());
+}
+
+/// What playing levels cost, summed over the levels played.
+struct PlayStats {
+    double wallSeconds = 0;   // every frame, the scene loads included
+    double gameSeconds = 0;
+    double loadSeconds = 0;   // the frames that applied a scene load
+    double playSeconds = 0;   // the other frames
+    double physicsSeconds = 0; // Physics::step inside those play frames
+    long playFrames = 0;
+    int levels = 0;
+    int completed = 0;
+    std::size_t objects = 0;
+
+    void add(const PlayStats& o)
     {
-        platform::EngineConfig config;
-        config.logEcho = false;
-        config.contentDir = VELMORA_SOURCE_DATA_DIR;
-        engine = std::make_unique<platform::Engine>(config);
-        platform::applySettings(*engine);
-        scenes::registerScenes(*engine);
-        std::string error;
-        const auto levels = scenes::loadLevelSet(scenes::levelFile(config.contentDir, kind), kind, error);
-        if (!levels) throw std::runtime_error(error);
-        const scenes::LevelData data = levels->levels.at(static_cast<std::size_t>(level));
-        const scenes::VehicleSpec entry = scenes::loadVehicles(config.contentDir, kind).vehicles.front();
-        engine->scenes().registerScene(scenes::levelSceneName(kind), [k = kind, data, entry](platform::Scene& scene) {
-            scenes::buildLevelScene(scene, k);
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
-            pilot.level = data;
-            pilot.vehicle = entry;
-        });
-        auto& s = engine->store();
-        s.setInt("FirstRun", 3);
-        s.setInt("Controll", 1);
-        s.setInt(*game::keys::levelsUnlocked(kind), level + 1);
-        s.setInt(*game::keys::chosenLevel(kind), level);
-        s.setInt(*game::keys::owned(kind, 0), 3);
+        wallSeconds += o.wallSeconds;
+        gameSeconds += o.gameSeconds;
+        loadSeconds += o.loadSeconds;
+        playSeconds += o.playSeconds;
+        physicsSeconds += o.physicsSeconds;
+        playFrames += o.playFrames;
+        levels += o.levels;
+        completed += o.completed;
+        objects = std::max(objects, o.objects);
     }
-
-    /// Loads the level and runs it past its double load until the vehicle is under way.
-    void load()
-    {
-        engine->scenes().loadScene(scenes::levelSceneName(kind));
-        for (int i = 0; i < 60 || engine->scenes().hasPendingLoad(); ++i) engine->step(kFrame);
-    }
-    bool running()
-    {
-        const auto* pilot = engine->scene().findObjectOfType<scenes::Autopilot>();
-        return pilot && pilot->outcome() == scenes::Autopilot::Outcome::Running;
-    }
-    btDiscreteDynamicsWorld& bullet() { return engine->physics().world().bt(); }
+    double playFrameUs() const { return playFrames ? playSeconds / static_cast<double>(playFrames) * 1e6 : 0.0; }
+    double physicsUs() const { return playFrames ? physicsSeconds / static_cast<double>(playFrames) * 1e6 : 0.0; }
+    double wallPerGameSecond() const { return gameSeconds > 0 ? wallSeconds / gameSeconds : 0.0; }
 };
+
+/// One engine that plays level after level as the level check does: the shipped level scene of
+/// the kind with the autopilot in it, progress set up fresh for each level.
+class LevelPlayer {
+public:
+    explicit LevelPlayer(const std::filesystem::path& content) : mEngine(configFor(content))
+    {
+        platform::applySettings(mEngine);
+        mEngine.measurePhysicsTime(true);
+    }
+
+    platform::Engine& engine() { return mEngine; }
+
+    PlayStats play(VehicleType kind, int level)
+    {
+        scenes::AutoplayRequest request;
+        request.kind = kind;
+        request.level = level;
+        request.vehicle = 0;
+        const auto t0 = Clock::now();
+        const double gameBefore = mEngine.time().time();
+        const scenes::AutoplaySession session = scenes::startAutoplay(mEngine, request, true);
+        if (!session.error.empty()) throw std::runtime_error(session.error);
+        const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + kOvertimeSeconds;
+
+        PlayStats s;
+        s.levels = 1;
+        platform::Ref<scenes::Autopilot> pilot;
+        for (int frame = 0; frame < static_cast<int>(limit / kFrame); ++frame) {
+            const int loadsBefore = mEngine.scenes().loadCount();
+            const double physicsBefore = mEngine.physicsSeconds();
+            const auto f0 = Clock::now();
+            mEngine.step(kFrame);
+            const double frameSeconds = secondsSince(f0);
+            if (mEngine.scenes().loadCount() != loadsBefore) {
+                s.loadSeconds += frameSeconds;
+            } else {
+                s.playSeconds += frameSeconds;
+                s.physicsSeconds += mEngine.physicsSeconds() - physicsBefore;
+                ++s.playFrames;
+            }
+            // Found again only after a load replaced it (the level scene loads twice).
+            if (!pilot) pilot = mEngine.scene().findObjectOfType<scenes::Autopilot>();
+            if (!pilot) {
+                if (mEngine.scenes().hasPendingLoad()) continue;
+                break;
+            }
+            if (pilot->outcome() != scenes::Autopilot::Outcome::Running) break;
+        }
+        s.wallSeconds = secondsSince(t0);
+        s.gameSeconds = mEngine.time().time() - gameBefore;
+        s.completed = pilot && pilot->outcome() == scenes::Autopilot::Outcome::Completed ? 1 : 0;
+        s.objects = mEngine.scene().objectCount();
+        return s;
+    }
+
+private:
+    platform::Engine mEngine;
+};
+
+void report(benchmark::State& state, const PlayStats& s)
+{
+    state.counters["levels"] = s.levels;
+    state.counters["completed"] = s.completed;
+    state.counters["game_s"] = s.gameSeconds;
+    state.counters["x_realtime"] = s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0.0;
+    state.counters["load_ms"] = s.levels ? s.loadSeconds / s.levels * 1000.0 : 0.0;
+    state.counters["frame_us"] = s.playFrameUs();
+    state.counters["physics_us"] = s.physicsUs();
+    state.counters["frame_per_physics"] = s.physicsSeconds > 0 ? s.playSeconds / s.physicsSeconds : 0.0;
+    state.counters["objects"] = static_cast<double>(s.objects);
+}
+
+/// Arg: vehicle kind (0 car, 1 bus, 2 truck). Every shipped level of the kind, each from its
+/// load (the double load included) to its end, with its first vehicle.
+void BM_PlayShippedLevels(benchmark::State& state)
+{
+    const auto kind = static_cast<VehicleType>(state.range(0));
+    const int levels = levelCount(VELMORA_SOURCE_DATA_DIR, kind);
+    LevelPlayer player(VELMORA_SOURCE_DATA_DIR);
+    PlayStats total;
+    for (auto _ : state)
+        for (int level = 0; level < levels; ++level) total.add(player.play(kind, level));
+    report(state, total);
+    state.SetLabel(scenes::kindName(kind));
+}
+BENCHMARK(BM_PlayShippedLevels)->DenseRange(0, 2)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+/// A copy of the shipped content whose courses hold `factor` times their static obstacles and
+/// parked cars: the extra ones stand in a band round the drivable area, which grows to hold
+/// them, so the autopilot's route is the same.
+struct CrowdedContent {
+    bench_support::TempFolder folder;
+
+    explicit CrowdedContent(int factor)
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = VELMORA_SOURCE_DATA_DIR;
+        fs::copy(source, folder.path, fs::copy_options::recursive);
+        for (auto kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
+            const fs::path file = scenes::levelFile(folder.path, kind);
+            nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+            for (auto& level : doc["levels"]) crowd(level, factor);
+            std::ofstream(file) << doc.dump(1);
+        }
+    }
+
+    static void crowd(nlohmann::json& level, int factor)
+    {
+        // The band: from kGap to kGap + kBand metres outside the course, in a grid of kCell.
+        constexpr float kGap = 8.0f, kBand = 60.0f, kCell = 5.0f;
+        auto& course = level["course"];
+        const float x0 = course["min"][0], z0 = course["min"][1], x1 = course["max"][0], z1 = course["max"][1];
+        std::vector<std::pair<float, float>> spots;
+        for (float x = x0 - kGap - kBand; x <= x1 + kGap + kBand; x += kCell)
+            for (float z = z0 - kGap - kBand; z <= z1 + kGap + kBand; z += kCell)
+                if (x < x0 - kGap || x > x1 + kGap || z < z0 - kGap || z > z1 + kGap) spots.emplace_back(x, z);
+        std::size_t next = 0;
+        auto copies = [&](const char* field) {
+            if (!level.contains(field)) return;
+            const nlohmann::json originals = level[field];
+            for (int k = 1; k < factor; ++k)
+                for (nlohmann::json copy : originals) {
+                    if (next >= spots.size()) throw std::runtime_error("crowded course: the band is full");
+                    copy["position"] = {spots[next].first, spots[next].second};
+                    ++next;
+                    level[field].push_back(copy);
+                }
+        };
+        copies("obstacles");
+        copies("parkedCars");
+        const float grow = kGap + kBand + 1.0f;
+        course["min"] = {x0 - grow, z0 - grow};
+        course["max"] = {x1 + grow, z1 + grow};
+    }
+};
+
+/// Args: vehicle kind, factor. Each level of the kind as shipped and with `factor` times its
+/// static obstacles, one after the other, so both see the same machine. ratio is the crowded
+/// play frame over the shipped one; level_ratio compares whole levels, loads included.
+void BM_CrowdedLevelVsShipped(benchmark::State& state)
+{
+    const auto kind = static_cast<VehicleType>(state.range(0));
+    const int factor = static_cast<int>(state.range(1));
+    const CrowdedContent crowded(factor);
+    const int levels = levelCount(VELMORA_SOURCE_DATA_DIR, kind);
+    LevelPlayer shippedPlayer(VELMORA_SOURCE_DATA_DIR);
+    LevelPlayer crowdedPlayer(crowded.folder.path);
+    PlayStats shipped, busy;
+    for (auto _ : state)
+        for (int level = 0; level < levels; ++level) {
+            shipped.add(shippedPlayer.play(kind, level));
+            busy.add(crowdedPlayer.play(kind, level));
+        }
+    state.counters["shipped_frame_us"] = shipped.playFrameUs();
+    state.counters["crowded_frame_us"] = busy.playFrameUs();
+    state.counters["shipped_physics_us"] = shipped.physicsUs();
+    state.counters["crowded_physics_us"] = busy.physicsUs();
+    state.counters["ratio"] = shipped.playFrameUs() > 0 ? busy.playFrameUs() / shipped.playFrameUs() : 0.0;
+    state.counters["level_ratio"] =
+        shipped.wallPerGameSecond() > 0 ? busy.wallPerGameSecond() / shipped.wallPerGameSecond() : 0.0;
+    state.counters["shipped_objects"] = static_cast<double>(shipped.objects);
+    state.counters["crowded_objects"] = static_cast<double>(busy.objects);
+    state.counters["completed"] = busy.completed;
+    state.counters["levels"] = busy.levels;
+    state.SetLabel(scenes::kindName(kind));
+}
+BENCHMARK(BM_CrowdedLevelVsShipped)
+    ->ArgsProduct({{0, 1, 2}, {10, 30}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// A bare Bullet world holding copies of the collision objects of ours (same shapes, poses,
 /// masses and filters), stepped as Bullet steps out of the box: no wheels, no events.
@@ -124,94 +295,66 @@ struct RawCopy {
     void step() { world.stepSimulation(0.02f, 1, 0.02f); }
 };
 
-/// Arg: vehicle kind (0 car, 1 bus, 2 truck), level 0. The timed part is one Engine::step of a
-/// running level; a level that ends is loaded again outside the timing.
+/// Arg: vehicle kind, level 0. The timed part is one Engine::step of a running level (no
+/// frame that loads a scene); a level that ends is started again outside the timing.
 void BM_LevelFrameHeadless(benchmark::State& state)
 {
-    LevelRig rig(static_cast<VehicleType>(state.range(0)), 0);
-    rig.load();
+    const auto kind = static_cast<VehicleType>(state.range(0));
+    platform::Engine engine(configFor(VELMORA_SOURCE_DATA_DIR));
+    platform::applySettings(engine);
+    platform::Ref<scenes::Autopilot> pilot;
+    auto begin = [&] {
+        scenes::AutoplayRequest request;
+        request.kind = kind;
+        request.vehicle = 0;
+        const auto session = scenes::startAutoplay(engine, request, true);
+        if (!session.error.empty()) throw std::runtime_error(session.error);
+        // Past the double load, the vehicle under way.
+        for (int i = 0; i < 60 || engine.scenes().hasPendingLoad(); ++i) engine.step(kFrame);
+        pilot = engine.scene().findObjectOfType<scenes::Autopilot>();
+    };
+    begin();
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
-    const auto stepsBefore = rig.engine->physics().stepCount();
-    double rawMs = 0.0;
-    int rawSteps = 0;
+    const auto stepsBefore = engine.physics().stepCount();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        rig.engine->step(kFrame);
+        engine.step(kFrame);
         frameMs.push_back(msSince(t0));
-        if (!rig.running()) {
+        if (!pilot || pilot->outcome() != scenes::Autopilot::Outcome::Running) {
             state.PauseTiming();
-            rig.load();
+            begin();
             state.ResumeTiming();
         }
     }
-    const double physicsSteps = static_cast<double>(rig.engine->physics().stepCount() - stepsBefore);
+    const double physicsSteps = static_cast<double>(engine.physics().stepCount() - stepsBefore);
     // Bare Bullet for the same number of steps, after the measured loop, on the objects of the
-    // level as it stands now (a reload in the loop frees the shapes of the earlier copy).
-    RawCopy raw(rig.bullet());
+    // level as it stands now.
+    RawCopy raw(engine.physics().world().bt());
     const int steps = std::max(1, static_cast<int>(physicsSteps));
     const auto r0 = Clock::now();
     for (int i = 0; i < steps; ++i) raw.step();
-    rawMs = msSince(r0);
-    rawSteps = steps;
+    const double rawMs = msSince(r0);
 
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
+    const auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    };
     double sum = 0.0;
     for (double ms : frameMs) sum += ms;
     const double mean = sum / static_cast<double>(frameMs.size());
-    const double rawPerFrame = rawMs / rawSteps * (physicsSteps / static_cast<double>(frameMs.size()));
+    const double rawPerFrame = rawMs / steps * (physicsSteps / static_cast<double>(frameMs.size()));
     state.counters["frame_ms"] = mean;
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = sorted.back();
     state.counters["budget_share"] = mean / kBudgetMs;
     state.counters["raw_bullet_ms"] = rawPerFrame;
     state.counters["x_raw_bullet"] = rawPerFrame > 0 ? mean / rawPerFrame : 0.0;
-    state.counters["objects"] = static_cast<double>(rig.engine->scene().objectCount());
-    state.counters["bodies"] = rig.bullet().getNumCollisionObjects();
+    state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
+    state.counters["bodies"] = engine.physics().world().bt().getNumCollisionObjects();
+    state.SetLabel(scenes::kindName(kind));
 }
 BENCHMARK(BM_LevelFrameHeadless)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-
-/// Arg: vehicle kind, level 0, played from load to its end by the autopilot (three times).
-/// x_realtime is game seconds per wall second; raw_x_realtime is bare Bullet stepping a copy of
-/// the level's collision objects for the same number of steps.
-void BM_LevelSimulatedSecondsPerWallSecond(benchmark::State& state)
-{
-    const auto kind = static_cast<VehicleType>(state.range(0));
-    double wall = 0.0, game = 0.0, rawWall = 0.0;
-    int completed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        LevelRig rig(kind, 0);
-        rig.engine->scenes().loadScene(scenes::levelSceneName(kind));
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        const double gameBefore = rig.engine->time().time();
-        const auto stepsBefore = rig.engine->physics().stepCount();
-        for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
-            rig.engine->step(kFrame);
-            if (frame > 120 && !rig.engine->scenes().hasPendingLoad() && !rig.running()) break;
-        }
-        wall += msSince(t0) / 1000.0;
-        game += rig.engine->time().time() - gameBefore;
-        state.PauseTiming();
-        completed += rig.engine->scene().findObjectOfType<scenes::Autopilot>()->outcome() ==
-                             scenes::Autopilot::Outcome::Completed
-                         ? 1
-                         : 0;
-        RawCopy raw(rig.bullet());
-        const auto steps = rig.engine->physics().stepCount() - stepsBefore;
-        const auto r0 = Clock::now();
-        for (unsigned long long i = 0; i < steps; ++i) raw.step();
-        rawWall += msSince(r0) / 1000.0;
-        state.ResumeTiming();
-    }
-    state.counters["game_s"] = game / static_cast<double>(state.iterations());
-    state.counters["x_realtime"] = game / wall;
-    state.counters["raw_x_realtime"] = rawWall > 0 ? game / rawWall : 0.0;
-    state.counters["completed"] = completed;
-}
-BENCHMARK(BM_LevelSimulatedSecondsPerWallSecond)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

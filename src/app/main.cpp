@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/stop_signals.h"
 #include "platform/window/window_app.h"
 #include "scenes/app_options.h"
 #include "scenes/autopilot.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
     config.contentDir = options.contentDir.empty() ? scenes::defaultContentDir(argv[0]) : options.contentDir;
     config.devMode = options.dev;
     if (options.autoplay || options.verifyLevels) return scenes::runAutopilotCommand(options, config, std::cout);
+    // Before the engine, so that it goes after it: a stop signal then always ends in the exit
+    // path, where the store saves what it still holds.
+    const platform::StopSignals stopSignals;
     platform::Engine engine(config);
 
     std::error_code ec;
@@ -57,6 +61,8 @@ int main(int argc, char** argv)
         run.offscreen = options.headless; // a picture without a display
         if (const int code = platform::window::runInWindow(engine, run)) return code;
     }
+    if (const int signal = platform::stopSignalReceived())
+        engine.log().info(platform::format("stopped by signal %d: the frame is finished; saving and quitting", signal));
     std::printf("scene: %s\n", engine.scenes().activeSceneName().c_str());
     return engine.app().faulted() ? 1 : 0;
 }

@@ -83,8 +83,11 @@ void CarSelect::BuyCar()
         Shop->setActive(true);
         return;
     }
-    s.setInt(*owned, kYes);
-    s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+    // One commit: a kill between the two would give the vehicle away or take the coins for nothing.
+    s.transaction([&] {
+        s.setInt(*owned, kYes);
+        s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+    });
     Lock->setActive(false);
     Buy->setActive(false);
     TotalScore->text = std::to_string(s.getInt(keys::kCoins));

@@ -46,9 +46,12 @@ void RingSport::SelectRing(int id)
             Shop->setActive(true);
             return;
         }
-        // Both keys before any widget: a scene fault in the widgets must not cost coins.
-        s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
-        s.setInt(ringKey(id), kYes);
+        // Both keys before any widget, in one commit: neither a scene fault in the widgets nor a
+        // kill between the two may cost coins without the rims.
+        s.transaction([&] {
+            s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
+            s.setInt(ringKey(id), kYes);
+        });
         ScoreText->text = std::to_string(s.getInt(keys::kCoins));
         ringLocks.at(static_cast<std::size_t>(id))->setActive(false);
     }

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
+
+bool Application::quitRequested() const { return mQuitRequested || stopSignalReceived() != 0; }
 
 bool Application::openURL(const std::string& url)
 {

@@ -17,7 +17,8 @@ public:
     /// else is refused with a log line, so no outside text can make the game open an address.
     bool openURL(const std::string& url);
     void quit() { mQuitRequested = true; }
-    bool quitRequested() const { return mQuitRequested; }
+    /// Asked by the game, or by a stop signal (see StopSignals).
+    bool quitRequested() const;
     /// Something the player met went wrong (a scene that could not be built): the process then
     /// ends with a non-zero status, however the player leaves.
     void reportFault() { mFaulted = true; }

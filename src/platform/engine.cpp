@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <chrono>
+
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
@@ -73,6 +75,14 @@ void Engine::runPostedTasks()
     for (auto& t : tasks) invokeGuarded("posted task", t);
 }
 
+void Engine::runHook(ComponentHook hook, const char* name, void (Component::*method)())
+{
+    // Only the active and enabled components that have the hook: the rest cost nothing.
+    mScene.withHook(hook).forEach([&](Component& c) {
+        if (c.started() && c.isActiveAndEnabled()) invoke(c, name, [&] { (c.*method)(); });
+    });
+}
+
 void Engine::runFixedSteps()
 {
     mFixedAccumulator += static_cast<double>(mTime.deltaTime());
@@ -83,12 +93,14 @@ void Engine::runFixedSteps()
         mFixedAccumulator -= dt;
         ++steps;
         mTime.setInFixedStep(true);
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
+        runHook(kFixedUpdateHook, "fixedUpdate", &Component::fixedUpdate);
+        if (mMeasurePhysics) {
+            const auto t0 = std::chrono::steady_clock::now();
+            mPhysics->step(static_cast<float>(dt));
+            mPhysicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        } else {
+            mPhysics->step(static_cast<float>(dt));
         }
-        mPhysics->step(static_cast<float>(dt));
         mTime.advanceFixed();
         mTime.setInFixedStep(false);
         mRoutines.resumeFixedStep();
@@ -118,23 +130,11 @@ void Engine::step(double unscaledDt)
     runFixedSteps();
 
     // 5. Update, then routines.
-    {
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "update", [&] { c->update(); });
-        }
-    }
+    runHook(kUpdateHook, "update", &Component::update);
     mRoutines.resumeFramePhase();
 
     // 6. Late update.
-    {
-        const auto& comps = mScene.components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c->started() && c->isActiveAndEnabled()) invoke(*c, "lateUpdate", [&] { c->lateUpdate(); });
-        }
-    }
+    runHook(kLateUpdateHook, "lateUpdate", &Component::lateUpdate);
 
     // 7. Render, end of frame.
     mAudio.update();

@@ -98,6 +98,12 @@ public:
     void setPresenter(std::unique_ptr<Presenter> presenter) { mPresenter = std::move(presenter); }
     Presenter* presenter() { return mPresenter.get(); }
 
+    /// Benchmarks only: when on, the engine adds up the wall time of its physics steps (the
+    /// frame itself never reads a clock otherwise).
+    void measurePhysicsTime(bool on) { mMeasurePhysics = on; }
+    /// Seconds spent in Physics::step since measuring began.
+    double physicsSeconds() const { return mPhysicsSeconds; }
+
     /// Runs a hook; an exception ends it with an engine error naming component, object and hook.
     template <typename F>
     void invoke(Component& c, const char* hook, F&& f)
@@ -118,6 +124,7 @@ public:
 
 private:
     void reportHookError(Component& c, const char* hook, const char* what);
+    void runHook(ComponentHook hook, const char* name, void (Component::*method)());
     void runFixedSteps();
     void runPostedTasks();
 
@@ -139,6 +146,8 @@ private:
     SceneManager mScenes;
     std::unique_ptr<Presenter> mPresenter;
     double mFixedAccumulator = 0.0;
+    bool mMeasurePhysics = false;
+    double mPhysicsSeconds = 0.0;
     std::mutex mPostedMutex;
     std::vector<std::function<void()>> mPosted;
     // Last: their threads hand tasks to mPosted, so they stop before it goes.

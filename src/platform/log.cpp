@@ -1,6 +1,14 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -19,14 +27,59 @@ Log::Log() = default;
 
 Log::~Log()
 {
-    if (mFile) std::fclose(mFile);
+    if (mFd >= 0) ::close(mFd);
 }
 
 bool Log::setFile(const std::string& path)
 {
-    if (mFile) std::fclose(mFile);
-    mFile = std::fopen(path.c_str(), "a");
-    return mFile != nullptr;
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+    mPath = path;
+    if (openFile()) return true;
+    mPath.clear();
+    return false;
+}
+
+// Opens mPath to append, never through a link; a full file is rotated to "<file>.1" first.
+bool Log::openFile()
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const std::string why = fd < 0 ? (errno == ELOOP ? std::string("it is a link")
+                                                             : std::generic_category().message(errno))
+                                           : std::string("it is not a file");
+            if (fd >= 0) ::close(fd);
+            error("log: not writing to " + mPath + " (" + why + "); the log goes to the console only");
+            return false;
+        }
+        if (st.st_size < kMaxFileBytes || attempt > 0) {
+            mFd = fd;
+            mFileBytes = static_cast<long>(st.st_size);
+            return true;
+        }
+        ::close(fd);
+        // rename() replaces "<file>.1" itself even when it is a link, never what it points to.
+        ::rename(mPath.c_str(), (mPath + ".1").c_str());
+    }
+    return false;
+}
+
+void Log::appendToFile(LogLevel level, std::string_view text)
+{
+    std::string line = std::string("[") + logLevelName(level) + "] ";
+    line.append(text);
+    line += '\n';
+    if (mFileBytes + static_cast<long>(line.size()) > kMaxFileBytes) {
+        ::close(mFd);
+        mFd = -1;
+        ::rename(mPath.c_str(), (mPath + ".1").c_str());
+        if (!openFile()) return;
+    }
+    // One write() of a whole line: lines of two copies sharing the file never interleave.
+    const ssize_t wrote = ::write(mFd, line.data(), line.size());
+    if (wrote > 0) mFileBytes += wrote;
 }
 
 void Log::write(LogLevel level, std::string_view text)
@@ -36,10 +89,7 @@ void Log::write(LogLevel level, std::string_view text)
     if (mEcho && level >= mEchoLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    if (mFile) {
-        std::fprintf(mFile, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
-        std::fflush(mFile);
-    }
+    if (mFd >= 0) appendToFile(level, text);
 }
 
 bool Log::contains(std::string_view text) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,6 +14,9 @@ enum class LogLevel { Debug, Info, Warning, Error };
 class Log {
 public:
     static constexpr std::size_t kCapacity = 4096;
+    /// The file is kept under this size: past it, it becomes "<file>.1" (replacing the one
+    /// before) and a new file begins, so a log never holds more than two of these across runs.
+    static constexpr long kMaxFileBytes = 1024 * 1024;
 
     struct Line {
         LogLevel level;
@@ -42,14 +44,20 @@ public:
 
     void setEcho(bool echo) { mEcho = echo; }
     void setEchoLevel(LogLevel level) { mEchoLevel = level; }
-    /// Appends every later line to `path`; false when it cannot be opened.
+    /// Appends every later line to `path`; false (with an error line here and on stderr) when
+    /// it cannot be opened, or is a link or anything but a regular file, which is never written.
     bool setFile(const std::string& path);
 
 private:
+    bool openFile();
+    void appendToFile(LogLevel level, std::string_view text);
+
     std::deque<Line> mLines;
     bool mEcho = true;
     LogLevel mEchoLevel = LogLevel::Info;
-    std::FILE* mFile = nullptr;
+    std::string mPath;
+    int mFd = -1;
+    long mFileBytes = 0;
 };
 
 const char* logLevelName(LogLevel level);

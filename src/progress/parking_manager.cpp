@@ -108,16 +108,19 @@ void ParkingManager::updateBestTime(int level)
     const float storedMinutes = s.getFloat(*minutesKey);
     const float storedSeconds = s.getFloat(*secondsKey);
     // A stored time that is no number would lose every comparison and block the record for good.
+    // Minutes and seconds are one time: one commit, so a kill never pairs new minutes with old seconds.
+    auto record = [&] {
+        s.transaction([&] {
+            s.setFloat(*minutesKey, minutes);
+            s.setFloat(*secondsKey, seconds);
+        });
+    };
     if (savedTime(storedMinutes) != storedMinutes || savedTime(storedSeconds) != storedSeconds) {
-        s.setFloat(*minutesKey, minutes);
-        s.setFloat(*secondsKey, seconds);
+        record();
         return;
     }
     if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds) s.setFloat(*secondsKey, seconds);
-    if (s.getFloat(*minutesKey) < minutes) {
-        s.setFloat(*minutesKey, minutes);
-        s.setFloat(*secondsKey, seconds);
-    }
+    if (s.getFloat(*minutesKey) < minutes) record();
 }
 
 void ParkingManager::countCollision(CollisionSource source)

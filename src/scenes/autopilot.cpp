@@ -62,6 +62,7 @@ bool Autopilot::findVehicle()
         if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<game::ParkingManager>();
     if (!mCollisionText)
         if (platform::GameObject* t = scene().find("CollisionCount")) mCollisionText = t->getComponent<platform::Text>();
+    if (!mOutOfTerrain) mOutOfTerrain = scene().findIncludingInactive("Outofterrain");
     if (!mVehicle) {
         if (platform::GameObject* player = scene().findWithTag("Player")) {
             mVehicle = player->transform();
@@ -150,7 +151,7 @@ void Autopilot::watchLevel()
     } else if (!mManager->enabled()) {
         mOutcome = Outcome::Failed;
         mFailure = "time out";
-    } else if (scene().find("Outofterrain")) {
+    } else if (mOutOfTerrain && mOutOfTerrain->activeInHierarchy()) {
         mOutcome = Outcome::Failed;
         mFailure = "out of terrain";
     }
@@ -447,10 +448,11 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
 
     // A level without a clock still ends: give it five minutes.
     const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
-    const Autopilot* pilot = nullptr;
+    platform::Ref<Autopilot> pilot;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
         engine.step(1.0 / 60.0);
-        pilot = engine.scene().findObjectOfType<Autopilot>();
+        // Found again only when a scene load replaced it.
+        if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
         if (!pilot) {
             if (engine.scenes().hasPendingLoad()) continue;
             break;

@@ -65,6 +65,7 @@ private:
     platform::Ref<platform::Rigidbody> mBody;
     platform::Ref<game::CarController> mController;
     platform::Ref<platform::Text> mCollisionText;
+    platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
 
     std::vector<platform::Vec2> mRoute;
     std::size_t mSegment = 0;

@@ -13,6 +13,7 @@
 #include "progress/level_failedcollider.h"
 #include "progress/parking_manager.h"
 #include "progress/trigger_front_back.h"
+#include "scenes/knockable_cone.h"
 
 namespace scenes {
 
@@ -90,7 +91,9 @@ void addObstacle(platform::Scene& scene, GameObject& parent, const ObstacleData&
         draw(go, platform::makeBox(size), m.concrete, {0, size.y / 2, 0});
         break;
     }
-    go.addComponent<platform::BoxCollider>(size, Vec3(0, size.y / 2, 0));
+    // Only cones move; barriers, walls and pillars stay solid.
+    if (o.kind == ObstacleKind::Cone) makeKnockableCone(scene, go, kConeRadius, kConeHeight);
+    else go.addComponent<platform::BoxCollider>(size, Vec3(0, size.y / 2, 0));
     go.addComponent<game::CollisionItem>();
 }
 

@@ -25,6 +25,13 @@ constexpr float kWheelRadius = 0.45f;
 constexpr float kCouplingHeight = 0.75f;
 constexpr float kTowPointBehind = 0.55f; // behind the truck's rear end
 constexpr float kAxles[2] = {-1.4f, -2.5f};
+constexpr float kWheelInset = 0.15f; // wheel centre inside the box's side
+// Loaded low: the centre of mass sits a little above the deck, ahead of the axles' middle.
+constexpr platform::Vec3 kCentreOfMass{0.0f, 1.25f, -0.6f};
+// The coupling holds the trailer's lean to the truck's: at 0.5 g the trailer leans only a couple
+// of degrees more than the truck; damped near critical for the trailer's roll inertia.
+constexpr float kRollStiffness = 2.5e5f; // N·m/rad
+constexpr float kRollDamping = 2.0e4f;   // N·m·s/rad
 
 GameObject& child(platform::Scene& scene, GameObject& parent, const std::string& name, Vec3 at)
 {
@@ -58,6 +65,14 @@ void TowHitch::fixedUpdate()
     if (size > maxForce) force *= maxForce / size;
     towed->addForceAtPosition(force, b);
     towing->addForceAtPosition(-force, a);
+    if (rollStiffness <= 0.0f && rollDamping <= 0.0f) return;
+    // Lean of the towed body against the towing one, about the towed body's length.
+    const Vec3 along = towed->transform().forward();
+    const float lean = glm::dot(glm::cross(towed->transform().up(), towing->transform().up()), along);
+    const float leanRate = glm::dot(towing->angularVelocity() - towed->angularVelocity(), along);
+    const Vec3 torque = along * (lean * rollStiffness + leanRate * rollDamping);
+    towed->addTorque(torque);
+    towing->addTorque(-torque);
 }
 
 Vec3 trailerDrawbarEye(const VehicleSpec&) { return {0.0f, kCouplingHeight, kLength / 2 + kDrawbar}; }
@@ -87,7 +102,7 @@ platform::Prefab trailerPrefab(const VehicleSpec& truck)
 
                 // Two axles under the back half; the springs hold the trailer's share of its mass.
                 auto& trailer = root.addComponent<game::Trailer>();
-                trailer.centerOfMass = {0.0f, 1.5f, -0.6f};
+                trailer.centerOfMass = kCentreOfMass;
                 const float corner = kMass * 0.8f / 4.0f;
                 const float frequency = 9.0f;
                 const float travel = 9.81f / (0.5f * frequency * frequency);
@@ -95,7 +110,7 @@ platform::Prefab trailerPrefab(const VehicleSpec& truck)
                 int i = 0;
                 for (float z : kAxles) {
                     for (float side : {-1.0f, 1.0f}) {
-                        const float x = side * (width / 2 - 0.25f);
+                        const float x = side * (width / 2 - kWheelInset);
                         GameObject& wc = child(scene, root, "WheelCollider" + std::to_string(i), {x, top, z});
                         auto& w = wc.addComponent<platform::WheelCollider>();
                         w.radius = kWheelRadius;
@@ -134,6 +149,8 @@ void TrailerSpawner::awake()
     hitch.towed = trailer.getComponent<platform::Rigidbody>();
     hitch.towPoint = truckTowPoint(truck);
     hitch.hitchPoint = trailerDrawbarEye(truck);
+    hitch.rollStiffness = kRollStiffness;
+    hitch.rollDamping = kRollDamping;
 }
 
 } // namespace scenes

@@ -8,8 +8,9 @@
 namespace scenes {
 
 /// Couples a towed body to its towing body: a stiff spring and damper between the tow point
-/// of the truck and the drawbar eye of the trailer, on every physics step. It turns and tilts
-/// freely, like a ball coupling.
+/// of the truck and the drawbar eye of the trailer, on every physics step. It turns and pitches
+/// freely; with a roll stiffness it also holds the towed body's lean to the towing body's, as a
+/// roll-stiff coupling does (0: a ball coupling).
 class TowHitch final : public platform::Component {
 public:
     platform::Ref<platform::Rigidbody> towing;
@@ -19,6 +20,8 @@ public:
     float stiffness = 1.5e5f;        // N/m
     float damping = 8.0e3f;          // N·s/m
     float maxForce = 2.0e5f;         // N: a snag never turns into an explosion
+    float rollStiffness = 0.0f;      // N·m/rad of lean between the two bodies
+    float rollDamping = 0.0f;        // N·m·s/rad
 
     void fixedUpdate() override;
 

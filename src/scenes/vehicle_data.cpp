@@ -219,6 +219,7 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     v.driveType = r.choice("driveType", kDriveTypes);
     v.EngineTorque = r.number("EngineTorque", kMinTorqueNm, kMaxTorqueNm);
     v.ReverseTorque = r.number("ReverseTorque", kMinTorqueNm, kMaxTorqueNm);
+    v.DrivelineDrag = r.number("DrivelineDrag", 0.0f, kMaxTorqueNm);
     v.m_Topspeed = r.number("m_Topspeed", kMinTopSpeed, kMaxTopSpeed);
     v.speedType = r.choice("speedType", kSpeedTypes);
     {

@@ -41,6 +41,9 @@ struct VehicleSpec {
     game::CarDriveType driveType = game::CarDriveType::FourWheelDrive;
     float EngineTorque = 1400.0f;
     float ReverseTorque = 140.0f;
+    /// Engine braking: drag torque (N·m) on the driven wheels while the accelerator is up,
+    /// shared out over them as EngineTorque is.
+    float DrivelineDrag = 0.0f;
     float m_Topspeed = 30.0f;
     game::SpeedType speedType = game::SpeedType::MPH;
     std::vector<float> gearRatio;

@@ -178,6 +178,12 @@ GameObject& build(Scene& scene, const Shared& s)
         car.Wheel_Colliders[static_cast<std::size_t>(i)] = collider;
         car.Wheel_Transforms[static_cast<std::size_t>(i)] = wheel;
     }
+    // Engine braking reaches the driven wheels only.
+    const int firstDriven = v.driveType == game::CarDriveType::RearWheelDrive ? 2 : 0;
+    const int lastDriven = v.driveType == game::CarDriveType::FrontWheelDrive ? 1 : 3;
+    for (int i = firstDriven; i <= lastDriven; ++i)
+        car.Wheel_Colliders[static_cast<std::size_t>(i)]->drivelineDrag =
+            v.DrivelineDrag / static_cast<float>(lastDriven - firstDriven + 1);
 
     GameObject& steering = child(scene, root, "SteeringWheel", m.steeringWheelCenter);
     draw(steering, m.steeringWheel, mat.trim);

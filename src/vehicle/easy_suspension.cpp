@@ -12,7 +12,7 @@ void EasySuspension::update()
 {
     platform::Rigidbody& body = *platform::Ref<platform::Rigidbody>(gameObject().getComponent<platform::Rigidbody>());
     const float gravity = glm::length(physics().gravity());
-    for (platform::WheelCollider* wheel : gameObject().getComponentsInChildren<platform::WheelCollider>()) {
+    for (platform::WheelCollider* wheel : mWheels.of(gameObject())) {
         const float m = wheel->sprungMass();
         platform::JointSpring spring = wheel->suspensionSpring;
         spring.spring = std::pow(std::sqrt(m) * naturalFrequency, 2.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/physics/wheel_collider.h"
+#include "platform/scene/children_lookup.h"
 #include "platform/scene/component.h"
 
 namespace game {
@@ -14,6 +16,9 @@ public:
     bool setSuspensionDistance = true;
 
     void update() override;
+
+private:
+    platform::ChildrenLookup<platform::WheelCollider> mWheels;
 };
 
 } // namespace game

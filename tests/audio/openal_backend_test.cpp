@@ -90,7 +90,13 @@ TEST_F(OpenAlTest, ClipsShareOneBufferAndDestroyedSourcesFreeTheirVoice)
     EXPECT_EQ(al->state(va), State::Unknown);
 }
 
-TEST(OpenAlMissing, NoBackendStillTracksPlayingOverGameTime)
+TEST_F(OpenAlTest, ADeviceGetsEveryClipMadeWhenTheBankIsFirstAskedFor)
+{
+    // Made while the scene loads, never at the first horn of a level.
+    for (const auto& clip : e->audio().sounds().all()) EXPECT_TRUE(clip->hasSamples()) << clip->name;
+}
+
+TEST(OpenAlMissing, NoBackendStillTracksPlayingOverGameTimeWithoutMakingASample)
 {
     testing_support::TestEngine e;
     auto& s = e.scene().createObject("Speaker").addComponent<platform::AudioSource>();
@@ -99,8 +105,11 @@ TEST(OpenAlMissing, NoBackendStillTracksPlayingOverGameTime)
     e.step();
     s.play();
     EXPECT_TRUE(s.isPlaying());
-    e.seconds(s.clip->length() + 0.1);
+    e.seconds(1.4);
+    EXPECT_TRUE(s.isPlaying()) << "the success clip is 1.5 s long";
+    e.seconds(0.2);
     EXPECT_FALSE(s.isPlaying());
+    for (const auto& clip : e->audio().sounds().all()) EXPECT_FALSE(clip->hasSamples()) << clip->name;
 }
 
 } // namespace

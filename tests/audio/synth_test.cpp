@@ -11,7 +11,7 @@ namespace {
 int peak(const platform::AudioClip& c)
 {
     int p = 0;
-    for (auto s : c.samples) p = std::max(p, std::abs(static_cast<int>(s)));
+    for (auto s : c.samples()) p = std::max(p, std::abs(static_cast<int>(s)));
     return p;
 }
 
@@ -19,9 +19,10 @@ int peak(const platform::AudioClip& c)
 /// when `looped`.
 int largestStep(const platform::AudioClip& c, bool looped)
 {
+    const auto& s = c.samples();
     int m = 0;
-    for (std::size_t i = 1; i < c.samples.size(); ++i) m = std::max(m, std::abs(c.samples[i] - c.samples[i - 1]));
-    const int wrap = std::abs(c.samples.front() - c.samples.back());
+    for (std::size_t i = 1; i < s.size(); ++i) m = std::max(m, std::abs(s[i] - s[i - 1]));
+    const int wrap = std::abs(s.front() - s.back());
     return looped ? std::max(m, wrap) : m;
 }
 
@@ -52,10 +53,23 @@ TEST(Synth, LoopsWrapWithoutAClick)
     EXPECT_NEAR(bank.engineLoop->length(), 1.0f, 1e-4f);
 }
 
+TEST(Synth, ALengthKnownBeforeTheSamplesIsTheirLength)
+{
+    const platform::SoundBank bank;
+    for (const auto& clip : bank.all()) {
+        ASSERT_FALSE(clip->hasSamples()) << clip->name << ": made before anything asked";
+        const std::size_t promised = clip->frameCount();
+        const float length = clip->length();
+        EXPECT_EQ(clip->samples().size(), promised) << clip->name;
+        EXPECT_EQ(clip->frameCount(), promised) << clip->name;
+        EXPECT_FLOAT_EQ(clip->length(), length) << clip->name;
+    }
+}
+
 TEST(Synth, ClipsAreTheSameOnEveryRun)
 {
-    EXPECT_EQ(platform::synth::crash()->samples, platform::synth::crash()->samples);
-    EXPECT_EQ(platform::synth::airBrake()->samples, platform::synth::airBrake()->samples);
+    EXPECT_EQ(platform::synth::crash()->samples(), platform::synth::crash()->samples());
+    EXPECT_EQ(platform::synth::airBrake()->samples(), platform::synth::airBrake()->samples());
 }
 
 } // namespace

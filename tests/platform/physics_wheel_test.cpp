@@ -282,6 +282,37 @@ TEST(WheelBrake, A6_ReleasedCarRollsToRestAndSleeps)
     EXPECT_TRUE(car.body->isSleeping());
 }
 
+// Driveline drag on the rear wheels: 2 x 375 N·m at r = 0.5 m on 1500 kg is 1 m/s² off the
+// motor, none under it, and it fades out at walking pace instead of holding the car.
+TEST(WheelBrake, DrivelineDragSlowsACoastingCarOnlyAndFadesAtWalkingPace)
+{
+    TestEngine t;
+    makeGround(t.scene());
+    ReferenceCar car = buildReferenceCar(t.scene());
+    launch(t, car, 10.0f);
+    for (int i = 2; i < 4; ++i) car.wheels[i]->drivelineDrag = 375.0f;
+    float v0 = car.forwardSpeed();
+    t.seconds(2.0);
+    EXPECT_NEAR((v0 - car.forwardSpeed()) / 2.0f, 1.0f + 0.08f, 0.1f) << "drag plus rolling resistance";
+
+    car.setMotor(50.0f); // a little throttle: the engine turns the wheels, nothing drags
+    v0 = car.forwardSpeed();
+    t.seconds(1.0);
+    EXPECT_GT(car.forwardSpeed(), v0 - 0.1f);
+
+    car.setMotor(0.0f);
+    float peak = 0.0f, last = car.forwardSpeed();
+    FixedProbe& p = probe(t, [&] {
+        const float v = car.forwardSpeed();
+        if (v < 1.0f) peak = std::max(peak, (last - v) / 0.02f);
+        last = v;
+    });
+    t.seconds(12.0);
+    p.onFixed = nullptr;
+    EXPECT_LT(glm::length(car.body->velocity()), 0.01f) << "rolls to rest";
+    EXPECT_LT(peak, 1.1f) << "no snap to a stop at walking pace";
+}
+
 // ---------------------------------------------------------------------------------------------
 // B. Standstill and slopes, at one and at three wheel sub-steps
 

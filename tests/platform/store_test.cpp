@@ -9,6 +9,7 @@
 #include <limits>
 #include <csignal>
 #include <random>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,7 +210,7 @@ TEST_F(FileStoreTest, UnreadableFileIsMovedAside)
     fs::permissions(file, fs::perms::none);
     auto store = open();
     EXPECT_TRUE(store->persistent());
-    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read and written"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read ("));
     EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
 }
 
@@ -307,6 +308,34 @@ TEST_F(FileStoreTest, WritesThatFailAreKeptAndSavedAtTheNextSceneLoad)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: see writeThroughAFullDisk";
+}
+
+// A change of several keys is all or nothing, in memory as in the file, nested or not.
+TEST_F(FileStoreTest, TransactionThatThrowsKeepsNoneOfItsWrites)
+{
+    auto onFile = open();
+    auto memory = SavedStore::openInMemory(log);
+    for (SavedStore* store : {onFile.get(), memory.get()}) {
+        SCOPED_TRACE(store->persistent() ? "file" : "memory");
+        store->setInt("Coins", 500);
+        EXPECT_THROW(store->transaction([&] {
+            store->setInt("Bus1", 3);
+            store->transaction([&] { store->setInt("Coins", 0); });
+            throw std::runtime_error("a scene fault half way");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(store->getInt("Bus1"), 0);
+        EXPECT_EQ(store->getInt("Coins"), 500);
+        store->transaction([&] {
+            store->setInt("Bus1", 3);
+            store->setInt("Coins", 100);
+        });
+        EXPECT_EQ(store->getInt("Bus1"), 3);
+    }
+    reopen(onFile);
+    EXPECT_EQ(onFile->getInt("Bus1"), 3);
+    EXPECT_EQ(onFile->getInt("Coins"), 100);
+    EXPECT_EQ(log.errorCount(), 0u);
 }
 
 } // namespace

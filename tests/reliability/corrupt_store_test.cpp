@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DiskGame;
 using testing_support::firstRunDefaults;
+using testing_support::writePlayedStore;
 
 std::string readFile(const fs::path& p)
 {
@@ -42,20 +43,6 @@ std::string randomBytes(std::size_t n, unsigned seed)
     std::string s(n, '\0');
     for (char& c : s) c = static_cast<char>(rng() & 0xff);
     return s;
-}
-
-// A healthy store of a player well into the game, closed (its log folded into the file).
-void writePlayedStore(const fs::path& file)
-{
-    platform::Log log;
-    log.setEcho(false);
-    auto store = platform::SavedStore::open(file, log);
-    store->setInt("FirstRun", 3);
-    store->setInt("Coins", 98765);
-    for (int i = 0; i < 300; ++i) {
-        store->setInt("CarColor" + std::to_string(i), i % 8);
-        store->setFloat("CarSeconds" + std::to_string(i), static_cast<float>(i) / 7.0f);
-    }
 }
 
 std::vector<fs::path> asideFiles(const fs::path& dir)

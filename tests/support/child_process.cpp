@@ -136,8 +136,8 @@ int ReportingChild::wait()
     return mStatus;
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment)
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& environment)
 {
     std::vector<std::string> envStrings = environment;
     int out[2];
@@ -149,9 +149,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     for (auto& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    mPid = ::fork();
+    if (mPid < 0) throw std::runtime_error("fork failed");
+    if (mPid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
@@ -161,20 +161,56 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         ::_exit(127);
     }
     ::close(out[1]);
-    ProgramRun run;
+    mOutput = out[0];
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!mDone) {
+        ::kill(mPid, SIGKILL);
+        finish();
+    }
+}
+
+bool RunningProgram::readSome()
+{
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(mOutput, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0) return false;
+        mRun.output.append(buffer, static_cast<std::size_t>(n));
+        return true;
     }
-    ::close(out[0]);
+}
+
+bool RunningProgram::waitForOutput(const std::string& text)
+{
+    while (mRun.output.find(text) == std::string::npos)
+        if (!readSome()) return false;
+    return true;
+}
+
+void RunningProgram::signal(int signal) { ::kill(mPid, signal); }
+
+ProgramRun RunningProgram::finish()
+{
+    if (mDone) return mRun;
+    while (readSome()) {
+    }
+    ::close(mOutput);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    if (WIFEXITED(status)) mRun.exitCode = WEXITSTATUS(status);
+    mDone = true;
+    return mRun;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment)
+{
+    return RunningProgram(program, args, environment).finish();
 }
 
 VirtualDisplay::VirtualDisplay(int width, int height)

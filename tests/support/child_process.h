@@ -61,6 +61,32 @@ struct ProgramRun {
     std::string output; // stdout and stderr together
 };
 
+/// A program started with its output (stdout and stderr) read as it comes, so that a test can
+/// act on what it says. Killed and reaped, if still running, when the object goes.
+class RunningProgram {
+public:
+    /// `environment` adds "NAME=value" entries to the child's environment.
+    RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    /// Reads output until it holds `text`; false when the program ends first.
+    bool waitForOutput(const std::string& text);
+    void signal(int signal);
+    /// Reads the rest of the output and waits for the end.
+    ProgramRun finish();
+
+private:
+    bool readSome();
+
+    pid_t mPid = -1;
+    int mOutput = -1;
+    ProgramRun mRun;
+    bool mDone = false;
+};
+
 /// Runs `program` with `args`, its output gathered; no shell in between. `environment` adds
 /// "NAME=value" entries to the child's environment.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -38,6 +38,19 @@ std::vector<std::string> DiskGame::errors()
     return out;
 }
 
+void writePlayedStore(const std::filesystem::path& file)
+{
+    platform::Log log;
+    log.setEcho(false);
+    auto store = platform::SavedStore::open(file, log);
+    store->setInt("FirstRun", 3);
+    store->setInt("Coins", kPlayedCoins);
+    for (int i = 0; i < 300; ++i) {
+        store->setInt("CarColor" + std::to_string(i), i % 8);
+        store->setFloat("CarSeconds" + std::to_string(i), static_cast<float>(i) / 7.0f);
+    }
+}
+
 const std::vector<std::pair<std::string, int>>& firstRunDefaults()
 {
     static const std::vector<std::pair<std::string, int>> defaults = {

@@ -23,6 +23,11 @@ public:
     std::vector<std::string> errors();
 };
 
+/// A healthy store of a player well into the game at `file` ("Coins" 98765, 601 keys), closed
+/// (its log folded into the file).
+void writePlayedStore(const std::filesystem::path& file);
+inline constexpr int kPlayedCoins = 98765;
+
 /// The saved keys and values that the first-run set-up writes.
 const std::vector<std::pair<std::string, int>>& firstRunDefaults();
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 namespace testing_support {
 
 RawDbReport inspectReadOnly(const std::filesystem::path& file)
@@ -27,12 +29,31 @@ RawDbReport inspectReadOnly(const std::filesystem::path& file)
         if (!report.integrity.empty()) report.integrity += "; ";
         report.integrity += text ? text : "";
     });
+    query("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", [&](sqlite3_stmt* s) {
+        report.tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    });
     query("SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         report.rows[key ? key : ""] = sqlite3_column_double(s, 1);
     });
     sqlite3_close_v2(db);
     return report;
+}
+
+std::filesystem::path makeDatabaseWithLog(const std::filesystem::path& file, int pageSize, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    // Closing would fold the log into the file and remove it: keep it, as a kill would.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string setup = "PRAGMA page_size = " + std::to_string(pageSize) + "; PRAGMA journal_mode = WAL; " + sql;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("makeDatabaseWithLog: " + message);
+    return file.string() + "-wal";
 }
 
 } // namespace testing_support

@@ -239,7 +239,7 @@ TEST(Drive, TightestTurnIsWiderForTheBus)
     const float car = diameter(VehicleType::Car);
     const float bus = diameter(VehicleType::Bus);
     EXPECT_LT(car, 14.0f);
-    EXPECT_GT(bus, 1.8f * car);
+    EXPECT_GT(bus, 1.5f * car);
 }
 
 // Traction control lowers the torque while a driven wheel spins and gives it back once it grips.

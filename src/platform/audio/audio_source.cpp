@@ -8,15 +8,6 @@
 
 namespace platform {
 
-ClipPtr makeSilentClip(std::string name, float seconds, int sampleRate)
-{
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = sampleRate;
-    clip->samples.assign(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0);
-    return clip;
-}
-
 AudioSource::~AudioSource()
 {
     if (mRegistered) {
@@ -40,8 +31,6 @@ void AudioSource::onEnable()
 }
 
 void AudioSource::onDisable() { stop(); }
-
-void AudioSource::update() { pushParameters(); }
 
 void AudioSource::pushParameters()
 {
@@ -134,7 +123,11 @@ void AudioSystem::update()
     const bool paused = mTime.timeScale() == 0.0f;
     if (paused != mPaused && mBackend) mBackend->setPaused(paused);
     mPaused = paused;
-    if (mBackend && mVolume != mSentVolume) mBackend->setMasterVolume(mSentVolume = mVolume);
+    if (!mBackend) return;
+    if (mVolume != mSentVolume) mBackend->setMasterVolume(mSentVolume = mVolume);
+    // Volume and pitch set straight on the fields during the frame reach the device here.
+    for (AudioSource* s : mSources)
+        if (s->isActiveAndEnabled()) s->pushParameters();
 }
 
 } // namespace platform

@@ -25,7 +25,6 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void update() override;
 
     void play();
     void stop();
@@ -38,9 +37,10 @@ public:
     void setVolume(float v);
     void setPitch(float p);
 
-private:
+    // AudioSystem internals: sends changed volume and pitch to the device.
     void pushParameters();
 
+private:
     std::uint32_t mVoice = 0;
     bool mPlaying = false;
     double mStartedAt = 0.0;

@@ -42,7 +42,8 @@ public:
     float volume() const { return mVolume; }
     void setVolume(float v) { mVolume = v; }
 
-    /// The synthesised clips (engine loop, horns, alarm, …), made on first use, one set per engine.
+    /// The synthesised clips (engine loop, horns, alarm, …), one set per engine. With a device
+    /// their samples are made on the first call; without one, never.
     const SoundBank& sounds();
 
     // AudioSource internals.
@@ -60,6 +61,7 @@ private:
     bool mPaused = false;
     float mSentVolume = -1.0f;
     std::shared_ptr<SoundBank> mSounds;
+    bool mSoundsMade = false;
 };
 
 } // namespace platform

@@ -73,8 +73,9 @@ struct OpenAlBackend::Impl {
         releaseUnusedBuffers();
         ALuint id = 0;
         alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(),
-                     static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
+        const std::vector<std::int16_t>& pcm = clip->samples();
+        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                     clip->sampleRate);
         buffers[clip.get()] = {clip, id};
         return id;
     }
@@ -146,7 +147,7 @@ void OpenAlBackend::destroyVoice(std::uint32_t voice)
 void OpenAlBackend::play(std::uint32_t voice, const ClipPtr& clip, bool loop)
 {
     const ALuint src = mImpl->source(voice);
-    if (!src || !clip || clip->samples.empty()) return;
+    if (!src || !clip || clip->frameCount() == 0) return;
     alSourceStop(src);
     alSourcei(src, AL_BUFFER, static_cast<ALint>(mImpl->bufferFor(clip)));
     mImpl->bufferOfSource[src] = clip.get();

@@ -19,17 +19,28 @@ SoundBank::SoundBank()
 {
 }
 
+std::array<ClipPtr, 10> SoundBank::all() const
+{
+    return {engineLoop, horn, airBrake, melodyHorn, tripleToot, reverseBeep, carAlarm, crash, success, lost};
+}
+
 ClipPtr SoundBank::byName(std::string_view name) const
 {
-    for (const ClipPtr& c : {engineLoop, horn, airBrake, melodyHorn, tripleToot, reverseBeep, carAlarm, crash, success, lost})
+    for (const ClipPtr& c : all())
         if (c && c->name == name) return c;
     return nullptr;
 }
 
 const SoundBank& AudioSystem::sounds()
 {
-    // Made on first use: a scene without sound costs nothing at start-up.
+    // The clips know their lengths at once and make their samples when a device first plays
+    // them: with no device (headless, the level check) nothing is ever synthesised.
     if (!mSounds) mSounds = std::make_shared<SoundBank>();
+    // With a device, make them all now, while a scene loads, not at the first horn mid-level.
+    if (mBackend && !mSoundsMade) {
+        for (const ClipPtr& c : mSounds->all()) c->samples();
+        mSoundsMade = true;
+    }
     return *mSounds;
 }
 

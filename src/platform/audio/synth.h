@@ -5,7 +5,8 @@
 namespace platform::synth {
 
 /// Every clip is mono 16-bit at this rate; the loops hold a whole number of periods of every
-/// partial, so they repeat without a click.
+/// partial, so they repeat without a click. Each clip knows its length at once and synthesises
+/// its samples on their first use.
 inline constexpr int kSampleRate = 22050;
 
 /// Idle engine rumble, one second, seamless; played faster (pitch 1 to 6) as the revs rise.

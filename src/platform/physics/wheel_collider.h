@@ -81,6 +81,9 @@ public:
     float brakeTorque = 0.0f;
     /// Degrees about the body's up axis, positive turns right.
     float steerAngle = 0.0f;
+    /// Drag of the driveline on a driven wheel while it gets no motor torque (engine braking),
+    /// N·m against the spin; fades out at walking pace so a coasting vehicle rolls to rest.
+    float drivelineDrag = 0.0f;
 
     /// Mass this wheel carries: shared out from the body's mass and centre of mass over its
     /// wheels, unless set.

@@ -25,6 +25,8 @@ inline constexpr float kRollingResistance = 0.008f;
 /// it along, so that a coasting car comes to rest instead of creeping on for tens of seconds.
 inline constexpr float kParkingDrag = 0.06f;
 inline constexpr float kParkSpeed = 0.8f; // m/s, Bullet's own sleeping speed
+/// Wheel surface speed (m/s) below which the driveline drag fades out, in proportion.
+inline constexpr float kDrivelineDragFade = 1.0f;
 /// Any brake torque above this (N·m) is the same lock; keeps huge inputs finite.
 inline constexpr float kMaxTorque = 1e9f;
 
@@ -64,6 +66,7 @@ struct WheelState {
     Vec3 rayTo{0.0f};
     float motor = 0.0f;
     float brake = 0.0f;
+    float drag = 0.0f; // driveline drag, N·m
     float steer = 0.0f;
     float sprung = 0.0f;
 

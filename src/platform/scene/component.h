@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/ref.h"
 #include "platform/routine/routine.h"
@@ -23,6 +25,19 @@ class Time;
 class Transform;
 class UiSystem;
 struct Collision;
+
+/// The repeating hooks a component class overrides (bits). The engine walks only the components
+/// that have a frame hook, and only while they are active and enabled; physics hands a contact
+/// only to the components that have its hook.
+enum ComponentHook : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kTriggerEnterHook = 8,
+    kTriggerStayHook = 16,
+    kTriggerExitHook = 32,
+    kCollisionEnterHook = 64,
+};
 
 /// Base of every game component. All hooks are optional; the engine calls them in the order of
 /// Engine::step and catches any exception at the hook boundary (logged as an engine error).
@@ -73,7 +88,16 @@ public:
     bool isRunning(RoutineHandle handle) const;
 
     // Engine internals.
-    void bind(GameObject& owner) { mOwner = &owner; }
+    void bind(GameObject& owner, std::uint8_t hooks)
+    {
+        mOwner = &owner;
+        mHooks = hooks;
+    }
+    /// Place in the scene's order of components (1 for the first ever added): hooks run in it.
+    std::uint64_t sceneOrder() const { return mSceneOrder; }
+    void setSceneOrder(std::uint64_t order) { mSceneOrder = order; }
+    std::uint8_t hooks() const { return mHooks; }
+    bool has(ComponentHook hook) const { return (mHooks & hook) != 0; }
     bool awoken() const { return mAwoken; }
     bool started() const { return mStarted; }
     bool destroyPending() const { return mDestroyPending; }
@@ -85,6 +109,8 @@ public:
 
 private:
     GameObject* mOwner = nullptr;
+    std::uint64_t mSceneOrder = 0;
+    std::uint8_t mHooks = 0;
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;
@@ -92,5 +118,24 @@ private:
     bool mEnableNotified = false; // onEnable was delivered and onDisable not yet
     mutable std::string mTypeName;
 };
+
+/// The repeating hooks class T overrides, found when it is added (a hook inherited unchanged
+/// from Component is Component's own member).
+template <typename T>
+constexpr std::uint8_t hooksOf()
+{
+    using Step = void (Component::*)();
+    using Trigger = void (Component::*)(Collider&);
+    using Contact = void (Component::*)(const Collision&);
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Step>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::update), Step>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Step>) hooks |= kLateUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Trigger>) hooks |= kTriggerEnterHook;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Trigger>) hooks |= kTriggerStayHook;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Trigger>) hooks |= kTriggerExitHook;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Contact>) hooks |= kCollisionEnterHook;
+    return hooks;
+}
 
 } // namespace platform

@@ -20,11 +20,14 @@ GameObject::~GameObject()
 
 bool GameObject::isGone(const Component& c) { return c.destroyPending(); }
 
-void GameObject::attach(std::unique_ptr<Component> c)
+void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks)
 {
     Component& ref = *c;
-    ref.bind(*this);
+    ref.bind(*this, hooks);
+    // Added to an object already on its way out: it goes with the object.
+    if (mDestroyPending) ref.markDestroyPending();
     mComponents.push_back(std::move(c));
+    mTransform.touchTree();
     mScene->componentAttached(ref);
 }
 
@@ -33,6 +36,7 @@ void GameObject::removeComponent(Component& c)
     auto it = std::find_if(mComponents.begin(), mComponents.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != mComponents.end()) mComponents.erase(it);
+    mTransform.touchTree();
 }
 
 void GameObject::setActive(bool active)
@@ -50,6 +54,7 @@ void GameObject::refreshActiveInHierarchy()
     const bool now = mActiveSelf && (!parent || parent->gameObject().activeInHierarchy());
     if (now != mActiveInHierarchy) {
         mActiveInHierarchy = now;
+        mTransform.touchTree();
         mScene->activeChanged(*this);
     }
     // Children are copied: a hook may reparent or create objects while we walk.
@@ -60,6 +65,7 @@ void GameObject::refreshActiveInHierarchy()
 void GameObject::markDestroyPending()
 {
     mDestroyPending = true;
+    mTransform.touchTree();
     for (auto& c : mComponents) c->markDestroyPending();
     for (Transform* child : mTransform.children()) child->gameObject().markDestroyPending();
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/ref.h"
+#include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
 
-class Component;
 class Scene;
 
 /// A node of the scene: name, tag, active flag, one transform and an ordered list of
@@ -47,7 +47,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        attach(std::move(owned));
+        attach(std::move(owned), hooksOf<T>());
         return ref;
     }
 
@@ -106,7 +106,7 @@ public:
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, std::uint8_t hooks);
     void refreshActiveInHierarchy();
     static bool isGone(const Component& c);
 

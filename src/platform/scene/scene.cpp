@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine.h"
 
@@ -51,6 +52,13 @@ GameObject* Scene::find(std::string_view name) const
     return nullptr;
 }
 
+GameObject* Scene::findIncludingInactive(std::string_view name) const
+{
+    for (const auto& go : mObjects)
+        if (!go->isDestroyPending() && go->name() == name) return go.get();
+    return nullptr;
+}
+
 GameObject* Scene::findWithTag(std::string_view tag) const
 {
     for (const auto& go : mObjects)
@@ -75,6 +83,7 @@ void Scene::destroy(GameObject& object)
 void Scene::destroy(Component& component)
 {
     component.markDestroyPending();
+    component.transform().touchTree();
     mHasDestroyPending = true;
 }
 
@@ -92,6 +101,7 @@ bool Scene::isPersistent(const GameObject& object) const
 
 void Scene::componentAttached(Component& c)
 {
+    c.setSceneOrder(++mLastOrder);
     mComponents.push_back(&c);
     if (mWakeSuspended > 0) {
         mPendingWake.emplace_back(c);
@@ -113,14 +123,42 @@ void Scene::resumeWaking()
     }
 }
 
+HookList& Scene::withHook(ComponentHook hook)
+{
+    // Only the frame hooks keep lists: contacts go to the objects they touch.
+    assert(hook == kFixedUpdateHook || hook == kUpdateHook || hook == kLateUpdateHook);
+    if (hook == kFixedUpdateHook) return mFixedUpdates;
+    if (hook == kUpdateHook) return mUpdates;
+    return mLateUpdates;
+}
+
+void Scene::deliverEnable(Component& c)
+{
+    c.setEnableNotified(true);
+    const std::uint8_t hooks = c.hooks();
+    if (hooks & kFixedUpdateHook) mFixedUpdates.insert(c);
+    if (hooks & kUpdateHook) mUpdates.insert(c);
+    if (hooks & kLateUpdateHook) mLateUpdates.insert(c);
+    if (!c.started()) mToStart.insert(c);
+    mEngine.invoke(c, "onEnable", [&] { c.onEnable(); });
+}
+
+void Scene::deliverDisable(Component& c)
+{
+    c.setEnableNotified(false);
+    const std::uint8_t hooks = c.hooks();
+    if (hooks & kFixedUpdateHook) mFixedUpdates.erase(c);
+    if (hooks & kUpdateHook) mUpdates.erase(c);
+    if (hooks & kLateUpdateHook) mLateUpdates.erase(c);
+    if (!c.started()) mToStart.erase(c);
+    mEngine.invoke(c, "onDisable", [&] { c.onDisable(); });
+}
+
 void Scene::wake(Component& c)
 {
     c.markAwoken();
     mEngine.invoke(c, "awake", [&] { c.awake(); });
-    if (c.enabled() && c.gameObject().activeInHierarchy() && !c.enableNotified() && !c.destroyPending()) {
-        c.setEnableNotified(true);
-        mEngine.invoke(c, "onEnable", [&] { c.onEnable(); });
-    }
+    if (c.enabled() && c.gameObject().activeInHierarchy() && !c.enableNotified() && !c.destroyPending()) deliverEnable(c);
 }
 
 void Scene::activeChanged(GameObject& go)
@@ -134,16 +172,12 @@ void Scene::activeChanged(GameObject& go)
             if (!c->awoken()) {
                 if (mWakeSuspended == 0) wake(*c);
             } else if (c->enabled() && !c->enableNotified()) {
-                c->setEnableNotified(true);
-                mEngine.invoke(*c, "onEnable", [&] { c->onEnable(); });
+                deliverEnable(*c);
             }
         }
     } else {
         for (Component* c : comps) {
-            if (c->enableNotified()) {
-                c->setEnableNotified(false);
-                mEngine.invoke(*c, "onDisable", [&] { c->onDisable(); });
-            }
+            if (c->enableNotified()) deliverDisable(*c);
             mEngine.routines().stopAllOf(*c);
         }
     }
@@ -153,30 +187,27 @@ void Scene::enabledChanged(Component& c)
 {
     if (!c.awoken() || !c.gameObject().activeInHierarchy()) return;
     if (c.enabled() && !c.enableNotified()) {
-        c.setEnableNotified(true);
-        mEngine.invoke(c, "onEnable", [&] { c.onEnable(); });
+        deliverEnable(c);
     } else if (!c.enabled() && c.enableNotified()) {
-        c.setEnableNotified(false);
-        mEngine.invoke(c, "onDisable", [&] { c.onDisable(); });
+        deliverDisable(c);
     }
 }
 
 void Scene::startPending()
 {
-    for (std::size_t i = 0; i < mComponents.size(); ++i) {
-        Component* c = mComponents[i];
-        if (c->started() || !c->awoken() || !c->isActiveAndEnabled()) continue;
-        c->markStarted();
-        mEngine.invoke(*c, "start", [&] { c->start(); });
-    }
+    // In scene order; one enabled by a start() later in the order starts in this walk, one
+    // earlier in the next frame's.
+    mToStart.forEach([&](Component& c) {
+        mToStart.erase(c);
+        if (c.started() || !c.awoken() || !c.isActiveAndEnabled()) return;
+        c.markStarted();
+        mEngine.invoke(c, "start", [&] { c.start(); });
+    });
 }
 
 void Scene::disableAndDestroy(Component& c)
 {
-    if (c.enableNotified()) {
-        c.setEnableNotified(false);
-        mEngine.invoke(c, "onDisable", [&] { c.onDisable(); });
-    }
+    if (c.enableNotified()) deliverDisable(c);
     mEngine.routines().stopAllOf(c);
     if (c.awoken()) mEngine.invoke(c, "onDestroy", [&] { c.onDestroy(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/hook_list.h"
 
 namespace platform {
 
@@ -40,6 +41,9 @@ public:
 
     /// First active object with that name (or path "a/b" from a root object).
     GameObject* find(std::string_view name) const;
+    /// First object with that name, active or not: for finding once an object that is switched
+    /// on and off, then asking it.
+    GameObject* findIncludingInactive(std::string_view name) const;
     /// First active object with that tag.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
@@ -75,6 +79,9 @@ public:
     std::size_t objectCount() const { return mObjects.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return mObjects; }
     const std::vector<Component*>& components() const { return mComponents; }
+    /// The active and enabled components that have the frame hook (fixed update, update or late
+    /// update), in scene order, started or not.
+    HookList& withHook(ComponentHook hook);
 
     // Engine internals.
     void suspendWaking() { ++mWakeSuspended; }
@@ -90,11 +97,18 @@ public:
 private:
     void wake(Component& c);
     void disableAndDestroy(Component& c);
+    /// onEnable / onDisable with the bookkeeping of the frame's lists.
+    void deliverEnable(Component& c);
+    void deliverDisable(Component& c);
 
     Engine& mEngine;
     std::string mName;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Component*> mComponents;
+    std::uint64_t mLastOrder = 0;
+    HookList mFixedUpdates, mUpdates, mLateUpdates;
+    /// Enabled since their last walk and not started: start() candidates.
+    HookList mToStart;
     std::vector<Ref<Component>> mPendingWake;
     std::vector<const GameObject*> mPersistent;
     int mWakeSuspended = 0;

@@ -13,8 +13,14 @@ Transform::~Transform()
     if (mParent) {
         auto& siblings = mParent->mChildren;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        mParent->touchTree();
     }
     for (Transform* c : mChildren) c->mParent = nullptr;
+}
+
+void Transform::touchTree()
+{
+    for (Transform* t = this; t; t = t->mParent) ++t->mTreeVersion;
 }
 
 void Transform::markDirty()
@@ -124,9 +130,11 @@ void Transform::setParent(Transform* parent, bool keepWorld)
     if (mParent) {
         auto& siblings = mParent->mChildren;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        mParent->touchTree();
     }
     mParent = parent;
     if (parent) parent->mChildren.push_back(this);
+    touchTree();
     if (keepWorld) {
         const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1.0f);
         mLocalScale = worldScale / parentScale;

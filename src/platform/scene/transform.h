@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,12 @@ public:
 
     /// Bumped on every change of this transform or an ancestor; lets physics see teleports.
     unsigned version() const { return mVersion; }
+    /// Bumped whenever what lies at or below this object changes: a child added, removed or
+    /// destroyed, an object (de)activated, a component added or destroyed. Lookups of
+    /// components in children keep their answer while it stands still.
+    std::uint64_t treeVersion() const { return mTreeVersion; }
+    /// Bumps treeVersion() here and on every ancestor.
+    void touchTree();
 
 private:
     void markDirty();
@@ -82,6 +89,7 @@ private:
     mutable Mat4 mWorld{1.0f};
     mutable bool mDirty = true;
     unsigned mVersion = 0;
+    std::uint64_t mTreeVersion = 0;
 };
 
 } // namespace platform

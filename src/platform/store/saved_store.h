@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,13 @@ namespace platform {
 
 class Log;
 
+/// How open() learns whether this user may write a path. The system's answer by default;
+/// tests stand in for file modes that root ignores.
+struct StoreAccess {
+    std::function<bool(const std::filesystem::path&)> writable;
+    static StoreAccess system();
+};
+
 /// The persistent key-value store of the game's progress: text keys to 32-bit ints or floats.
 /// An absent key reads 0 / 0.0; a key holds one type, and reading it as the other reads 0.
 /// Reads come from an in-memory mirror; every write is committed before it returns.
@@ -16,10 +24,13 @@ class SavedStore {
 public:
     /// A store that lives only in memory (tests).
     static std::unique_ptr<SavedStore> openInMemory(Log& log);
-    /// Opens (or creates) `file`. A file that is not a readable database, or fails its
-    /// integrity check, is moved aside to "<file>.corrupt-<time>" and a fresh store begins.
+    /// Opens (or creates) `file` under the folder's lock. A file that is not a readable
+    /// database, or fails its integrity check, is moved aside to "<file>.corrupt-<time>" and a
+    /// fresh store begins; a good file this user may not write is read and nothing is saved.
     /// When the file cannot be used at all the store runs in memory and says so in the log.
-    static std::unique_ptr<SavedStore> open(const std::filesystem::path& file, Log& log);
+    /// docs/saved-store.md has every case.
+    static std::unique_ptr<SavedStore> open(const std::filesystem::path& file, Log& log,
+                                            const StoreAccess& access = StoreAccess::system());
 
     virtual ~SavedStore() = default;
 
@@ -28,10 +39,22 @@ public:
     virtual void setInt(std::string_view key, int value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void deleteAll() = 0;
+    /// Runs `fn`; the writes it makes are one commit, so after a kill either all of them are
+    /// saved or none is. When `fn` throws, none of its writes is kept, in the file or in memory.
+    /// A transaction inside another is part of the outer one. Both stores of the game make it
+    /// all or nothing; the default, for a stand-in store that commits nothing, only runs `fn`.
+    virtual void transaction(const std::function<void()>& fn) { fn(); }
     /// Folds the write-ahead log into the database; the engine calls it at scene loads.
     virtual void checkpoint() {}
     /// True when backed by a file (false in memory or after falling back to memory).
     virtual bool persistent() const { return false; }
+    /// What the player should be told when progress is not being saved; empty when it is (or
+    /// when nobody asked for a file, as in tests).
+    const std::string& notice() const { return mNotice; }
+    void setNotice(std::string notice) { mNotice = std::move(notice); }
+
+private:
+    std::string mNotice;
 };
 
 } // namespace platform

@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 #include "platform/log.h"
-#include "platform/store/saved_store.h"
-#include "platform/store/store_files.h"
-#include "platform/store/store_mirror.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -20,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A second copy of the game waits this long for the first to let go before giving up.
-constexpr int kBusyTimeoutMs = 500;
 // Checkpoints run at scene loads. This only bounds the log (about 1 KiB a write) of a scene
 // that writes without end: a level writes a handful of keys, this is minutes of a key a frame.
 constexpr int kWritesBeforeForcedCheckpoint = 1 << 16;
@@ -46,8 +42,11 @@ constexpr const char* kCountCheckpoint =
     "INSERT INTO store_info (name, value) VALUES ('checkpoints', 1) "
     "ON CONFLICT (name) DO UPDATE SET value = value + 1";
 constexpr const char* kSelectAll = "SELECT key, type, value, bits FROM progress";
+// Anything in the schema that the store never makes.
+constexpr const char* kForeignObject =
+    "SELECT type || ' ' || quote(name) FROM sqlite_schema WHERE name NOT IN ('progress', 'store_info') LIMIT 1";
 
-enum class Failure { None, Damaged, InUse, Unusable };
+using Failure = StoreFailure;
 
 Failure classify(int rc)
 {
@@ -74,15 +73,10 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 class SqliteStore final : public SavedStore {
 public:
-    struct Attempt {
-        std::unique_ptr<SqliteStore> store;
-        Failure failure = Failure::None;
-        std::string reason;
-    };
-
-    static Attempt tryOpen(const fs::path& file, Log& log);
-
-    SqliteStore(DbPtr db, std::string name, Log& log) : mDb(std::move(db)), mName(std::move(name)), mLog(log) {}
+    SqliteStore(DbPtr db, std::string name, Log& log, FolderLock lock)
+        : mDb(std::move(db)), mName(std::move(name)), mLog(log), mLock(std::move(lock))
+    {
+    }
     ~SqliteStore() override
     {
         if (mDirty) rewriteAll();
@@ -98,17 +92,22 @@ public:
     void setInt(std::string_view key, int value) override { write(key, StoredValue::fromInt(value)); }
     void setFloat(std::string_view key, float value) override { write(key, StoredValue::fromFloat(value)); }
     void deleteAll() override;
+    void transaction(const std::function<void()>& fn) override;
     void checkpoint() override;
     bool persistent() const override { return true; }
-    std::size_t size() const { return mMirror.size(); }
 
-private:
     bool prepare();
     bool load(std::string& reason);
+    StoreMirror takeMirror() { return std::move(mMirror); }
+    std::size_t size() const { return mMirror.size(); }
+    void holdLock(FolderLock lock) { mLock = std::move(lock); }
+    std::string lastError() const { return sqlite3_errmsg(mDb.get()); }
+    int errorCode() const { return sqlite3_errcode(mDb.get()); }
+
+private:
     int upsert(std::string_view key, StoredValue value);
     void write(std::string_view key, StoredValue value);
     bool rewriteAll();
-    std::string lastError() const { return sqlite3_errmsg(mDb.get()); }
 
     DbPtr mDb;
     StmtPtr mUpsert;
@@ -117,9 +116,14 @@ private:
     StoreMirror mMirror;
     std::string mName;
     Log& mLog;
+    // Held from open to close: this copy alone writes the folder's store.
+    FolderLock mLock;
     // A write that failed is kept in the mirror; the whole table is rewritten from it later.
     bool mDirty = false;
     int mWritesSinceCheckpoint = 0;
+    // Open transaction() calls; while above 0 writes wait for its commit.
+    int mTransactionDepth = 0;
+    bool mFailedInTransaction = false;
 };
 
 int exec(sqlite3* db, const char* sql, std::string& error)
@@ -151,54 +155,141 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& error
     return rc;
 }
 
-SqliteStore::Attempt SqliteStore::tryOpen(const fs::path& file, Log& log)
-{
-    Attempt result;
-    auto fail = [&result](int rc, std::string reason) {
-        result.failure = classify(rc);
-        if (result.failure == Failure::None) result.failure = Failure::Damaged;
-        result.reason = std::move(reason);
-        return std::move(result);
-    };
+struct Opened {
+    DbPtr db;
+    int rc = SQLITE_OK;
+    std::string error;
+};
 
+Opened openConnection(const std::string& name, int flags)
+{
     sqlite3* raw = nullptr;
     // The store is only touched from the main loop, so the connection needs no mutex of its own.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) return fail(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    Opened opened;
+    opened.rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    opened.db.reset(raw);
+    if (opened.rc != SQLITE_OK) opened.error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened.rc);
+    else sqlite3_busy_timeout(raw, kStoreBusyTimeoutMs);
+    return opened;
+}
 
+SqliteAttempt failed(int rc, std::string reason)
+{
+    SqliteAttempt result;
+    result.failure = classify(rc);
+    if (result.failure == Failure::None) result.failure = Failure::Damaged;
+    result.reason = std::move(reason);
+    return result;
+}
+
+SqliteAttempt failed(Failure failure, std::string reason)
+{
+    SqliteAttempt result;
+    result.failure = failure;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// "file:" URI of `path` for SQLite, with the characters a URI gives a meaning escaped.
+std::string fileUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') uri += format("%%%02X", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    return uri;
+}
+
+} // namespace
+
+SqliteAttempt openForWriting(const fs::path& file, Log& log, FolderLock& lock, bool judgeLog)
+{
+    Opened opened = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (opened.rc != SQLITE_OK) return failed(opened.rc, opened.error);
+    sqlite3* raw = opened.db.get();
+    // Until the log is known to be ours, closing must not fold it into the file.
+    if (judgeLog) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    int rc;
     std::string error;
     std::string answer;
     // Exclusive: the first copy of the game holds the file until it quits, so a second copy can
     // neither interleave its own idea of the coins with ours nor read half a level's writes.
-    if ((rc = exec(raw, "PRAGMA locking_mode = EXCLUSIVE", error)) != SQLITE_OK) return fail(rc, error);
+    if ((rc = exec(raw, "PRAGMA locking_mode = EXCLUSIVE", error)) != SQLITE_OK) return failed(rc, error);
     // Small pages for a small table: each commit appends one page to the log, so the log of a
     // level and the checkpoint at its end are a quarter of what the default 4 KiB would make.
     // Only a new file takes it; an existing one keeps its page size.
-    if ((rc = exec(raw, "PRAGMA page_size = 1024", error)) != SQLITE_OK) return fail(rc, error);
-    if ((rc = queryText(raw, "PRAGMA journal_mode = WAL", answer, error)) != SQLITE_OK) return fail(rc, error);
+    if ((rc = exec(raw, "PRAGMA page_size = 1024", error)) != SQLITE_OK) return failed(rc, error);
+    if ((rc = queryText(raw, "PRAGMA journal_mode = WAL", answer, error)) != SQLITE_OK) return failed(rc, error);
     if (answer != "wal") log.warning("saved store: " + file.string() + " runs in journal mode '" + answer + "', not WAL");
     // NORMAL: a commit is in the log file (the OS's page cache) before set... returns, which a
     // killed or crashed process cannot lose; only a power cut may lose the last writes, never the file.
     if ((rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0", error)) != SQLITE_OK)
-        return fail(rc, error);
+        return failed(rc, error);
 
-    if ((rc = queryText(raw, "PRAGMA integrity_check", answer, error)) != SQLITE_OK) return fail(rc, error);
-    if (answer != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + answer);
+    if ((rc = queryText(raw, "PRAGMA integrity_check", answer, error)) != SQLITE_OK) return failed(rc, error);
+    if (answer != "ok") {
+        // Our own log never damages the file (SQLite drops a torn tail), so a log that does is not ours.
+        return failed(judgeLog ? Failure::ForeignLog : Failure::Damaged, "integrity check: " + answer);
+    }
+    if (judgeLog) {
+        answer.clear();
+        if ((rc = queryText(raw, kForeignObject, answer, error)) != SQLITE_OK)
+            return failed(Failure::ForeignLog, error);
+        if (!answer.empty()) return failed(Failure::ForeignLog, "replaying it makes " + answer);
+    }
 
     // Taking the write lock now makes a second copy fail here, at open, not at its first write.
-    if ((rc = exec(raw, "BEGIN EXCLUSIVE", error)) != SQLITE_OK) return fail(rc, error);
-    if ((rc = exec(raw, kSchema, error)) != SQLITE_OK) return fail(rc, error);
-    if ((rc = exec(raw, "COMMIT", error)) != SQLITE_OK) return fail(rc, error);
+    if ((rc = exec(raw, "BEGIN EXCLUSIVE", error)) != SQLITE_OK) return failed(rc, error);
+    if ((rc = exec(raw, kSchema, error)) != SQLITE_OK) return failed(rc, error);
+    if ((rc = exec(raw, "COMMIT", error)) != SQLITE_OK) return failed(rc, error);
 
-    auto store = std::make_unique<SqliteStore>(std::move(db), file.string(), log);
-    if (!store->prepare()) return fail(sqlite3_errcode(store->mDb.get()), store->lastError());
-    if (!store->load(error)) return fail(SQLITE_CORRUPT, error);
+    auto store = std::make_unique<SqliteStore>(std::move(opened.db), file.string(), log, FolderLock{});
+    if (!store->prepare()) return failed(store->errorCode(), store->lastError());
+    if (!store->load(error)) return failed(judgeLog ? Failure::ForeignLog : Failure::Damaged, error);
+    if (judgeLog) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    store->holdLock(std::move(lock));
+    SqliteAttempt result;
+    result.keys = store->size();
     result.store = std::move(store);
     return result;
 }
+
+SqliteAttempt readWithoutWriting(const fs::path& file, Log& log)
+{
+    // Without a log the file is all there is: read it as immutable, which takes no lock and
+    // makes no -wal or -shm file beside it. A log holds the last writes: SQLite reads it if it
+    // can (that needs a -shm file), else the file is read without it.
+    const std::string immutable = fileUri(file.string()) + "?immutable=1";
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    const bool hasLog = entryAt(wal) == Entry::File && fs::file_size(wal, ec) > 0;
+    Opened opened = hasLog ? openConnection(file.string(), SQLITE_OPEN_READONLY)
+                           : openConnection(immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    std::string error;
+    std::string answer;
+    int rc = opened.rc;
+    if (rc == SQLITE_OK) rc = queryText(opened.db.get(), "PRAGMA integrity_check", answer, error);
+    if (hasLog && rc != SQLITE_OK && classify(rc) != Failure::Damaged) {
+        log.warning("saved store: the log beside " + file.string() + " cannot be read here (" + error +
+                    "); reading the file without its last writes");
+        opened = openConnection(immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        rc = opened.rc;
+        if (rc == SQLITE_OK) rc = queryText(opened.db.get(), "PRAGMA integrity_check", answer, error);
+    }
+    if (rc != SQLITE_OK) return failed(rc, opened.rc != SQLITE_OK ? opened.error : error);
+    if (answer != "ok") return failed(Failure::Damaged, "integrity check: " + answer);
+
+    SqliteStore reader(std::move(opened.db), file.string(), log, FolderLock{});
+    if (!reader.load(error)) return failed(Failure::Damaged, error);
+    SqliteAttempt result;
+    result.mirror = reader.takeMirror();
+    return result;
+}
+
+namespace {
 
 bool SqliteStore::prepare()
 {
@@ -278,10 +369,44 @@ void SqliteStore::write(std::string_view key, StoredValue value)
     const int rc = upsert(key, value);
     if (rc != SQLITE_DONE) {
         mDirty = true;
+        if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not save '" + std::string(key) + "' to " + mName + " (" + sqlite3_errstr(rc) +
                    "); the game keeps it and tries again at the next scene load");
     }
-    if (++mWritesSinceCheckpoint >= kWritesBeforeForcedCheckpoint) checkpoint();
+    if (++mWritesSinceCheckpoint >= kWritesBeforeForcedCheckpoint && mTransactionDepth == 0) checkpoint();
+}
+
+void SqliteStore::transaction(const std::function<void()>& fn)
+{
+    if (mTransactionDepth > 0) {
+        fn();
+        return;
+    }
+    StoreMirror before = mMirror;
+    std::string error;
+    // IMMEDIATE: the write lock is ours already (exclusive mode), so this cannot wait.
+    const bool begun = exec(mDb.get(), "BEGIN IMMEDIATE", error) == SQLITE_OK;
+    if (!begun) mLog.warning("saved store: cannot begin a transaction in " + mName + " (" + error + ")");
+    ++mTransactionDepth;
+    try {
+        fn();
+    } catch (...) {
+        --mTransactionDepth;
+        if (begun) exec(mDb.get(), "ROLLBACK", error);
+        mMirror = std::move(before);
+        throw;
+    }
+    --mTransactionDepth;
+    if (!begun) return; // the writes went in one by one
+    // A write inside that failed leaves part of the change in the transaction: keep none of it.
+    if (mFailedInTransaction || exec(mDb.get(), "COMMIT", error) != SQLITE_OK) {
+        exec(mDb.get(), "ROLLBACK", error);
+        mDirty = true;
+        if (!mFailedInTransaction)
+            mLog.error("saved store: could not save a change of several keys to " + mName + " (" + error +
+                       "); the game keeps it and tries again at the next scene load");
+    }
+    mFailedInTransaction = false;
 }
 
 void SqliteStore::deleteAll()
@@ -291,6 +416,7 @@ void SqliteStore::deleteAll()
     sqlite3_reset(mDeleteAll.get());
     if (rc != SQLITE_DONE) {
         mDirty = true;
+        if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not delete the saved keys in " + mName + " (" + sqlite3_errstr(rc) +
                    "); tries again at the next scene load");
     }
@@ -332,49 +458,5 @@ void SqliteStore::checkpoint()
 }
 
 } // namespace
-
-std::unique_ptr<SavedStore> SavedStore::open(const fs::path& file, Log& log)
-{
-    const std::string name = file.string();
-    auto inMemory = [&](const std::string& why) {
-        log.error("saved store: " + why + "; progress of this run stays in memory and is not saved");
-        return openInMemory(log);
-    };
-    auto setAside = [&](const std::string& what) -> bool {
-        std::string error;
-        const fs::path aside = moveAside(file, error);
-        if (aside.empty()) return false;
-        log.error("saved store: " + what + "; moved aside to " + aside.string() + ", starting a fresh store");
-        return true;
-    };
-
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(fs::status(file, ec))) {
-        if (!setAside(name + " is not a file")) return inMemory(name + " is not a file and cannot be moved aside");
-    } else if (fs::exists(status) && ::access(file.c_str(), R_OK | W_OK) != 0) {
-        const std::string why = name + " cannot be read and written (" + std::generic_category().message(errno) + ")";
-        if (!setAside(why)) return inMemory(why + " and cannot be moved aside");
-    }
-
-    for (int tries = 0; tries < 2; ++tries) {
-        SqliteStore::Attempt attempt = SqliteStore::tryOpen(file, log);
-        switch (attempt.failure) {
-        case Failure::None:
-            log.info(format("saved store: opened %s (%zu keys)", name.c_str(), attempt.store->size()));
-            return std::move(attempt.store);
-        case Failure::InUse:
-            return inMemory(name + " is in use by another running copy of the game (" + attempt.reason + ")");
-        case Failure::Unusable:
-            return inMemory("cannot open " + name + " (" + attempt.reason + ")");
-        case Failure::Damaged:
-            if (tries > 0) return inMemory("a fresh " + name + " cannot be made (" + attempt.reason + ")");
-            if (!setAside(name + " is damaged (" + attempt.reason + ")"))
-                return inMemory(name + " is damaged (" + attempt.reason + ") and cannot be moved aside");
-            break;
-        }
-    }
-    return inMemory("cannot open " + name);
-}
 
 } // namespace platform

@@ -1,0 +1,97 @@
+// Queries on the world: rays and overlaps, solid shapes only unless said.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/ray_callbacks.h"
+
+namespace platform::detail {
+
+namespace {
+
+struct OverlapResult : btCollisionWorld::ContactResultCallback {
+    explicit OverlapResult(const btCollisionObject* self) : mSelf(self) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool selfFirst = w0->getCollisionObject() == mSelf;
+        hits.emplace_back(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), selfFirst ? index1 : index0);
+        return 0;
+    }
+    const btCollisionObject* mSelf;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+};
+
+} // namespace
+
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const BodyRec* ignore)
+{
+    flush();
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !finite((origin))) return false;
+    const Vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, 1e6f);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + dir * dist);
+    SolidRay ray(from, to);
+    ray.ignore = ignore;
+    mWorld->rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    hit.point = toGlm(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * dist;
+    hit.collider = colliderOf(recOf(ray.m_collisionObject), ray.child);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance)
+{
+    flush();
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !finite((origin))) return out;
+    const Vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, 1e6f);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + dir * dist);
+    AllRay ray(from, to);
+    mWorld->rayTest(from, to, ray);
+    for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+        RaycastHit h;
+        h.point = toGlm(ray.m_hitPointWorld[i]);
+        h.normal = glm::normalize(toGlm(ray.m_hitNormalWorld[i]));
+        h.distance = ray.m_hitFractions[i] * dist;
+        h.collider = colliderOf(recOf(ray.m_collisionObjects[i]), ray.children[static_cast<std::size_t>(i)]);
+        out.push_back(h);
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // A plane or mesh can answer twice where two of its triangles meet.
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const RaycastHit& a, const RaycastHit& b) {
+                              return a.collider == b.collider && std::abs(a.distance - b.distance) < 1e-4f;
+                          }),
+              out.end());
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius)
+{
+    flush();
+    std::vector<Collider*> out;
+    if (!(radius > 0.0f)) return out;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(toBt(center, Quat(1, 0, 0, 0)));
+    OverlapResult result(&probe);
+    mWorld->contactTest(&probe, result);
+    for (const auto& [obj, index] : result.hits)
+        if (Collider* c = colliderOf(recOf(obj), index)) out.push_back(c);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace platform::detail

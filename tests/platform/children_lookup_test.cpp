@@ -1,0 +1,45 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/scene/children_lookup.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class Part final : public Component {};
+
+} // namespace
+
+TEST(ChildrenLookup, KeepsItsAnswerOnlyWhileTheTreeBelowStandsStill)
+{
+    testing_support::TestEngine t;
+    Scene& scene = t.scene();
+    GameObject& root = scene.createObject("root");
+    GameObject& a = scene.createObject("a", &root);
+    Part& pa = a.addComponent<Part>();
+    GameObject& b = scene.createObject("b", &a);
+    Part& pb = b.addComponent<Part>();
+    GameObject& elsewhere = scene.createObject("elsewhere");
+    ChildrenLookup<Part> parts;
+    EXPECT_THAT(parts.of(root), ElementsAre(&pa, &pb));
+
+    Part& late = scene.createObject("c", &b).addComponent<Part>();
+    EXPECT_THAT(parts.of(root), ElementsAre(&pa, &pb, &late)) << "a component added deep below";
+    b.setActive(false);
+    EXPECT_THAT(parts.of(root), ElementsAre(&pa)) << "a subtree deactivated";
+    b.setActive(true);
+    b.transform().setParent(&elsewhere.transform());
+    EXPECT_THAT(parts.of(root), ElementsAre(&pa)) << "a subtree moved away";
+    EXPECT_THAT(parts.of(elsewhere), ElementsAre(&pb, &late)) << "asked of another object";
+    scene.destroy(pa);
+    EXPECT_THAT(parts.of(root), IsEmpty()) << "destroyed, before the end of the frame";
+    t.step();
+    EXPECT_THAT(parts.of(elsewhere), ElementsAre(&pb, &late));
+    scene.destroy(b);
+    t.step();
+    EXPECT_THAT(parts.of(elsewhere), IsEmpty()) << "a child object destroyed";
+}
