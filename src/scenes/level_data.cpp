@@ -61,6 +61,8 @@ struct DataError {
     std::string problem;
 };
 
+std::string whole(float v) { return std::to_string(static_cast<int>(v)); }
+
 std::string join(const std::string& path, const std::string& field) { return path.empty() ? field : path + "." + field; }
 std::string indexed(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -166,7 +168,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.minutes = numberField(v, "", "minutes");
     level.seconds = numberField(v, "", "seconds");
     if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes) || level.minutes > kMaxClockMinutes)
-        throw DataError{"minutes", "needs a whole number from 0 to " + std::to_string(static_cast<int>(kMaxClockMinutes))};
+        throw DataError{"minutes", "needs a whole number from 0 to " + whole(kMaxClockMinutes)};
     if (level.seconds < 0.0f || level.seconds > 59.0f) throw DataError{"seconds", "needs 0 to 59"};
     if (level.clockSeconds() <= 0.0f) throw DataError{"seconds", "the clock needs some time"};
 
@@ -178,8 +180,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         throw DataError{"course.max", "needs to lie beyond course.min on both axes"};
     const Vec2 extent = level.courseMax - level.courseMin;
     if (std::min(extent.x, extent.y) < kMinCourseMetres || std::max(extent.x, extent.y) > kMaxCourseMetres)
-        throw DataError{"course.max", "needs a course " + std::to_string(static_cast<int>(kMinCourseMetres)) + " to " +
-                                          std::to_string(static_cast<int>(kMaxCourseMetres)) + " metres across on both axes"};
+        throw DataError{"course.max", "needs a course " + whole(kMinCourseMetres) + " to " + whole(kMaxCourseMetres) +
+                                          " metres across on both axes"};
 
     const json& spawn = objectField(v, "", "spawn");
     allowOnly(spawn, "spawn", {"position", "heading"});
@@ -192,8 +194,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.parkPlace.size = point(require(park, "parkPlace", "size"), "parkPlace.size");
     if (!(level.parkPlace.size.x >= kMinPlaceMetres && level.parkPlace.size.y >= kMinPlaceMetres &&
           level.parkPlace.size.x <= kMaxPlaceMetres && level.parkPlace.size.y <= kMaxPlaceMetres))
-        throw DataError{"parkPlace.size", "needs a width and a length of " + std::to_string(static_cast<int>(kMinPlaceMetres)) + " to " +
-                                              std::to_string(static_cast<int>(kMaxPlaceMetres)) + " metres"};
+        throw DataError{"parkPlace.size", "needs a width and a length of " + whole(kMinPlaceMetres) + " to " + whole(kMaxPlaceMetres) +
+                                              " metres"};
     if (!inside(level.parkPlace.pose.position, level.courseMin, level.courseMax))
         throw DataError{"parkPlace.position", "lies outside the course"};
 
@@ -210,7 +212,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         if (long_) {
             d.length = numberField(o, path, "length", d.kind == ObstacleKind::Wall ? 6.0f : 2.0f);
             if (!(d.length > 0.0f && d.length <= kMaxObstacleLength))
-                throw DataError{join(path, "length"), "needs a positive number up to " + std::to_string(static_cast<int>(kMaxObstacleLength))};
+                throw DataError{join(path, "length"), "needs a positive number up to " + whole(kMaxObstacleLength)};
         } else if (o.contains("length")) {
             throw DataError{join(path, "length"), "only barriers and walls have a length"};
         }

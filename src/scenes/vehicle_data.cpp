@@ -101,7 +101,6 @@ public:
     }
 
 private:
-
     const json& mObject;
     std::string mFile;
     std::string mEntry;
