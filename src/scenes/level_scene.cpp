@@ -20,6 +20,8 @@
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
+#include "scenes/control_fit.h"
+#include "scenes/level_aids.h"
 #include "scenes/level_controls.h"
 #include "scenes/level_course.h"
 #include "scenes/level_data.h"
@@ -235,6 +237,8 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerDown.add([drag](const platform::PointerEventData&) { drag->EnableDrag(true); });
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
+    fitControls(scene, ui, input);
+    addLevelAids(scene, {&ui, input, cameras, kind, chosen});
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);
 

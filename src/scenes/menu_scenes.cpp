@@ -10,6 +10,7 @@
 #include "menus/main_menu.h"
 #include "menus/rateus.h"
 #include "menus/settings.h"
+#include "scenes/assist_menus.h"
 #include "menus/splashloader.h"
 #include "menus/terrainsettings.h"
 #include "menus/youtube.h"
@@ -268,6 +269,7 @@ void buildMapChoose(Scene& scene)
     ui::button(controlsBox, "ControlsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
         .onClick.add([selection, controlsRef] { selection->SetFalse(controlsRef); });
     controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
+    addAssistPanels(canvas, box, controlsBox, util);
 
 }
 

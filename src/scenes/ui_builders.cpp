@@ -102,6 +102,22 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     return t;
 }
 
+platform::Slider& slider(GameObject& parent, const std::string& name, const Place& place)
+{
+    auto& track = panel(parent, name, place, {0.2f, 0.23f, 0.3f, 1.0f}, 8.0f);
+    auto& fillBar = panel(track.gameObject(), "Fill", fill(4.0f), palette::kButton, 6.0f);
+    fillBar.fillMethod = platform::FillMethod::Horizontal;
+    fillBar.fillAmount = 0.0f;
+    fillBar.raycastTarget = false;
+    auto& s = track.gameObject().addComponent<platform::Slider>();
+    platform::Ref<platform::Image> shown(fillBar);
+    platform::Ref<platform::Slider> self(s);
+    s.onValueChanged.add([shown, self](float) {
+        if (shown && self) shown->fillAmount = self->normalizedValue();
+    });
+    return s;
+}
+
 platform::Image& image(GameObject& parent, const std::string& name, const Place& place, platform::Color color)
 {
     GameObject& go = child(parent, name, place);

@@ -58,6 +58,8 @@ platform::Button& button(platform::GameObject& parent, const std::string& name, 
 /// A toggle drawn as a box with a check mark (child "Checkmark") and a label on its right.
 platform::Toggle& toggle(platform::GameObject& parent, const std::string& name, const std::string& label,
                          const Place& place);
+/// A horizontal slider: a rounded track whose fill (child "Fill") follows the value.
+platform::Slider& slider(platform::GameObject& parent, const std::string& name, const Place& place);
 /// A plain image (colour or picture).
 platform::Image& image(platform::GameObject& parent, const std::string& name, const Place& place,
                        platform::Color color = platform::Color::white());

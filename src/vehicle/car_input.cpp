@@ -1,6 +1,7 @@
 #include "vehicle/car_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
@@ -53,6 +54,11 @@ void CarInput::update()
     const float t = accelSmooth > 0.0f ? std::clamp(time().deltaTime() / accelSmooth, 0.0f, 1.0f) : 1.0f;
     curAc += ((a - zeroAc) - curAc) * t;
     GetAxisH = std::clamp(accelSensibility * curAc.x, -1.0f, 1.0f);
+    if (tiltDeadZone > 0.0f) {
+        // Past the dead zone steering starts again from zero, so there is no jump at its edge.
+        const float past = std::max(0.0f, std::fabs(GetAxisH) - tiltDeadZone) / (1.0f - std::min(tiltDeadZone, 0.99f));
+        GetAxisH = std::copysign(past, GetAxisH);
+    }
 
     if (controllType == saved(ControlMode::SteeringWheel)) SteerInput = SW->GetClampedValue();
     if (controllType == saved(ControlMode::Tilt)) SteerInput = GetAxisH;

@@ -37,6 +37,8 @@ public:
     platform::Vec3 curAc{0.0f};
     float accelSensibility = 10.0f;
     float accelSmooth = 0.5f;
+    /// Share of full tilt steering ignored round the centre (0: every tremor steers).
+    float tiltDeadZone = 0.0f;
     float GetAxisH = 0.0f;
     bool ReverseGear = false;
 

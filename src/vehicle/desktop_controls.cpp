@@ -7,6 +7,9 @@ namespace game {
 using platform::GamepadAxis;
 using platform::GamepadButton;
 using platform::Key;
+using game::Action;
+
+void DesktopControls::start() { bindings = KeyBindings::load(store()); }
 
 DesktopControls::Pressed DesktopControls::read() const
 {
@@ -14,14 +17,14 @@ DesktopControls::Pressed DesktopControls::read() const
     const bool pad = in.gamepadConnected();
     const float stick = pad ? in.gamepadAxis(GamepadAxis::LeftX) : 0.0f;
     Pressed p;
-    p.left = in.getKey(Key::LeftArrow) || in.getKey(Key::A) || stick < -kStickThreshold;
-    p.right = in.getKey(Key::RightArrow) || in.getKey(Key::D) || stick > kStickThreshold;
-    p.drive = in.getKey(Key::UpArrow) || in.getKey(Key::W) ||
+    p.left = in.getKey(Key::LeftArrow) || in.getKey(bindings.key(Action::SteerLeft)) || stick < -kStickThreshold;
+    p.right = in.getKey(Key::RightArrow) || in.getKey(bindings.key(Action::SteerRight)) || stick > kStickThreshold;
+    p.drive = in.getKey(Key::UpArrow) || in.getKey(bindings.key(Action::Drive)) ||
               (pad && in.gamepadAxis(GamepadAxis::TriggerRight) > kTriggerThreshold);
-    p.back = in.getKey(Key::DownArrow) || in.getKey(Key::S) ||
+    p.back = in.getKey(Key::DownArrow) || in.getKey(bindings.key(Action::Back)) ||
              (pad && in.gamepadAxis(GamepadAxis::TriggerLeft) > kTriggerThreshold);
-    p.brake = in.getKey(Key::Space) || (pad && in.gamepadButton(GamepadButton::South));
-    p.horn = in.getKey(Key::H) || (pad && in.gamepadButton(GamepadButton::East));
+    p.brake = in.getKey(bindings.key(Action::Brake)) || (pad && in.gamepadButton(GamepadButton::South));
+    p.horn = in.getKey(bindings.key(Action::Horn)) || (pad && in.gamepadButton(GamepadButton::East));
     return p;
 }
 
@@ -31,7 +34,7 @@ void DesktopControls::update()
 {
     const platform::Input& in = input();
     const bool pad = in.gamepadConnected();
-    if (in.getKeyDown(Key::Escape) || (pad && in.gamepadButtonDown(GamepadButton::Start))) togglePause();
+    if (in.getKeyDown(Key::Escape) || in.getKeyDown(bindings.key(Action::Pause)) || (pad && in.gamepadButtonDown(GamepadButton::Start))) togglePause();
 
     const bool canDrive = !paused() && (!controls || controls->activeInHierarchy());
     if (!canDrive) {
@@ -44,9 +47,9 @@ void DesktopControls::update()
     const Pressed now = read();
     drive(now);
 
-    if (in.getKeyDown(Key::R) || (pad && in.gamepadButtonDown(GamepadButton::West))) carInput->ToggleReverse();
-    if (in.getKeyDown(Key::C) || (pad && in.gamepadButtonDown(GamepadButton::North))) cameraManager->NextCam();
-    if (in.getKeyDown(Key::L) || (pad && in.gamepadButtonDown(GamepadButton::RightShoulder))) {
+    if (in.getKeyDown(bindings.key(Action::Reverse)) || (pad && in.gamepadButtonDown(GamepadButton::West))) carInput->ToggleReverse();
+    if (in.getKeyDown(bindings.key(Action::Camera)) || (pad && in.gamepadButtonDown(GamepadButton::North))) cameraManager->NextCam();
+    if (in.getKeyDown(bindings.key(Action::Lights)) || (pad && in.gamepadButtonDown(GamepadButton::RightShoulder))) {
         mLightsOn = !mLightsOn;
         if (mLightsOn) lights->Lightson();
         else lights->Lightsoff();

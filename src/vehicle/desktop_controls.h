@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cameras/camera_manager.h"
+#include "game/control_settings.h"
 #include "platform/scene/component.h"
 #include "progress/pause_men.h"
 #include "vehicle/car_input.h"
@@ -35,7 +36,10 @@ public:
     platform::Ref<platform::GameObject> pauseButton;
     /// The pause panel's resume button.
     platform::Ref<platform::GameObject> resumeButton;
+    /// The player's keys (Settings); the arrow keys work besides.
+    KeyBindings bindings = KeyBindings::defaults();
 
+    void start() override;
     void update() override;
 
 private:

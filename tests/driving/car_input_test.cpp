@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/control_settings.h"
 #include "support/driving_level.h"
 #include "vehicle/steering_wheel.h"
 
@@ -18,6 +19,7 @@ TEST(CarInputTest, SavedControlModeChoosesTheSetsAndTheSteering)
     // (arrows shown, wheel hidden).
     for (const Case c : {Case{0, true, false, 0}, Case{1, false, true, 1}, Case{2, false, false, 2}, Case{3, true, false, 0}}) {
         DrivingLevel level;
+        level.t.store().setInt(game::ControlFit::kTiltDeadZoneKey, 1); // no dead zone: the plain tilt filter
         level.open(0, c.saved);
         auto& in = level.input();
         EXPECT_EQ(level.isActive("ArrowControlls"), c.arrows) << c.saved;
@@ -51,7 +53,8 @@ TEST(CarInputTest, SavedControlModeChoosesTheSetsAndTheSteering)
             break;
         }
         case 2:
-            // 0.05 g sideways gives half steering once the filter has settled.
+            // 0.05 g sideways gives half steering once the filter has settled (the level took
+            // the device as held at its start, flat, for neutral).
             level.t->input().setAcceleration({0.05f, 0, 0});
             level.seconds(4.0);
             EXPECT_NEAR(in.GetAxisH, 0.5f, 1e-3f);

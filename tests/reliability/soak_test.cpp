@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -215,7 +216,8 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
     soak.game.t->scenes().loadScene("CarLevel");
     VehicleType kind = VehicleType::Car;
     int level = 0;
-    std::map<std::pair<VehicleType, int>, Census> firstSeen;
+    // A level with the ghost of an earlier run holds the ghost's parts too: counted apart.
+    std::map<std::tuple<VehicleType, int, bool>, Census> firstSeen;
     std::map<std::pair<VehicleType, int>, std::string> firstOutcome;
     std::size_t keptLimit = 0;
     std::size_t routineLimit = 0;
@@ -231,7 +233,8 @@ TEST(Soak, AutopilotPlaysLevelAfterLevelAndNothingPilesUp)
         ASSERT_EQ(soak.game.t.store().getInt(*game::keys::chosenLevel(kind)), level);
 
         const Census now = soak.census();
-        const auto [seen, first] = firstSeen.try_emplace({kind, level}, now);
+        const bool ghost = soak.game.t.scene().find("GhostVehicle") != nullptr;
+        const auto [seen, first] = firstSeen.try_emplace({kind, level, ghost}, now);
         if (!first) {
             ASSERT_EQ(levelPart(now), levelPart(seen->second)) << "the level is not as it was the first time";
         }

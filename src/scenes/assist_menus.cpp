@@ -1,0 +1,111 @@
+#include "scenes/assist_menus.h"
+
+#include <string>
+
+#include "aids/aid_settings.h"
+#include "game/control_settings.h"
+#include "menus/control_fit_menu.h"
+#include "platform/engine.h"
+#include "platform/scene/scene.h"
+#include "progress/main_utility.h"
+#include "scenes/ui_builders.h"
+
+namespace scenes {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Vec2;
+namespace pal = ui::palette;
+
+namespace {
+
+/// A panel over a dimmed screen, with its title along the top; hidden until opened.
+GameObject& assistDialog(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size)
+{
+    auto& dim = ui::panel(canvas, name, ui::fill(), pal::kDim, 0.0f);
+    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
+    ui::text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
+    dim.gameObject().setActive(false);
+    return dim.gameObject();
+}
+
+GameObject& boxOf(GameObject& dialog) { return dialog.transform().find("Box")->gameObject(); }
+
+/// An opening button on `from`, and CLOSE at the bottom of the panel.
+void openAndClose(GameObject& from, const std::string& opener, const std::string& label, Vec2 at, GameObject& panel,
+                  Ref<game::MainUtility> util)
+{
+    Ref<GameObject> target(panel);
+    ui::button(from, opener, label, ui::at({0.5f, 0}, at, {230, 60}), pal::kQuiet, 24)
+        .onClick.add([util, target] { util->SetTrue(target); });
+    ui::button(boxOf(panel), panel.name() + "Close", "CLOSE", ui::at({0.5f, 0}, {0, 46}, {220, 60}), pal::kDanger, 26)
+        .onClick.add([util, target] { util->SetFalse(target); });
+}
+
+void addAidsPanel(GameObject& canvas, GameObject& settingsBox, Ref<game::MainUtility> util)
+{
+    GameObject& panel = assistDialog(canvas, "AidsPanel", "DRIVING AIDS", {760, 420});
+    GameObject& box = boxOf(panel);
+    platform::SavedStore* store = &canvas.scene().engine().store();
+    int i = 0;
+    for (game::aids::Aid aid : game::aids::kAllAids) {
+        const float x = i % 2 == 0 ? -165.0f : 185.0f;
+        const float y = -120.0f - 70.0f * static_cast<float>(i / 2);
+        auto& t = ui::toggle(box, std::string("Aid ") + std::string(game::aids::label(aid)), std::string(game::aids::label(aid)),
+                             ui::at({0.5f, 1}, {x, y}, {340, 44}));
+        t.setIsOn(game::aids::isOn(*store, aid));
+        t.onValueChanged.add([store, aid](bool on) { game::aids::setOn(*store, aid, on); });
+        ++i;
+    }
+    openAndClose(settingsBox, "AidsButton", "DRIVING AIDS", {-250, 50}, panel, util);
+}
+
+/// A caption, a slider and the value it stands at, in one row of the fit panel.
+platform::Slider& sliderRow(GameObject& box, const std::string& name, const std::string& caption, float y,
+                            Ref<platform::Text>& value)
+{
+    ui::text(box, name + "Caption", caption, ui::at({0.5f, 1}, {-300, y}, {240, 40}), 22, platform::TextAnchor::MiddleLeft);
+    auto& s = ui::slider(box, name, ui::at({0.5f, 1}, {10, y}, {300, 36}));
+    auto& v = ui::text(box, name + "Value", "", ui::at({0.5f, 1}, {230, y}, {110, 40}), 24);
+    v.color = pal::kGold;
+    value = v;
+    return s;
+}
+
+void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtility> util)
+{
+    GameObject& panel = assistDialog(canvas, "ControlFitPanel", "FIT CONTROLS", {1000, 660});
+    GameObject& box = boxOf(panel);
+    auto& menu = canvas.scene().createObject("ControlFitMenu").addComponent<game::ControlFitMenu>();
+    menu.sensitivity = sliderRow(box, "TiltSensitivity", "TILT SENSITIVITY", -100, menu.sensitivityValue);
+    menu.deadZone = sliderRow(box, "TiltDeadZone", "TILT DEAD ZONE", -150, menu.deadZoneValue);
+    menu.touchScale = sliderRow(box, "TouchScale", "CONTROL SIZE", -200, menu.touchScaleValue);
+    menu.leftHanded = ui::toggle(box, "LeftHanded", "LEFT-HANDED LAYOUT", ui::at({0.5f, 1}, {-110, -250}, {460, 40}));
+
+    ui::text(box, "KeysCaption", "KEYS (click, then press the new key)", ui::at({0.5f, 1}, {0, -292}, {700, 34}), 22);
+    Ref<game::ControlFitMenu> fit(menu);
+    for (std::size_t i = 0; i < game::kActions.size(); ++i) {
+        const game::Action action = game::kActions[i];
+        const float x = i % 2 == 0 ? -235.0f : 235.0f;
+        const float y = -332.0f - 48.0f * static_cast<float>(i / 2);
+        auto& b = ui::button(box, "Key " + std::string(game::actionLabel(action)), std::string(game::actionLabel(action)), ui::at({0.5f, 1}, {x, y}, {450, 42}),
+                             pal::kQuiet, 20);
+        menu.keyLabels[i] = b.gameObject().transform().find("Label")->gameObject().getComponent<platform::Text>();
+        b.onClick.add([fit, action] { fit->Rebind(action); });
+    }
+    auto& pad = ui::text(box, "GamepadHints",
+                         "GAMEPAD  L-STICK steer  RT drive  LT back up  A brake  X gear  Y camera  B horn  RB lights  START pause",
+                         ui::at({0.5f, 0}, {0, 100}, {960, 34}), 18);
+    pad.color = pal::kGold;
+    openAndClose(steeringBox, "FitControlsButton", "FIT CONTROLS", {-250, 50}, panel, util);
+}
+
+} // namespace
+
+void addAssistPanels(GameObject& canvas, GameObject& settingsBox, GameObject& steeringBox, Ref<game::MainUtility> util)
+{
+    addAidsPanel(canvas, settingsBox, util);
+    addFitPanel(canvas, steeringBox, util);
+}
+
+} // namespace scenes

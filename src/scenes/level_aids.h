@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ref.h"
+#include "game/vehicle_type.h"
+#include "scenes/level_controls.h"
+
+namespace platform {
+class Scene;
+}
+namespace game {
+class CameraManager;
+class CarInput;
+}
+
+namespace scenes {
+
+/// What the aids need of the level scene.
+struct LevelAidsContext {
+    const LevelUi* ui = nullptr;
+    platform::Ref<game::CarInput> input;
+    platform::Ref<game::CameraManager> cameras;
+    game::VehicleType kind = game::VehicleType::Car;
+    int level = 0;
+};
+
+/// The driving aids the player has left on in Settings: parking sensors with their HUD strip,
+/// the reversing camera with guide lines, the north-up map and the ghost of the best run; and
+/// the replay of every attempt, offered on the level-end panels. The aids' HUD sits on a canvas
+/// below the level's panels, the replay bar on one above them.
+void addLevelAids(platform::Scene& scene, const LevelAidsContext& context);
+
+} // namespace scenes

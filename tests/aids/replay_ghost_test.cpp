@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "aids/ghost_file.h"
+#include "aids/ghost_vehicle.h"
+#include "aids/hit_feedback.h"
+#include "aids/replay_player.h"
+#include "aids/replay_recorder.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "scenes/autopilot.h"
+#include "support/disk_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using game::aids::Ghost;
+using game::aids::PackedPose;
+using testing_support::DiskGame;
+using testing_support::TempDir;
+
+template <typename T>
+T* only(platform::Scene& scene)
+{
+    return scene.findObjectOfType<T>(true);
+}
+
+platform::GameObject& named(platform::Scene& scene, const std::string& name)
+{
+    for (const auto& go : scene.objects())
+        if (go->name() == name && !go->isDestroyPending()) return *go;
+    throw std::runtime_error("no object " + name);
+}
+
+/// The first car level played to the end by the autopilot, on a store and data folder on disk.
+struct PlayedLevel {
+    TempDir dir{"velmora-replay"};
+    DiskGame game{dir.path()};
+    scenes::AutoplayResult result;
+
+    PlayedLevel()
+    {
+        const auto session = scenes::startAutoplay(game.t.engine(), {}, true);
+        if (!session.error.empty()) throw std::runtime_error(session.error);
+        result = scenes::finishAutoplay(game.t.engine(), session);
+        game.t.step(3); // the recorder sees the panel at its next physics step
+    }
+    platform::Scene& scene() { return game.t.scene(); }
+    template <typename T>
+    T& must()
+    {
+        T* c = only<T>(scene());
+        if (!c) throw std::runtime_error("no aid component in " + scene().name());
+        return *c;
+    }
+    game::aids::ReplayPlayer& player() { return must<game::aids::ReplayPlayer>(); }
+    game::aids::ReplayRecorder& recorder() { return must<game::aids::ReplayRecorder>(); }
+};
+
+TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
+{
+    PlayedLevel played;
+    ASSERT_TRUE(played.result.completed);
+    auto& recorder = played.recorder();
+    const auto& rec = recorder.recording();
+    ASSERT_TRUE(recorder.ended());
+    EXPECT_TRUE(rec.completed);
+    ASSERT_GT(rec.seconds(), 5.0f);
+    EXPECT_LT(static_cast<double>(rec.bytes()) / rec.seconds() * 60.0, 1024.0 * 1024.0) << "a minute stays under 1 MB";
+    EXPECT_EQ(rec.wheelCount, 4);
+    // The panel says how well the car stood.
+    const auto& standing = played.must<game::aids::HitFeedback>();
+    EXPECT_LT(standing.offCentre(), 1.0f);
+    EXPECT_LT(standing.offStraight(), 12.0f);
+    EXPECT_EQ(named(played.scene(), "Standing").getComponent<platform::Text>()->text.rfind("Stood ", 0), 0u);
+
+    // REPLAY on the level-complete panel hides the panel and plays from the start.
+    platform::Transform* button = named(played.scene(), "FinishMenu").transform().find("Replay");
+    ASSERT_NE(button, nullptr);
+    played.game.t.click(button->gameObject());
+    auto& player = played.player();
+    ASSERT_TRUE(player.active());
+    EXPECT_FALSE(named(played.scene(), "FinishMenu").activeSelf());
+    platform::GameObject& car = *recorder.vehicle();
+    EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle[1].position()), 0.0f, 0.5f) << "back at the start";
+    for (const auto* c : car.getComponentsInChildren<platform::Collider>(true)) EXPECT_FALSE(c->enabled()) << "the replay touches nothing";
+
+    // One second at x1, then x2: the playhead moves by game time times the speed.
+    const float t0 = player.playhead();
+    played.game.t.seconds(1.0);
+    EXPECT_NEAR(player.playhead() - t0, 1.0f, 0.05f);
+    played.game.t.click(named(played.scene(), "Replay Speed"));
+    EXPECT_EQ(player.speed(), 2.0f);
+    const float t1 = player.playhead();
+    played.game.t.seconds(1.0);
+    EXPECT_NEAR(player.playhead() - t1, 2.0f, 0.1f);
+    const std::size_t f = static_cast<std::size_t>(player.playhead() * game::aids::Recording::kRate);
+    EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle[f].position()), 0.0f, 0.3f) << "the car is where it was";
+
+    // Pause holds it; a seek moves it.
+    played.game.t.click(named(played.scene(), "Replay Play"));
+    EXPECT_FALSE(player.playing());
+    const float held = player.playhead();
+    played.game.t.seconds(0.5);
+    EXPECT_EQ(player.playhead(), held);
+    player.seek(rec.seconds());
+    played.game.t.step();
+    EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle.back().position()), 0.0f, 0.01f);
+
+    // Five level cameras, then the free orbit one, then round again.
+    for (int i = 0; i < 4; ++i) played.game.t.click(named(played.scene(), "Replay Camera"));
+    EXPECT_FALSE(player.onFreeCamera());
+    played.game.t.click(named(played.scene(), "Replay Camera"));
+    EXPECT_TRUE(player.onFreeCamera());
+    EXPECT_TRUE(player.freeCamera->enabled());
+    player.Orbit({200.0f, 0.0f});
+    played.game.t.step();
+    EXPECT_NEAR(glm::length(player.freeCamera->transform().position() - car.transform().position()), 12.0f, 1.5f);
+
+    played.game.t.click(named(played.scene(), "Replay Back"));
+    EXPECT_FALSE(player.active());
+    EXPECT_TRUE(named(played.scene(), "FinishMenu").activeSelf());
+    EXPECT_FALSE(player.freeCamera->enabled());
+    EXPECT_EQ(played.game.t.store().getInt("Coins"), 1400 + 3) << "a replay awards nothing";
+}
+
+TEST(GhostTest, TheBestRunComesBackAsAGhostThatTouchesNothing)
+{
+    PlayedLevel played;
+    ASSERT_TRUE(played.result.completed);
+    const auto path = game::aids::ghostPath(played.dir.path(), 0, 0);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::string why;
+    const auto ghost = game::aids::loadGhost(played.dir.path(), 0, 0, why);
+    ASSERT_TRUE(ghost) << why;
+    EXPECT_EQ(ghost->poses.size(), played.recorder().recording().frames());
+
+    // A slower run is not kept; a faster one is.
+    game::aids::Recording slower;
+    slower.completed = true;
+    slower.vehicle.assign(ghost->poses.size() + 50, PackedPose{});
+    EXPECT_FALSE(game::aids::offerGhost(played.dir.path(), 0, 0, slower, why));
+    EXPECT_EQ(game::aids::loadGhost(played.dir.path(), 0, 0, why)->poses.size(), ghost->poses.size());
+
+    // The next attempt shows it.
+    played.game.t->scenes().loadScene("CarLevel");
+    played.game.t.step(30);
+    auto* runner = only<game::aids::GhostVehicle>(played.scene());
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->body());
+    EXPECT_TRUE(runner->body()->getComponentsInChildren<platform::Collider>(true).empty());
+    const auto renderers = runner->body()->getComponentsInChildren<platform::MeshRenderer>();
+    ASSERT_FALSE(renderers.empty());
+    EXPECT_TRUE(renderers.front()->material->transparent);
+    const std::size_t f = runner->frame();
+    ASSERT_GT(f, 0u);
+    EXPECT_NEAR(glm::length(runner->body()->transform().position() - ghost->poses[f - 1].position()), 0.0f, 1e-3f);
+}
+
+/// Files that must never be read as a ghost, each with what makes it so.
+TEST(GhostFileTest, AnythingButAWholeGhostOfThisLevelIsIgnored)
+{
+    TempDir dir;
+    Ghost g{0, 3, {PackedPose::pack({1, 2, 3}, platform::Quat(1, 0, 0, 0)), PackedPose::pack({4, 5, 6}, platform::Quat(1, 0, 0, 0))}};
+    const auto good = game::aids::encodeGhost(g);
+    std::string why;
+    const auto back = game::aids::decodeGhost(good, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->poses.size(), 2u);
+    EXPECT_EQ(back->poses[1].position(), platform::Vec3(4, 5, 6));
+
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    auto truncated = good;
+    truncated.resize(good.size() - 3);
+    auto foreign = good;
+    foreign[0] = 'X';
+    auto huge = good;
+    huge[16] = 0xFF; // pose count far beyond its bytes
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"a flipped bit", flipped}, Case{"a cut-off file", truncated}, Case{"another format", foreign},
+                          Case{"a count it does not hold", huge}, Case{"nothing", {}}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(game::aids::decodeGhost(c.bytes, why));
+        EXPECT_FALSE(why.empty());
+    }
+
+    // On disk: the ghost of another level, a link and a FIFO in its place.
+    const auto path = game::aids::ghostPath(dir.path(), 0, 3);
+    std::filesystem::create_directories(path.parent_path());
+    Ghost other = g;
+    other.level = 4;
+    const auto otherBytes = game::aids::encodeGhost(other);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(otherBytes.data()), static_cast<std::streamsize>(otherBytes.size()));
+    EXPECT_FALSE(game::aids::loadGhost(dir.path(), 0, 3, why));
+    EXPECT_NE(why.find("level 4"), std::string::npos) << why;
+
+    const auto real = dir.path() / "elsewhere.ghost";
+    std::ofstream(real, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(real, path);
+    EXPECT_FALSE(game::aids::loadGhost(dir.path(), 0, 3, why)) << "a link is not followed";
+
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(game::aids::loadGhost(dir.path(), 0, 3, why)) << "a FIFO is refused, not waited on";
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "render/offscreen_engine.h"
+#include "scenes/autopilot.h"
+#include "scenes/registry.h"
+
+namespace {
+
+/// Mean colour change between two pictures inside a screen-fraction rectangle (origin bottom-left).
+double changeInside(const render_test::OffscreenEngine::Picture& a, const render_test::OffscreenEngine::Picture& b,
+                    float x0, float y0, float x1, float y1)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>((1 - y1) * a.height); y < static_cast<int>((1 - y0) * a.height); ++y)
+        for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum += std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+    return n ? sum / n : 0.0;
+}
+
+// Reverse engaged in the first car level: the rear-view inset appears top centre with its
+// picture (and the guide lines in it); out of reverse it is gone again.
+TEST(AidsFrame, RearViewInsetAppearsInReverse)
+{
+    render_test::OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("CarLevel");
+    e.step(90);
+    const auto forward = e.picture("aids_forward");
+    e.pressKey(platform::Key::R);
+    e.step(3);
+    const auto reverse = e.picture("aids_reverse");
+    EXPECT_GT(changeInside(forward, reverse, 0.38f, 0.60f, 0.62f, 0.80f), 20.0) << "the inset shows a picture of its own";
+    EXPECT_LT(changeInside(forward, reverse, 0.0f, 0.0f, 0.3f, 0.3f), 5.0) << "the rest of the screen stays put";
+}
+
+} // namespace
+
+namespace {
+
+platform::GameObject& named(platform::Scene& scene, const std::string& name)
+{
+    for (const auto& go : scene.objects())
+        if (go->name() == name && !go->isDestroyPending()) return *go;
+    throw std::runtime_error("no object " + name);
+}
+
+// The autopilot completes the first car level; REPLAY on the panel gives the picture back to
+// the course with the replay bar along the bottom.
+TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
+{
+    render_test::OffscreenEngine e;
+    scenes::registerScenes(e.engine());
+    const auto session = scenes::startAutoplay(e.engine(), {}, true);
+    ASSERT_TRUE(session.error.empty()) << session.error;
+    ASSERT_TRUE(scenes::finishAutoplay(e.engine(), session).completed);
+    OPEN_OR_SKIP(e, 640, 360);
+    e.step(3);
+    const auto panel = e.picture("aids_finish_panel");
+    e.click(named(e.scene(), "FinishMenu").transform().find("Replay")->gameObject());
+    e.step(30);
+    const auto replay = e.picture("aids_replay");
+    EXPECT_GT(changeInside(panel, replay, 0.3f, 0.3f, 0.7f, 0.7f), 20.0) << "the panel is gone from the middle";
+}
+
+} // namespace
+
+namespace {
+
+// The two panels of the map screen for what the game adds: on screen with their contents.
+TEST(AidsFrame, AssistPanelsOnTheMapScreen)
+{
+    render_test::OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("MapChoose");
+    e.step(5);
+    const auto menu = e.picture();
+    e.click(named(e.scene(), "SettingsButton"));
+    e.click(named(e.scene(), "AidsButton"));
+    const auto aids = e.picture("aids_panel");
+    e.click(named(e.scene(), "AidsPanelClose"));
+    e.click(named(e.scene(), "SettingsClose"));
+    e.click(named(e.scene(), "ControlsButton"));
+    e.click(named(e.scene(), "FitControlsButton"));
+    const auto fit = e.picture("fit_panel");
+    EXPECT_GT(changeInside(menu, aids, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);
+    EXPECT_GT(changeInside(menu, fit, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);
+}
+
+} // namespace
