@@ -14,6 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs that draw load Mesa's software driver, which leaks inside itself where LeakSanitizer
+// cannot even name the module (as for the render tests); address checks stay on.
+const std::string kDrawingRunAsan = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+
 TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
 {
     testing_support::TempDir dir{"velmora-cli"};
@@ -40,8 +44,9 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
     testing_support::TempDir dir{"velmora-cli"};
     const auto run = testing_support::runProgram(
-        VELMORA_GAME_EXE, {"--headless", "--scene", "MapChoose", "--frames", "2", "--data-dir", dir.path().string(),
-                           "--screenshot", "/dev/full"});
+        VELMORA_GAME_EXE,
+        {"--headless", "--scene", "MapChoose", "--frames", "2", "--data-dir", dir.path().string(), "--screenshot", "/dev/full"},
+        {kDrawingRunAsan});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("screenshot failed: cannot write /dev/full"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("screenshot: /dev/full"), std::string::npos) << "a failed write reported as written";
@@ -71,7 +76,7 @@ TEST(WindowOnADesktop, NeverGrowsPastTheUsableArea)
     testing_support::VirtualDisplay display(1280, 720);
     if (!display.available()) GTEST_SKIP() << "no Xvfb";
     testing_support::TempDir dir{"velmora-window"};
-    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null", kDrawingRunAsan};
     const std::string data = dir.path().string();
     // The settings screen of a first run saves the default resolution, 1080.
     ASSERT_EQ(testing_support::runProgram(VELMORA_GAME_EXE, {"--windowed", "--scene", "MapChoose", "--frames", "2", "--data-dir", data}, env)
