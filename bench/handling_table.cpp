@@ -56,11 +56,13 @@ void kindTable(std::ostream& out, VehicleType kind)
         {"BRAKE from 30 km/h, m", heavy ? "≤ 14" : "≤ 10", {}},
         {"BRAKE from 50 km/h, m", heavy ? "—" : "≤ 25", {}},
         {"BRAKE from 30 km/h with steer 0.3, heading change °", "≤ 30", {}},
+        {"BRAKE from 50 km/h with steer 0.3, heading change °", "—", {}},
         {"coast 30→10 km/h, m/s²", "0.5–1", {}},
         {"coast 30→10 km/h, m", "—", {}},
         {"coast below 3 km/h: peak m/s² / metres to rest", "no sudden stop", {}},
         {"0.25 s GAS tap from rest, m", heavy ? "—" : "0.3–1.5", {}},
         {"turning circle (kerb to kerb), m", kind == VehicleType::Bus ? "21–25 (City Bus, Coach)" : (heavy ? "—" : "10–13.5, as real cars"), {}},
+        {"full arrow press at 40 km/h, road-wheel °", "≤ 12 (out of reach, below)", {}},
         {"full lock at 35 km/h, g", heavy ? "≤ 0.5" : "≤ 0.9", {}},
         {"body roll there, °", heavy ? "visible" : "—", {}},
         {"reverse 20 m from rest, s", heavy ? "—" : "5–8", {}},
@@ -76,13 +78,16 @@ void kindTable(std::ostream& out, VehicleType kind)
         const Stop b30 = brakeFrom(kind, i, 30.0f);
         const Stop b50 = brakeFrom(kind, i, 50.0f);
         const Stop steer = brakeFrom(kind, i, 30.0f, 0.3f);
+        const Stop steer50 = brakeFrom(kind, i, 50.0f, 0.3f);
         const Coast c = coastFrom30(kind, i);
         const Cornering k = corner(kind, i);
         std::vector<std::string> v = {
             fixed(a.to30, 1), fixed(a.to50, 2), fixed(a.top, 0),
             fixed(b30.distance, 1), fixed(b50.distance, 1), fixed(steer.heading, 1),
+            steer50.distance == kNotReached ? "—" : fixed(steer50.heading, 0),
             fixed(c.decel, 2), fixed(c.distance, 0), fixed(c.peakDecelSlow, 2) + " / " + fixed(c.restFrom3, 2),
-            fixed(gasTap(kind, i), 2), fixed(turningCircle(kind, i), 1), fixed(k.lateralG, 2), fixed(k.rollDegrees, 1),
+            fixed(gasTap(kind, i), 2), fixed(turningCircle(kind, i), 1), fixed(fullInputAngleAt(kind, i, 40.0f), 1),
+            fixed(k.lateralG, 2), fixed(k.rollDegrees, 1),
             fixed(reverseTime(kind, i), 1), fixed(reverseSpeedAfter(kind, i, 15.0f), 0),
         };
         if (kind == VehicleType::Truck) {
@@ -127,7 +132,17 @@ int main(int argc, char** argv)
            "  speed × yaw rate over 2 s after 3 s of settling; the roll is the body's mean lean then.\n"
            "- Trailer: full lock taken at each speed from 15 km/h in 5 km/h steps up to the truck's top speed;\n"
            "  on its side means its up axis more than 50° from vertical.\n"
-           "- \"—\": no target, or a speed the vehicle cannot reach.\n\n";
+           "- \"—\": no target, or a speed the vehicle cannot reach.\n\n"
+           "Two targets are out of reach of the vehicle data while the drive controller keeps its own\n"
+           "formulas. The steering limit is MaxSteerInput − mph / 3, so at 40 km/h (24.9 mph) full input is\n"
+           "MaxSteerInput − 8.3°: 12° there needs a standstill lock of about 20°, which puts a car's turning\n"
+           "circle at 17–20 m; the cars keep 30–32° (21.6–23.7° at 40 km/h) and the small steer helper, the\n"
+           "grip and the rearward centres of mass keep them calm instead. Reverse has no speed cap of its own:\n"
+           "the gentle ReverseTorque makes the first 20 m take 6.7 s, but held on, reverse climbs towards\n"
+           "the forward top speed (the row \"reversing 15 s\").\n\n"
+           "BRAKE locks the rear wheels, and a car braking with the wheel turned swings its tail out the\n"
+           "faster it goes: within 30° from 30 km/h, but about 145° from 50 km/h. A larger steer helper\n"
+           "damps that (0.6 holds it near 70°) but lets the cars corner at 1.5 g, so the data keeps 0.1.\n\n";
     for (VehicleType kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) kindTable(out, kind);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out.str();

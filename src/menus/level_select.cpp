@@ -21,17 +21,13 @@ std::string LevelSelect::formatBestTime(float minutes, float seconds)
 
 void LevelSelect::start()
 {
-    const KindKey unlockedKey = keys::levelsUnlocked(vehicleType);
-    if (unlockedKey) {
-        temp = store().getInt(*unlockedKey);
-        // The unlocked count has no upper bound; past the last marker every marker is hidden.
-        const int unlocked = std::min(temp, static_cast<int>(Locks.size()));
-        for (int i = 0; i < unlocked; ++i) Locks[static_cast<std::size_t>(i)]->setActive(false);
-    }
+    temp = readInt(store(), keys::levelsUnlocked(vehicleType));
+    // The unlocked count has no upper bound; past the last marker every marker is hidden.
+    const int unlocked = std::min(temp, static_cast<int>(Locks.size()));
+    for (int i = 0; i < unlocked; ++i) Locks[static_cast<std::size_t>(i)]->setActive(false);
 
     nightMode->setIsOn(store().getInt(keys::kNightMode) == kYes);
 
-    if (!unlockedKey) return;
     for (std::size_t i = 0; i < bestTime.size(); ++i) {
         const int level = static_cast<int>(i);
         const float m = savedTime(readFloat(store(), keys::bestMinutes(vehicleType, level)));

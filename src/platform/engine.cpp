@@ -48,6 +48,17 @@ void Engine::reportHookError(Component& c, const char* hook, const char* what)
                       hook, what));
 }
 
+void Engine::reportHandlerError(Component& widget, const char* event, Component* owner, const char* what)
+{
+    if (!owner) {
+        reportHookError(widget, event, what);
+        return;
+    }
+    mLog.error(format("engine error: %s on '%s' in %s of %s on '%s': %s", owner->typeName().c_str(),
+                      owner->gameObject().name().c_str(), event, widget.typeName().c_str(),
+                      widget.gameObject().name().c_str(), what));
+}
+
 void Engine::invokeGuarded(const char* what, const std::function<void()>& f)
 {
     try {

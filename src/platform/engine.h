@@ -116,7 +116,21 @@ public:
             reportHookError(c, hook, "unknown exception");
         }
     }
-    /// Runs a callback outside a component (UI events, SDK handlers) with the same guard.
+    /// Runs one handler of `widget`'s `event`; an exception ends that handler only, with an
+    /// engine error naming the handler's component and object (`owner`, when it was bound to
+    /// one) and the widget's.
+    template <typename F>
+    void invokeHandler(Component& widget, const char* event, Component* owner, F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            reportHandlerError(widget, event, owner, e.what());
+        } catch (...) {
+            reportHandlerError(widget, event, owner, "unknown exception");
+        }
+    }
+    /// Runs a callback outside a component (posted tasks, SDK handlers) with the same guard.
     void invokeGuarded(const char* what, const std::function<void()>& f);
 
     /// Called by SDK dispatchers: work to run on the main loop at the start of the next frame.
@@ -124,6 +138,7 @@ public:
 
 private:
     void reportHookError(Component& c, const char* hook, const char* what);
+    void reportHandlerError(Component& widget, const char* event, Component* owner, const char* what);
     void runHook(ComponentHook hook, const char* name, void (Component::*method)());
     void runFixedSteps();
     void runPostedTasks();

@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+
+#include "platform/strings.h"
 
 namespace platform {
 
@@ -62,7 +65,7 @@ public:
     T& require() const
     {
         T* t = get();
-        if (!t) throw MissingReference(std::string("missing reference to ") + typeid(T).name());
+        if (!t) throw MissingReference("missing reference to " + shortTypeName(typeid(T)));
         return *t;
     }
 

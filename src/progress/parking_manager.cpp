@@ -74,7 +74,7 @@ platform::Routine ParkingManager::CheckTimeToFinisheD()
 
 void ParkingManager::completeLevel()
 {
-    if (CollisionCount >= 0 && CollisionCount <= 3) {
+    if (CollisionCount >= 0 && CollisionCount < kFailingCollision) {
         static constexpr int kStarless = 3;
         const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
         const int award = awards[CollisionCount];

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -5,6 +6,7 @@
 
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
+#include "platform/log.h"
 #include "platform/ui/widgets.h"
 #include "support/test_engine.h"
 
@@ -69,6 +71,24 @@ TEST(AdsSdk, LoadAnswersAfterTheLatencyOnTheMainLoop)
     EXPECT_EQ(f.listener.events, std::vector<std::string>{"loaded"});
     EXPECT_TRUE(ad->isLoaded());
     EXPECT_EQ(f.listener.thread, std::this_thread::get_id());
+}
+
+TEST(AdsSdk, AThrowingHandlerIsNamedAndTheNextStillHears)
+{
+    struct Throwing final : platform::Component {
+        void loaded(platform::Ad&, const AdEventArgs&) { throw std::runtime_error("no banner slot"); }
+    };
+    SdkFixture f;
+    auto& thrower = f.t.scene().createObject("Thrower").addComponent<Throwing>();
+    f.t.scene().dontDestroyOnLoad(thrower.gameObject());
+    auto ad = f.ads().createInterstitial("unit");
+    ad->onAdLoaded.subscribe(platform::Ref<Throwing>(thrower), &Throwing::loaded);
+    ad->onAdLoaded.subscribe(platform::Ref<Listener>(f.listener), &Listener::loaded);
+    ad->loadAd({});
+    f.t.step(2);
+    EXPECT_EQ(f.listener.events, std::vector<std::string>{"loaded"});
+    EXPECT_TRUE(f.t.log().contains(platform::LogLevel::Error,
+                                   "engine error: Throwing on 'Thrower' in ad event handler: no banner slot"));
 }
 
 TEST(AdsSdk, LoadsAnswerEvenWhileTheGameIsPaused)

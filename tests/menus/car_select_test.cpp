@@ -34,8 +34,11 @@ protected:
 TEST_F(GarageTest, AGarageStartedFirstWritesTheWholeFirstRun)
 {
     // Started straight in a garage: the same defaults as the menu writes, so the player does
-    // not start marked as set up with no coins and every level of the other kinds locked.
-    openVehiclePanel("Garage Bus", "BusLevelNum");
+    // not start marked as set up with no coins and every level locked for good.
+    loadGarage("Garage Bus");
+    EXPECT_FALSE(shown("GarageCanvas/LevelSelectMenu/Level0/Lock"));
+    click("GarageCanvas/LevelSelectMenu/Level0");
+    ASSERT_TRUE(shown("GarageCanvas/CarSelectMenu"));
     EXPECT_EQ(saved("FirstRun"), 3);
     EXPECT_EQ(saved("Car0"), 3);
     EXPECT_EQ(saved("Bus0"), 3);

@@ -14,10 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs that draw load Mesa's software driver, which leaks inside itself where LeakSanitizer
-// cannot even name the module (as for the render tests); address checks stay on.
-const std::string kDrawingRunAsan = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
-
 TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
 {
     testing_support::TempDir dir{"velmora-cli"};
@@ -40,21 +36,20 @@ TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
     }
 }
 
+/// Mesa's software driver leaks inside itself as it unloads; a run that draws with it reports
+/// that as its own leak under LeakSanitizer (the render tests turn it off for the same reason).
+const std::string kDrawingRun = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
     testing_support::TempDir dir{"velmora-cli"};
     const auto run = testing_support::runProgram(
-        VELMORA_GAME_EXE,
-        {"--headless", "--scene", "MapChoose", "--frames", "2", "--data-dir", dir.path().string(), "--screenshot", "/dev/full"},
-        {kDrawingRunAsan});
+        VELMORA_GAME_EXE, {"--headless", "--scene", "MapChoose", "--frames", "2", "--data-dir", dir.path().string(),
+                           "--screenshot", "/dev/full"}, {kDrawingRun});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("screenshot failed: cannot write /dev/full"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("screenshot: /dev/full"), std::string::npos) << "a failed write reported as written";
 }
-
-} // namespace
-
-namespace {
 
 TEST(CommandLine, BadLevelDataIsAFailedRunNotAHealthyOne)
 {
@@ -76,7 +71,8 @@ TEST(WindowOnADesktop, NeverGrowsPastTheUsableArea)
     testing_support::VirtualDisplay display(1280, 720);
     if (!display.available()) GTEST_SKIP() << "no Xvfb";
     testing_support::TempDir dir{"velmora-window"};
-    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null", kDrawingRunAsan};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                          kDrawingRun};
     const std::string data = dir.path().string();
     // The settings screen of a first run saves the default resolution, 1080.
     ASSERT_EQ(testing_support::runProgram(VELMORA_GAME_EXE, {"--windowed", "--scene", "MapChoose", "--frames", "2", "--data-dir", data}, env)

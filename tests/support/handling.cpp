@@ -185,6 +185,15 @@ float turningCircle(game::VehicleType kind, int index)
     return widest;
 }
 
+float fullInputAngleAt(game::VehicleType kind, int index, float kmh)
+{
+    HandlingRig r(kind, index);
+    if (!reach(r, kmh)) return kNotReached;
+    r.input->Steer(false);
+    r.run(kFrame);
+    return r.car->Wheel_Colliders[0]->steerAngle;
+}
+
 Cornering corner(game::VehicleType kind, int index, float kmh)
 {
     HandlingRig r(kind, index);

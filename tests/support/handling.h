@@ -70,6 +70,8 @@ float gasTap(game::VehicleType kind, int index, float seconds = 0.25f);
 /// Kerb-to-kerb turning circle: diameter of the outer front wheel's path on full lock at walking
 /// pace, m.
 float turningCircle(game::VehicleType kind, int index);
+/// Road-wheel angle (degrees) of a full arrow press at `kmh`; kNotReached beyond the top speed.
+float fullInputAngleAt(game::VehicleType kind, int index, float kmh);
 /// Full lock held at `kmh` with the GAS pressed and released to keep the speed.
 Cornering corner(game::VehicleType kind, int index, float kmh = 35.0f);
 /// Seconds to reverse `metres` from rest.

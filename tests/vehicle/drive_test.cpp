@@ -7,35 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "support/drive_rig.h"
+#include "support/vehicle_cases.h"
 
 using namespace platform;
 using game::CarController;
 using game::SpeedType;
 using game::VehicleType;
 using testing_support::DriveRig;
+using testing_support::everyVehicle;
+using testing_support::VehicleCase;
 
 namespace {
-
-struct VehicleCase {
-    VehicleType kind;
-    int index;
-};
-
-std::vector<VehicleCase> everyVehicle(std::optional<VehicleType> only = {})
-{
-    std::vector<VehicleCase> out;
-    for (VehicleType kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
-        if (only && *only != kind) continue;
-        const auto n = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.size();
-        for (std::size_t i = 0; i < n; ++i) out.push_back({kind, static_cast<int>(i)});
-    }
-    return out;
-}
-
-std::string caseName(const testing::TestParamInfo<VehicleCase>& info)
-{
-    return std::string(game::kindPrefix(info.param.kind)) + std::to_string(info.param.index);
-}
 
 float unitSpeed(const DriveRig& r)
 {
@@ -133,8 +115,8 @@ TEST_P(Reversing, ReversesWithTheFootbrakeAndStopsWithTheHandbrake)
     EXPECT_TRUE(std::isfinite(r.vehicle->transform().position().x));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, testing::ValuesIn(everyVehicle()), caseName);
-INSTANTIATE_TEST_SUITE_P(Vehicles, Reversing, testing::ValuesIn(everyVehicle()), caseName);
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, testing::ValuesIn(everyVehicle()), testing_support::vehicleCaseName);
+INSTANTIATE_TEST_SUITE_P(Vehicles, Reversing, testing::ValuesIn(everyVehicle()), testing_support::vehicleCaseName);
 
 TEST(Drive, InputsAreClampedAndAPositiveFootbrakeIsNoBrake)
 {

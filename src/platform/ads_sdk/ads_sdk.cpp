@@ -62,7 +62,10 @@ template <typename Args, typename AdT>
 void AdsSdk::queueEvent(std::shared_ptr<AdT> ad, AdEvent<Args> AdT::*event, Args args)
 {
     queue([this, ad = std::move(ad), event, args = std::move(args)] {
-        auto guard = [this](auto&& call) { mEngine.invokeGuarded("ad event handler", call); };
+        auto guard = [this](Component* owner, auto&& call) {
+            if (owner) mEngine.invoke(*owner, "ad event handler", call);
+            else mEngine.invokeGuarded("ad event handler", call);
+        };
         ((*ad).*event).raise(guard, *ad, args);
     });
 }

@@ -47,6 +47,7 @@ public:
     int touchCount() const { return static_cast<int>(mTouches.size()); }
     const Touch& getTouch(int i) const { return mTouches.at(static_cast<std::size_t>(i)); }
     const std::vector<Touch>& touches() const { return mTouches; }
+    /// Mouse buttons by number: 0 left, 1 right, 2 middle.
     bool getMouseButton(int b) const { return b >= 0 && b < 3 && mMouse[b]; }
     bool getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouse[b] && !mPrevMouse[b]; }
     bool getMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouse[b] && mPrevMouse[b]; }

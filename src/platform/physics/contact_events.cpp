@@ -11,6 +11,9 @@ namespace {
 
 // A new solid contact counts from this distance; a continuing one while Bullet keeps any point.
 constexpr float kTouchDistance = 0.01f;
+// Fixed steps a solid contact may go missing and still be the same contact: Bullet drops the
+// manifold of a resting contact for a single step now and then (a vehicle held against a wall).
+constexpr int kContactGraceSteps = 5;
 
 bool moving(const ColliderRec& r) { return r.body != nullptr || r.mode == ColliderMode::Mover; }
 bool dynamicSide(const ColliderRec& r) { return r.body && !r.body->rb->isKinematic(); }
@@ -60,6 +63,16 @@ void PhysicsWorld::collectPairs()
         return x.distance < y.distance;
     });
     cur.erase(std::unique(cur.begin(), cur.end(), samePair), cur.end());
+
+    const std::size_t found = cur.size();
+    for (const PairRec& p : prev) {
+        if (p.trigger || p.missed >= kContactGraceSteps) continue;
+        if (std::binary_search(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(found), p, pairLess)) continue;
+        PairRec kept = p;
+        ++kept.missed;
+        cur.push_back(kept);
+    }
+    if (cur.size() != found) std::sort(cur.begin(), cur.end(), pairLess);
 }
 
 namespace {

@@ -80,6 +80,7 @@ struct PairRec {
     float distance = 0.0f;
     Vec3 point{0.0f};
     Vec3 normal{0.0f}; // from b towards a
+    int missed = 0;    // steps a solid contact has been missing from Bullet's manifolds
 };
 
 inline bool pairLess(const PairRec& x, const PairRec& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }

@@ -7,11 +7,24 @@
 
 namespace platform {
 
+namespace {
+
+/// Raises `widget`'s `event`, each handler on its own: one that throws skips none of the others.
+template <typename... Args>
+void raise(Component& widget, const char* name, const Event<Args...>& event, Args... args)
+{
+    Engine& engine = widget.engine();
+    event.invokeGuarded([&](Component* owner, auto&& call) { engine.invokeHandler(widget, name, owner, call); },
+                        args...);
+}
+
+} // namespace
+
 void Toggle::setIsOn(bool on)
 {
     if (mIsOn == on) return;
     mIsOn = on;
-    onValueChanged.invoke(on);
+    raise(*this, "onValueChanged", onValueChanged, on);
 }
 
 void Slider::setValue(float v)
@@ -20,7 +33,7 @@ void Slider::setValue(float v)
     if (wholeNumbers) v = std::round(v);
     if (v == mValue) return;
     mValue = v;
-    onValueChanged.invoke(v);
+    raise(*this, "onValueChanged", onValueChanged, v);
 }
 
 namespace {
@@ -157,11 +170,10 @@ void UiSystem::pointerDown(int id, Vec2 p)
     const PointerEventData data{id, p, {0, 0}, p};
     if (auto* s = go->getComponent<Selectable>(); s && s->interactable) {
         s->setPressed(true);
-        if (auto* b = dynamic_cast<Button*>(s)) mEngine.invokeGuarded("button press", [&] { b->onPress.invoke(); });
-        if (auto* sl = dynamic_cast<Slider*>(s)) mEngine.invokeGuarded("slider", [&] { setSliderFromPointer(*this, *sl, p); });
+        if (auto* b = dynamic_cast<Button*>(s)) raise(*b, "onPress", b->onPress);
+        if (auto* sl = dynamic_cast<Slider*>(s)) setSliderFromPointer(*this, *sl, p);
     }
-    if (auto* e = go->getComponent<EventTrigger>())
-        mEngine.invokeGuarded("pointer down", [&] { e->onPointerDown.invoke(data); });
+    if (auto* e = go->getComponent<EventTrigger>()) raise<const PointerEventData&>(*e, "onPointerDown", e->onPointerDown, data);
 }
 
 void UiSystem::pointerMove(int id, Vec2 p, Vec2 delta)
@@ -172,8 +184,8 @@ void UiSystem::pointerMove(int id, Vec2 p, Vec2 delta)
     if (!go) return;
     const PointerEventData data{id, p, delta, it->second.pressPosition};
     if (auto* sl = go->getComponent<Slider>(); sl && sl->interactable)
-        mEngine.invokeGuarded("slider", [&] { setSliderFromPointer(*this, *sl, p); });
-    if (auto* e = go->getComponent<EventTrigger>()) mEngine.invokeGuarded("drag", [&] { e->onDrag.invoke(data); });
+        setSliderFromPointer(*this, *sl, p);
+    if (auto* e = go->getComponent<EventTrigger>()) raise<const PointerEventData&>(*e, "onDrag", e->onDrag, data);
 }
 
 void UiSystem::pointerUp(int id, Vec2 p)
@@ -191,14 +203,13 @@ void UiSystem::pointerUp(int id, Vec2 p)
         s->setPressed(false);
         if (wasPressed && s->interactable && go->activeInHierarchy()) {
             if (auto* b = dynamic_cast<Button*>(s)) {
-                mEngine.invokeGuarded("button release", [&] { b->onRelease.invoke(); });
-                if (stillOver) mEngine.invokeGuarded("button click", [&] { b->onClick.invoke(); });
+                raise(*b, "onRelease", b->onRelease);
+                if (stillOver) raise(*b, "onClick", b->onClick);
             }
-            if (auto* t = dynamic_cast<Toggle*>(s); t && stillOver)
-                mEngine.invokeGuarded("toggle", [&] { t->setIsOn(!t->isOn()); });
+            if (auto* t = dynamic_cast<Toggle*>(s); t && stillOver) t->setIsOn(!t->isOn());
         }
     }
-    if (auto* e = go->getComponent<EventTrigger>()) mEngine.invokeGuarded("pointer up", [&] { e->onPointerUp.invoke(data); });
+    if (auto* e = go->getComponent<EventTrigger>()) raise<const PointerEventData&>(*e, "onPointerUp", e->onPointerUp, data);
 }
 
 } // namespace platform
