@@ -5,6 +5,7 @@
 #include "aids/footprint.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
@@ -56,6 +57,8 @@ private:
 
     platform::Ref<platform::GameObject> mVehicle;
     platform::Ref<platform::GameObject> mTrailer;
+    // Their bodies: the rays skip them without testing them.
+    platform::Ref<platform::Rigidbody> mVehicleBody, mTrailerBody;
     Footprint mVehicleBox, mTrailerBox;
     std::array<std::array<float, 3>, 2> mZones{};
     float mSinceBeep = 0.0f;

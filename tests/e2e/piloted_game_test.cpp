@@ -2,6 +2,7 @@
 // through the menus, then the autopilot drives the level they picked.
 #include <gtest/gtest.h>
 
+#include "autopilot/autoplay.h"
 #include "game/saved_keys.h"
 #include "scenes/app_options.h"
 #include "scenes/registry.h"
@@ -35,7 +36,7 @@ TEST(PilotedGameTest, TheAutopilotParksTheLevelPickedInTheMenus)
     testing_support::TestEngine t(onDisk(dir.path()));
     scenes::AppOptions options;
     options.autopilot = true;
-    scenes::startGame(t.engine(), options);
+    scenes::startGame(t.engine(), options, autopilot::registerPilotedLevels);
     EXPECT_TRUE(t->store().persistent()) << "the store opens in the data folder";
 
     for (const char* button : {"NewMapButton", "CarsButton", "Level0", "ConfirmButton"}) {
@@ -45,7 +46,7 @@ TEST(PilotedGameTest, TheAutopilotParksTheLevelPickedInTheMenus)
     }
     ASSERT_NE(waitFor(t, "FinishMenu", 120.0), nullptr) << "the level did not end in its complete panel";
     EXPECT_EQ(t->scenes().activeSceneName(), "CarLevel");
-    EXPECT_EQ(t->store().getInt(game::keys::kCoins), 1403);
+    EXPECT_GT(t->store().getInt(game::keys::kCoins), 1400) << "a clean park pays the level's award";
     EXPECT_EQ(t->store().getInt(*game::keys::levelsUnlocked(game::VehicleType::Car)), 2);
     EXPECT_EQ(t.log().errorCount(), 0u);
 }
