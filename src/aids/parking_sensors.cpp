@@ -155,6 +155,14 @@ void ParkingSensors::paint()
                 cell->color = zoneColour(mZones[static_cast<std::size_t>(end)][static_cast<std::size_t>(zone)]);
 }
 
+void ParkingSensors::fixedUpdate()
+{
+    if (++mStepsSinceMeasure < kMeasureEvery) return;
+    mStepsSinceMeasure = 0;
+    findVehicle();
+    measure();
+}
+
 void ParkingSensors::update()
 {
     if (time().timeScale() <= 0.0f || (controls && !controls->activeInHierarchy())) {
@@ -163,8 +171,6 @@ void ParkingSensors::update()
         mToneOn = false;
         return;
     }
-    findVehicle();
-    measure();
     sound(std::min(distance(Front), distance(Rear)));
     paint();
 }

@@ -6,6 +6,7 @@
 #include "scenes/app_options.h"
 #include "scenes/demo_scene.h"
 #include "scenes/failure_screen.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
 #include "scenes/level_scene.h"
@@ -30,6 +31,7 @@ const std::vector<SceneEntry>& sceneTable()
         {"Garage Bus", buildGarageBus},
         {"Garage_Truck 1", buildGarageTruck},
         {"RenderDemo", buildRenderDemo},
+        {"VehicleGallery", buildVehicleGallery},
         {levelSceneName(game::VehicleType::Car), buildCarLevel},
         {levelSceneName(game::VehicleType::Bus), buildBusLevel},
         {levelSceneName(game::VehicleType::Truck), buildTruckLevel},
