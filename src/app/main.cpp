@@ -62,5 +62,5 @@ int main(int argc, char** argv)
     if (const int signal = platform::stopSignalReceived())
         engine.log().info(platform::format("stopped by signal %d: the frame is finished; saving and quitting", signal));
     std::printf("scene: %s\n", engine.scenes().activeSceneName().c_str());
-    return 0;
+    return engine.app().faulted() ? 1 : 0;
 }

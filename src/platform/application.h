@@ -19,6 +19,10 @@ public:
     void quit() { mQuitRequested = true; }
     /// Asked by the game, or by a stop signal (see StopSignals).
     bool quitRequested() const;
+    /// Something the player met went wrong (a scene that could not be built): the process then
+    /// ends with a non-zero status, however the player leaves.
+    void reportFault() { mFaulted = true; }
+    bool faulted() const { return mFaulted; }
 
     const std::vector<std::string>& openedUrls() const { return mOpened; }
     void setAllowedUrls(std::vector<std::string> urls) { mAllowed = std::move(urls); }
@@ -38,6 +42,7 @@ public:
 private:
     Log& mLog;
     bool mQuitRequested = false;
+    bool mFaulted = false;
     std::vector<std::string> mAllowed;
     std::vector<std::string> mOpened;
     std::function<bool(const std::string&)> mOpener;

@@ -72,11 +72,32 @@ std::filesystem::path levelFile(const std::filesystem::path& contentDir, game::V
 
 namespace {
 
+// What a course can hold and still play: each entry becomes bodies, meshes and contacts, and a
+// level of thirty thousand parked cars takes gigabytes before its first frame. A typo in a
+// length or a clock is refused here, with the field, rather than built.
+constexpr std::size_t kMaxLevels = 200;
+constexpr std::size_t kMaxObstacles = 300;
+constexpr std::size_t kMaxParkedCars = 100;
+constexpr std::size_t kMaxKerbs = 300;
+constexpr std::size_t kMaxPathPoints = 100;
+constexpr std::size_t kMaxBays = 300;
+constexpr std::size_t kMaxStoreys = 20;         // decks, and ramps up to them
+constexpr float kMaxCourseMetres = 1000.0f;   // across one axis; the whole course is drawn and walled
+constexpr float kMinCourseMetres = 5.0f;
+constexpr float kMaxObstacleLength = 200.0f;  // metres; a wall longer than this is a typo
+constexpr float kMinPlaceMetres = 1.0f;       // width or length of the parking place
+constexpr float kMaxPlaceMetres = 40.0f;      // the longest bus and trailer fit in well under this
+constexpr float kMaxClockMinutes = 30.0f;     // a parking level lasts minutes, not hours
+// A level file is tens of kilobytes; anything near this is not one.
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+
 /// A data fault, carried out of the nested readers to the one place that words the message.
 struct DataError {
     std::string field;
     std::string problem;
 };
+
+std::string whole(float v) { return std::to_string(static_cast<int>(v)); }
 
 std::string join(const std::string& path, const std::string& field) { return path.empty() ? field : path + "." + field; }
 std::string indexed(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -129,12 +150,15 @@ Vec2 point(const json& v, const std::string& path)
     return {number(v[0], indexed(path, 0)), number(v[1], indexed(path, 1))};
 }
 
-const json& arrayField(const json& object, const std::string& path, const char* field)
+const json& arrayField(const json& object, const std::string& path, const char* field, std::size_t most)
 {
     static const json kEmpty = json::array();
     auto it = object.find(field);
     if (it == object.end()) return kEmpty;
     if (!it->is_array()) throw DataError{join(path, field), "needs a list"};
+    if (it->size() > most)
+        throw DataError{join(path, field), "lists " + std::to_string(it->size()) + " entries, more than the " + std::to_string(most) +
+                                               " a level can hold"};
     return *it;
 }
 
@@ -208,6 +232,10 @@ ParkPlaceData parkPlace(const json& v, const char* field, const LevelData& level
     ParkPlaceData place;
     place.pose = pose(park, field);
     place.size = positiveSize(park, field);
+    if (!(place.size.x >= kMinPlaceMetres && place.size.y >= kMinPlaceMetres && place.size.x <= kMaxPlaceMetres &&
+          place.size.y <= kMaxPlaceMetres))
+        throw DataError{join(field, "size"), "needs a width and a length of " + whole(kMinPlaceMetres) + " to " + whole(kMaxPlaceMetres) +
+                                                 " metres"};
     if (!inside(place.pose.position, level.courseMin, level.courseMax))
         throw DataError{join(field, "position"), "lies outside the course"};
     return place;
@@ -236,8 +264,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.timeLimit = boolField(v, "", "timeLimit", true);
     level.minutes = numberField(v, "", "minutes");
     level.seconds = numberField(v, "", "seconds");
-    if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes))
-        throw DataError{"minutes", "needs a whole number of 0 or more"};
+    if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes) || level.minutes > kMaxClockMinutes)
+        throw DataError{"minutes", "needs a whole number from 0 to " + whole(kMaxClockMinutes)};
     if (level.seconds < 0.0f || level.seconds > 59.0f) throw DataError{"seconds", "needs 0 to 59"};
     if (level.clockSeconds() <= 0.0f) throw DataError{"seconds", "the clock needs some time"};
 
@@ -247,6 +275,10 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.courseMax = point(require(course, "course", "max"), "course.max");
     if (level.courseMin.x >= level.courseMax.x || level.courseMin.y >= level.courseMax.y)
         throw DataError{"course.max", "needs to lie beyond course.min on both axes"};
+    const Vec2 extent = level.courseMax - level.courseMin;
+    if (std::min(extent.x, extent.y) < kMinCourseMetres || std::max(extent.x, extent.y) > kMaxCourseMetres)
+        throw DataError{"course.max", "needs a course " + whole(kMinCourseMetres) + " to " + whole(kMaxCourseMetres) +
+                                          " metres across on both axes"};
 
     const json& spawn = objectField(v, "", "spawn");
     allowOnly(spawn, "spawn", {"position", "heading"});
@@ -255,7 +287,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
 
     level.parkPlace = parkPlace(v, "parkPlace", level);
 
-    const json& obstacles = arrayField(v, "", "obstacles");
+    const json& obstacles = arrayField(v, "", "obstacles", kMaxObstacles);
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         const std::string path = indexed("obstacles", i);
         const json& o = obstacles[i];
@@ -266,14 +298,15 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         d.pose = pose(o, path);
         if (const auto fallback = defaultLength(d.kind)) {
             d.length = numberField(o, path, "length", fallback);
-            if (d.length <= 0.0f) throw DataError{join(path, "length"), "needs a positive number"};
+            if (!(d.length > 0.0f && d.length <= kMaxObstacleLength))
+                throw DataError{join(path, "length"), "needs a positive number up to " + whole(kMaxObstacleLength)};
         } else if (o.contains("length")) {
             throw DataError{join(path, "length"), "only barriers, walls, gates and docks have a length"};
         }
         level.obstacles.push_back(d);
     }
 
-    const json& cars = arrayField(v, "", "parkedCars");
+    const json& cars = arrayField(v, "", "parkedCars", kMaxParkedCars);
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const std::string path = indexed("parkedCars", i);
         const json& c = cars[i];
@@ -303,7 +336,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         level.parkedCars.push_back(d);
     }
 
-    const json& kerbs = arrayField(v, "", "kerbs");
+    const json& kerbs = arrayField(v, "", "kerbs", kMaxKerbs);
     for (std::size_t i = 0; i < kerbs.size(); ++i) {
         const std::string path = indexed("kerbs", i);
         const json& k = kerbs[i];
@@ -316,21 +349,21 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         level.kerbs.push_back(d);
     }
 
-    const json& bays = arrayField(v, "", "bays");
+    const json& bays = arrayField(v, "", "bays", kMaxBays);
     for (std::size_t i = 0; i < bays.size(); ++i) {
         const std::string path = indexed("bays", i);
         if (!bays[i].is_object()) throw DataError{path, "needs an object"};
         allowOnly(bays[i], path, {"position", "heading", "size"});
         level.bays.push_back({pose(bays[i], path), positiveSize(bays[i], path)});
     }
-    const json& decks = arrayField(v, "", "decks");
+    const json& decks = arrayField(v, "", "decks", kMaxStoreys);
     for (std::size_t i = 0; i < decks.size(); ++i) {
         const std::string path = indexed("decks", i);
         if (!decks[i].is_object()) throw DataError{path, "needs an object"};
         allowOnly(decks[i], path, {"position", "heading", "size", "height"});
         level.decks.push_back({pose(decks[i], path), positiveSize(decks[i], path), storeyHeight(decks[i], path)});
     }
-    const json& ramps = arrayField(v, "", "ramps");
+    const json& ramps = arrayField(v, "", "ramps", kMaxStoreys);
     for (std::size_t i = 0; i < ramps.size(); ++i) {
         const std::string path = indexed("ramps", i);
         if (!ramps[i].is_object()) throw DataError{path, "needs an object"};
@@ -362,7 +395,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         level.coins = c;
     }
 
-    const json& path = arrayField(v, "", "path");
+    const json& path = arrayField(v, "", "path", kMaxPathPoints);
     for (std::size_t i = 0; i < path.size(); ++i) {
         const std::string at = indexed("path", i);
         RouteHint hint;
@@ -414,6 +447,8 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
         if (!k.is_string() || k.get<std::string>() != wanted) throw DataError{"kind", "needs \"" + wanted + "\" in this file"};
         const json& levels = require(root, "", "levels");
         if (!levels.is_array() || levels.empty()) throw DataError{"levels", "needs a list of at least one level"};
+        if (levels.size() > kMaxLevels)
+            throw DataError{"levels", "lists " + std::to_string(levels.size()) + " levels, more than " + std::to_string(kMaxLevels)};
         LevelSet set;
         set.kind = kind;
         inLevel = true;
@@ -441,6 +476,11 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
 
 std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file, game::VehicleType kind, std::string& error)
 {
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes) {
+        error = file.string() + ": is " + std::to_string(bytes) + " bytes, more than a level file can be";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";

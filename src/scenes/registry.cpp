@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "scenes/app_options.h"
 #include "scenes/demo_scene.h"
+#include "scenes/failure_screen.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
@@ -42,6 +43,7 @@ const std::vector<SceneEntry>& sceneTable()
 void registerScenes(platform::Engine& engine)
 {
     for (const SceneEntry& entry : sceneTable()) engine.scenes().registerScene(entry.name, entry.build);
+    engine.scenes().setFailureScreen(buildFailureScreen);
 }
 
 std::vector<std::string> sceneNames()

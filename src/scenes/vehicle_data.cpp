@@ -93,7 +93,6 @@ public:
             if (!mSeen.count(k)) fail(k, "is not a known field");
     }
 
-private:
     static std::string text(float v)
     {
         std::ostringstream os;
@@ -101,12 +100,37 @@ private:
         return os.str();
     }
 
+private:
     const json& mObject;
     std::string mFile;
     std::string mEntry;
     std::string mPrefix;
     std::set<std::string> mSeen;
 };
+
+// Physical ranges a drivable vehicle lies in. Outside them the simulation breaks down (a car
+// of 1e-30 kg is thrown across the map, a ratio of 1e300 becomes infinite) long before a player
+// could notice a typo, so the loader refuses them with the field's name.
+constexpr float kMinMassKg = 100.0f;        // lighter than a quad bike
+constexpr float kMaxMassKg = 60000.0f;      // heavier than a loaded articulated lorry
+constexpr float kMinTorqueNm = 10.0f;       // too weak to move any listed vehicle off the line
+constexpr float kMaxTorqueNm = 100000.0f;
+constexpr float kMinGearRatio = 0.1f;
+constexpr float kMaxGearRatio = 10.0f;
+constexpr std::size_t kMinGears = 5;        // the automatic box needs five steps
+constexpr std::size_t kMaxGears = 12;
+constexpr float kMinLengthM = 1.0f, kMaxLengthM = 30.0f;
+constexpr float kMinWidthM = 0.5f, kMaxWidthM = 5.0f;
+constexpr float kMinHeightM = 0.5f, kMaxHeightM = 6.0f;
+constexpr float kMinWheelRadiusM = 0.1f, kMaxWheelRadiusM = 2.0f;
+constexpr float kMinWheelWidthM = 0.05f, kMaxWheelWidthM = 2.0f;
+constexpr float kMinWheelMassKg = 1.0f, kMaxWheelMassKg = 1000.0f;
+constexpr float kMinTopSpeed = 1.0f;        // km/h or mph; the upper bound is the steering rule
+constexpr float kMaxTopSpeed = 500.0f;
+// The vehicle panel shows every entry; a kind has a handful.
+constexpr std::size_t kMaxVehicles = 64;
+// A vehicle file is a few kilobytes; anything near this is not one.
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
 constexpr std::pair<const char*, game::CarDriveType> kDriveTypes[] = {
     {"FrontWheelDrive", game::CarDriveType::FrontWheelDrive},
@@ -171,12 +195,12 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     v.name = r.string("name");
     v.style = r.choice("style", kStyles);
     v.price = r.integer("price", 0, 100000000);
-    v.mass = r.positive("mass", 100000.0f);
+    v.mass = r.number("mass", kMinMassKg, kMaxMassKg);
 
     FieldReader dim = r.object("dimensions");
-    v.length = dim.positive("length", 30.0f);
-    v.width = dim.positive("width", 5.0f);
-    v.height = dim.positive("height", 6.0f);
+    v.length = dim.number("length", kMinLengthM, kMaxLengthM);
+    v.width = dim.number("width", kMinWidthM, kMaxWidthM);
+    v.height = dim.number("height", kMinHeightM, kMaxHeightM);
     v.clearance = dim.number("clearance", 0.0f, 2.0f);
     if (v.clearance >= v.height) dim.fail("clearance", "must be below the height");
     dim.finish();
@@ -192,18 +216,21 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     }
 
     v.driveType = r.choice("driveType", kDriveTypes);
-    v.EngineTorque = r.positive("EngineTorque", 100000.0f);
-    v.ReverseTorque = r.positive("ReverseTorque", 100000.0f);
-    v.DrivelineDrag = r.number("DrivelineDrag", 0.0f, 100000.0f);
-    v.m_Topspeed = r.positive("m_Topspeed", 500.0f);
+    v.EngineTorque = r.number("EngineTorque", kMinTorqueNm, kMaxTorqueNm);
+    v.ReverseTorque = r.number("ReverseTorque", kMinTorqueNm, kMaxTorqueNm);
+    v.DrivelineDrag = r.number("DrivelineDrag", 0.0f, kMaxTorqueNm);
+    v.m_Topspeed = r.number("m_Topspeed", kMinTopSpeed, kMaxTopSpeed);
     v.speedType = r.choice("speedType", kSpeedTypes);
     {
         const json& g = r.need("gearRatio");
-        if (!g.is_array() || g.size() < 5) r.fail("gearRatio", "must list at least 5 gear ratios");
+        if (!g.is_array() || g.size() < kMinGears || g.size() > kMaxGears)
+            r.fail("gearRatio", "must list " + std::to_string(kMinGears) + " to " + std::to_string(kMaxGears) + " gear ratios");
         for (std::size_t i = 0; i < g.size(); ++i) {
-            if (!g[i].is_number() || !(g[i].get<double>() > 0.0) || !std::isfinite(g[i].get<double>()))
-                r.fail("gearRatio[" + std::to_string(i) + "]", "must be a number greater than 0");
-            v.gearRatio.push_back(g[i].get<float>());
+            const double ratio = g[i].is_number() ? g[i].get<double>() : 0.0;
+            if (!(ratio >= kMinGearRatio && ratio <= kMaxGearRatio))
+                r.fail("gearRatio[" + std::to_string(i) + "]", "must be a number between " + FieldReader::text(kMinGearRatio) +
+                                                                  " and " + FieldReader::text(kMaxGearRatio) + ", not " + g[i].dump());
+            v.gearRatio.push_back(static_cast<float>(ratio));
         }
     }
     v.MaxSteerInput = r.positive("MaxSteerInput", 60.0f);
@@ -217,9 +244,9 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
                                  std::to_string(static_cast<int>(v.steerLimitZeroMph())) + " mph)");
 
     FieldReader w = r.object("wheels");
-    v.wheelRadius = w.positive("radius", 2.0f);
-    v.wheelWidth = w.positive("width", 2.0f);
-    v.wheelMass = w.positive("mass", 1000.0f);
+    v.wheelRadius = w.number("radius", kMinWheelRadiusM, kMaxWheelRadiusM);
+    v.wheelWidth = w.number("width", kMinWheelWidthM, kMaxWheelWidthM);
+    v.wheelMass = w.number("mass", kMinWheelMassKg, kMaxWheelMassKg);
     FieldReader front = w.object("front");
     v.frontX = front.positive("x", v.width);
     v.frontZ = front.number("z", -v.length, v.length);
@@ -294,7 +321,8 @@ VehicleCatalog parseVehicles(const std::string& text, const std::string& sourceN
         r.fail("kind", "is \"" + std::string(game::kindPrefix(fileKind)) + "\" but this file holds the " +
                            std::string(game::kindPrefix(kind)) + " vehicles");
     const json& list = r.need("vehicles");
-    if (!list.is_array() || list.empty()) r.fail("vehicles", "must list at least one vehicle");
+    if (!list.is_array() || list.empty() || list.size() > kMaxVehicles)
+        r.fail("vehicles", "must list 1 to " + std::to_string(kMaxVehicles) + " vehicles");
     r.finish();
 
     VehicleCatalog catalog;
@@ -313,6 +341,9 @@ VehicleCatalog parseVehicles(const std::string& text, const std::string& sourceN
 VehicleCatalog loadVehicles(const std::filesystem::path& contentDir, game::VehicleType kind)
 {
     const std::filesystem::path file = contentDir / "vehicles" / vehicleFileName(kind);
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes)
+        throw VehicleDataError(file.string(), "", "", "is " + std::to_string(bytes) + " bytes, more than a vehicle file can be");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw VehicleDataError(file.string(), "", "", "cannot be opened");
     std::ostringstream text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cameras/camera_manager.h"
 #include "support/driving_level.h"
 #include "vehicle/trucklight.h"
@@ -129,11 +131,29 @@ TEST_F(DesktopControlsTest, ResumeKeepsAVehicleTheLevelHadFrozen)
     EXPECT_TRUE(level.body().isKinematic());
 }
 
-TEST_F(DesktopControlsTest, NoPauseWhileThePauseButtonIsHidden)
+TEST_F(DesktopControlsTest, NoPauseWhileThePauseButtonCouldNotBePressed)
 {
-    level.object("Pause")->setActive(false);
+    platform::GameObject& pause = *level.object("Pause");
+    auto& button = *pause.getComponent<platform::Button>();
+    auto& face = *pause.getComponent<platform::Image>();
+    const struct {
+        const char* state;
+        std::function<void(bool)> apply;
+    } states[] = {
+        {"hidden", [&](bool on) { pause.setActive(!on); }},
+        {"not interactable", [&](bool on) { button.interactable = !on; }},
+        {"invisible", [&](bool on) { face.color.a = on ? 0.0f : 0.75f; }},
+        {"under the loading cover", [&](bool on) { level.object("LoadingScreen")->setActive(on); }},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        s.apply(true);
+        tapKey(Key::Escape);
+        EXPECT_FALSE(paused());
+        s.apply(false);
+    }
     tapKey(Key::Escape);
-    EXPECT_FALSE(paused());
+    EXPECT_TRUE(paused()) << "and it pauses once the button can be pressed again";
 }
 
 TEST_F(DesktopControlsTest, GamepadStickTriggersAndButtons)

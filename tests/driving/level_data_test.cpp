@@ -115,6 +115,29 @@ TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
     }
 }
 
+// Values each valid in form that no level could be played with.
+TEST(LevelDataTest, ValuesOutsideWhatCanPlayAreRefused)
+{
+    std::string crowd;
+    for (int i = 0; i < 30000; ++i) crowd += std::string(i ? "," : "") + R"({"position": [0, 0]})";
+    const BadCase cases[] = {
+        {"thirty thousand parked cars", fileWith(levelWith(R"("parkedCars": [)" + crowd + "]")),
+         "level 1 (\"Test\"): field 'parkedCars': lists 30000 entries, more than the 100 a level can hold"},
+        {"a clock of ten hours", fileWith(levelWith(R"("minutes": 600)")), "field 'minutes': needs a whole number from 0 to 30"},
+        {"a course of 50 km", fileWith(levelWith(R"("course": {"min": [-20, -20], "max": [50000, 20]})")), "field 'course.max'"},
+        {"a place a millimetre wide", fileWith(levelWith(R"("parkPlace": {"position": [0, 0], "size": [0.001, 6]})")),
+         "field 'parkPlace.size'"},
+        {"a wall of 5 km", fileWith(levelWith(R"("obstacles": [{"type": "wall", "position": [0, 0], "length": 5000}])")),
+         "field 'obstacles[0].length'"},
+    };
+    for (const BadCase& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevelSet(c.text, "levels/car.json", VehicleType::Car, error)) << c.what;
+        EXPECT_EQ(error.rfind("levels/car.json: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(LevelDataTest, BrokenJsonNamesTheLine)
 {
     std::string error;

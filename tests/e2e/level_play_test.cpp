@@ -16,6 +16,7 @@
 #include "scenes/trailer_prefab.h"
 #include "support/autopilot_levels.h"
 #include "support/driving_level.h"
+#include "support/screen_layout.h"
 
 namespace {
 
@@ -328,6 +329,16 @@ TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
     t.step(2);
     EXPECT_TRUE(t.log().contains(platform::LogLevel::Error, "levels/bus.json: level 0 (\"Broken\"): field 'spawn': missing"));
     EXPECT_EQ(t.scene().findWithTag("Player"), nullptr);
+
+    // The player is told, in words and with the file's own message, and has a way back.
+    EXPECT_TRUE(t->app().faulted()) << "the run must not end as a healthy one";
+    platform::GameObject* detail = t.scene().find("FailureCanvas/Failure/Detail");
+    ASSERT_NE(detail, nullptr) << "a blank screen with no way out";
+    EXPECT_NE(detail->getComponent<platform::Text>()->text.find("field 'spawn': missing"), std::string::npos);
+    for (const std::string& fault : testing_support::layoutFaultsAtEveryShape(t.engine())) ADD_FAILURE() << fault;
+    t.click(*t.scene().find("FailureCanvas/Failure/MenuButton"));
+    t.step();
+    EXPECT_EQ(t.scene().name(), "MapChoose");
 
     scenes::AppOptions options;
     options.autoplay = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,19 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(run.output.find("screenshot: /dev/full"), std::string::npos) << "a failed write reported as written";
 }
 
-} // namespace
-
-namespace {
+TEST(CommandLine, BadLevelDataIsAFailedRunNotAHealthyOne)
+{
+    testing_support::TempDir dir{"velmora-cli"};
+    const fs::path content = dir / "content";
+    fs::copy(VELMORA_SOURCE_DATA_DIR, content, fs::copy_options::recursive);
+    {
+        std::ofstream(content / "levels" / "bus.json", std::ios::trunc) << R"({"kind": "Bus", "levels": [{"name": "Broken"}]})";
+    }
+    const auto run = testing_support::runProgram(VELMORA_GAME_EXE, {"--headless", "--scene", "BusLevel", "--frames", "2", "--content-dir",
+                                                                    content.string(), "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("bus.json: level 0 (\"Broken\")"), std::string::npos) << run.output;
+}
 
 // A level asks for 1920 x 1080; on a smaller desktop a window keeps its shape and fits.
 TEST(WindowOnADesktop, NeverGrowsPastTheUsableArea)

@@ -22,10 +22,11 @@ struct SceneRun {
         return c;
     }()};
 
-    explicit SceneRun(const std::string& scene)
+    explicit SceneRun(const std::string& scene, int controlMode = 0)
     {
         scenes::registerScenes(t.engine());
         t.store().setInt("Loaded", 3); // a level's second pass, as the player sees it
+        t.store().setInt("Controll", controlMode);
         t->scenes().loadScene(scene);
         t.seconds(4.0); // past every fade-in
     }
@@ -65,6 +66,17 @@ TEST(ScreenLayout, EveryPanelOfALevel)
         run.show(panel);
         const auto faults = layoutFaultsAtEveryShape(run.t.engine());
         EXPECT_TRUE(faults.empty()) << panel << ":" << lines(faults);
+    }
+}
+
+TEST(ScreenLayout, EveryControlModeOfALevel)
+{
+    for (int mode : {0, 1, 2}) { // arrows, steering wheel, tilt
+        SCOPED_TRACE(mode);
+        SceneRun run("BusLevel", mode);
+        EXPECT_EQ(run.t.scene().find("Canvas/Controller/SteeringWheelControll") != nullptr, mode == 1);
+        const auto faults = layoutFaultsAtEveryShape(run.t.engine());
+        EXPECT_TRUE(faults.empty()) << "control mode " << mode << ":" << lines(faults);
     }
 }
 

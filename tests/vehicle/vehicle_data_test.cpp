@@ -90,6 +90,13 @@ TEST(VehicleData, BadDataNamesFileEntryAndField)
         {"too fast to steer", [](nlohmann::json& j) { j["vehicles"][1]["m_Topspeed"] = 95; }, "m_Topspeed"},
         {"helper share", [](nlohmann::json& j) { j["vehicles"][1]["m_SteerHelper"] = 1.5; }, "m_SteerHelper"},
         {"axles", [](nlohmann::json& j) { j["vehicles"][1]["wheels"]["front"]["z"] = -2.0; }, "wheels.front.z"},
+        // Valid numbers no vehicle could drive with.
+        {"feather weight", [](nlohmann::json& j) { j["vehicles"][1]["mass"] = 1e-30; }, "mass"},
+        {"infinite ratio", [](nlohmann::json& j) { j["vehicles"][1]["gearRatio"][0] = 1e300; }, "gearRatio[0]"},
+        {"no torque", [](nlohmann::json& j) { j["vehicles"][1]["EngineTorque"] = 0.001; }, "EngineTorque"},
+        {"dust wheels", [](nlohmann::json& j) { j["vehicles"][1]["wheels"]["radius"] = 1e-6; }, "wheels.radius"},
+        {"twenty gears", [](nlohmann::json& j) { j["vehicles"][1]["gearRatio"] = std::vector<double>(20, 1.0); }, "gearRatio"},
+        {"a flat car", [](nlohmann::json& j) { j["vehicles"][1]["dimensions"]["height"] = 0.01; }, "dimensions.height"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(good);

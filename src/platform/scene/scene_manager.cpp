@@ -54,6 +54,13 @@ void SceneManager::loadNow(const std::string& name)
         it->second(scene);
     } catch (const std::exception& e) {
         mEngine.log().error("engine error: building scene '" + name + "' failed: " + e.what());
+        // The run has met a fault: however it ends, it must not end as a healthy one.
+        mEngine.app().reportFault();
+        if (mFailureScreen) {
+            scene.unloadAll(true);
+            const std::string error = e.what();
+            mEngine.invokeGuarded("failure screen", [&] { mFailureScreen(scene, name, error); });
+        }
     }
     scene.resumeWaking();
     // Checkpoint between scenes, where a short stall is not seen, never in the middle of a level.

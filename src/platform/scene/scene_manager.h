@@ -14,6 +14,9 @@ class Scene;
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
+    /// Builds what the player sees in place of a scene whose builder failed (bad content):
+    /// the failed scene's name and the builder's message.
+    using FailureScreen = std::function<void(Scene&, const std::string& sceneName, const std::string& error)>;
 
     explicit SceneManager(Engine& engine) : mEngine(engine) {}
 
@@ -29,6 +32,8 @@ public:
     bool hasPendingLoad() const { return !mPending.empty(); }
     const std::string& pendingLoad() const { return mPending; }
     int loadCount() const { return mLoadCount; }
+    /// Without a failure screen a failed scene stays half built.
+    void setFailureScreen(FailureScreen screen) { mFailureScreen = std::move(screen); }
 
     // Engine internals: applies the pending load, if any. True when a scene was loaded.
     bool applyPending();
@@ -40,6 +45,7 @@ private:
     std::map<std::string, Builder> mBuilders;
     std::string mPending;
     int mLoadCount = 0;
+    FailureScreen mFailureScreen;
 };
 
 } // namespace platform

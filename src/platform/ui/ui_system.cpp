@@ -130,6 +130,8 @@ bool UiSystem::canPress(const GameObject& widget) const
 {
     const auto* selectable = widget.getComponent<Selectable>();
     if (!selectable || !selectable->interactable || !selectable->enabled() || !widget.activeInHierarchy()) return false;
+    // A control the player cannot see is not one they would press.
+    if (const auto* face = widget.getComponent<Graphic>(); face && (!face->enabled() || face->color.a <= 0.0f)) return false;
     const ScreenRect r = rectOf(widget);
     const Vec2 middle = r.center();
     const ScreenRect screen{0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};

@@ -46,8 +46,8 @@ public:
     std::vector<UiDrawItem> drawList() const;
     /// Topmost raycast target under `point`, or null.
     GameObject* hitTest(Vec2 point) const;
-    /// A finger on the middle of `widget` would press it now: the widget is active, on the
-    /// screen, an interactable control, and nothing lies on top of it. Keys that stand for an
+    /// A finger on the middle of `widget` would press it now: the widget is active, visible, on
+    /// the screen, an interactable control, and nothing lies on top of it. Keys that stand for an
     /// on-screen control ask this, so they never act where the control could not.
     bool canPress(const GameObject& widget) const;
 
