@@ -10,6 +10,7 @@
 #include "game/first_run.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
+#include "platform/stop_signals.h"
 #include "platform/strings.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -41,6 +42,13 @@ constexpr int kTapFrames = 4;
 constexpr float kRouteTail = 30.0f; // the route runs on past the place, for the look-ahead
 
 float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
+
+/// Written once the run's engine, and with it the store, is closed.
+void stoppedNote(std::ostream& err)
+{
+    if (const int signal = platform::stopSignalReceived())
+        err << platform::format("velmora-parking: stopped by signal %d at the end of a frame\n", signal);
+}
 
 } // namespace
 
@@ -450,6 +458,11 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
     platform::Ref<Autopilot> pilot;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
+        // A stop request ends the run between frames, as it ends the ordinary game loop.
+        if (engine.app().quitRequested()) {
+            result.stopped = true;
+            break;
+        }
         engine.step(1.0 / 60.0);
         // Found again only when a scene load replaced it.
         if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
@@ -458,6 +471,10 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
             break;
         }
         if (pilot->outcome() != Autopilot::Outcome::Running) break;
+    }
+    if (!pilot && result.stopped) {
+        result.failure = "stopped";
+        return result;
     }
     if (!pilot) {
         result.failure = "the level scene ended: " + engine.scenes().activeSceneName();
@@ -471,7 +488,9 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.completed = pilot->outcome() == Autopilot::Outcome::Completed;
     result.collisions = pilot->collisions();
     result.timeLeft = pilot->timeLeft();
-    result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
+    if (result.stopped) result.failure = "stopped";
+    else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
+    else result.failure = pilot->failure();
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     result.gameSeconds = engine.time().time();
     return result;
@@ -491,7 +510,7 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
 std::string resultLine(const AutoplayResult& r)
 {
     return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d",
-                            r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
+                            r.stopped ? "stopped" : r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
                             r.timeLeft.c_str(), r.coins);
 }
 
@@ -516,7 +535,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
             request.level = i;
             request.vehicle = 0;
             const AutoplayResult r = runAutoplay(config, request);
-            const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
+            const std::string result = !r.error.empty() ? "error" : r.stopped ? "stopped" : r.completed ? "completed" : "failed";
             std::snprintf(row, sizeof row, "%-6s %5d  %-18s %-10s %-9s %d", kindName(kind), i,
                           levels->levels[static_cast<std::size_t>(i)].name.c_str(), result.c_str(), r.timeLeft.c_str(),
                           r.collisions);
@@ -524,6 +543,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out)
             if (!r.completed) out << "  (" << (r.error.empty() ? r.failure : r.error) << ")";
             out << "\n";
             all = all && r.completed;
+            if (r.stopped) return false;
         }
     }
     return all;
@@ -535,7 +555,11 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     config.logEcho = options.dev;
     const bool keepProgress = !options.dataDir.empty() && options.autoplay;
     config.dataDir = keepProgress ? options.dataDir : std::filesystem::path();
-    if (options.verifyLevels) return verifyLevels(config, out) ? 0 : 1;
+    if (options.verifyLevels) {
+        const bool all = verifyLevels(config, out);
+        if (platform::stopSignalReceived()) stoppedNote(std::cerr);
+        return all ? 0 : 1;
+    }
 
     AutoplayRequest request;
     request.kind = kindFromName(options.kind).value_or(game::VehicleType::Car);
@@ -550,6 +574,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         store = platform::SavedStore::open(config.dataDir / "progress.db", storeLog);
     }
     const AutoplayResult result = runAutoplay(config, request, std::move(store));
+    if (result.stopped) stoppedNote(std::cerr);
     if (!result.error.empty()) {
         std::cerr << "velmora-parking: " << result.error << "\n";
         return 2;

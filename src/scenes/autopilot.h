@@ -105,6 +105,8 @@ struct AutoplayResult {
     double gameSeconds = 0.0;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
     std::string error;
+    /// Ended early because the game was asked to quit (a stop signal): not a result of the level.
+    bool stopped = false;
 };
 
 /// One level set up for the autopilot in an engine.
@@ -120,7 +122,8 @@ struct AutoplaySession {
 /// level and vehicle unlocked when `freshProgress`; otherwise the engine's store, refusing a
 /// locked level or a vehicle not owned), the level scene with the autopilot, and its load.
 AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress);
-/// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over).
+/// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over),
+/// or until the game is asked to quit, which ends the run at a frame boundary as `stopped`.
 AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session);
 
 /// Plays one level headless with the autopilot, at 1/60 s frames. `store` is the progress to
@@ -133,11 +136,11 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
 std::string resultLine(const AutoplayResult& result);
 
 /// Every level of every kind with its default vehicle; one row per level on `out`. True when
-/// every level was completed within its clock.
+/// every level was completed within its clock. A stop signal ends it after the running level.
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out);
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
-/// code (0 completed, 1 failed, 2 a run that could not start). Progress is kept in memory
+/// code (0 completed, 1 failed or stopped by a signal, 2 a run that could not start). Progress is kept in memory
 /// unless --data-dir names a folder, whose progress the run then plays and adds to.
 int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config, std::ostream& out);
 
