@@ -16,7 +16,8 @@
 #include "bench_support.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 
@@ -92,19 +93,19 @@ public:
 
     PlayStats play(VehicleType kind, int level)
     {
-        scenes::AutoplayRequest request;
+        autopilot::AutoplayRequest request;
         request.kind = kind;
         request.level = level;
         request.vehicle = 0;
         const auto t0 = Clock::now();
         const double gameBefore = mEngine.time().time();
-        const scenes::AutoplaySession session = scenes::startAutoplay(mEngine, request, true);
+        const autopilot::AutoplaySession session = autopilot::startAutoplay(mEngine, request, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
         const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + kOvertimeSeconds;
 
         PlayStats s;
         s.levels = 1;
-        platform::Ref<scenes::Autopilot> pilot;
+        platform::Ref<autopilot::Autopilot> pilot;
         for (int frame = 0; frame < static_cast<int>(limit / kFrame); ++frame) {
             const int loadsBefore = mEngine.scenes().loadCount();
             const double physicsBefore = mEngine.physicsSeconds();
@@ -119,16 +120,16 @@ public:
                 ++s.playFrames;
             }
             // Found again only after a load replaced it (the level scene loads twice).
-            if (!pilot) pilot = mEngine.scene().findObjectOfType<scenes::Autopilot>();
+            if (!pilot) pilot = mEngine.scene().findObjectOfType<autopilot::Autopilot>();
             if (!pilot) {
                 if (mEngine.scenes().hasPendingLoad()) continue;
                 break;
             }
-            if (pilot->outcome() != scenes::Autopilot::Outcome::Running) break;
+            if (pilot->outcome() != autopilot::Autopilot::Outcome::Running) break;
         }
         s.wallSeconds = secondsSince(t0);
         s.gameSeconds = mEngine.time().time() - gameBefore;
-        s.completed = pilot && pilot->outcome() == scenes::Autopilot::Outcome::Completed ? 1 : 0;
+        s.completed = pilot && pilot->outcome() == autopilot::Autopilot::Outcome::Completed ? 1 : 0;
         s.objects = mEngine.scene().objectCount();
         return s;
     }
@@ -302,16 +303,16 @@ void BM_LevelFrameHeadless(benchmark::State& state)
     const auto kind = static_cast<VehicleType>(state.range(0));
     platform::Engine engine(configFor(VELMORA_SOURCE_DATA_DIR));
     platform::applySettings(engine);
-    platform::Ref<scenes::Autopilot> pilot;
+    platform::Ref<autopilot::Autopilot> pilot;
     auto begin = [&] {
-        scenes::AutoplayRequest request;
+        autopilot::AutoplayRequest request;
         request.kind = kind;
         request.vehicle = 0;
-        const auto session = scenes::startAutoplay(engine, request, true);
+        const auto session = autopilot::startAutoplay(engine, request, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
         // Past the double load, the vehicle under way.
         for (int i = 0; i < 60 || engine.scenes().hasPendingLoad(); ++i) engine.step(kFrame);
-        pilot = engine.scene().findObjectOfType<scenes::Autopilot>();
+        pilot = engine.scene().findObjectOfType<autopilot::Autopilot>();
     };
     begin();
     std::vector<double> frameMs;
@@ -321,7 +322,7 @@ void BM_LevelFrameHeadless(benchmark::State& state)
         const auto t0 = Clock::now();
         engine.step(kFrame);
         frameMs.push_back(msSince(t0));
-        if (!pilot || pilot->outcome() != scenes::Autopilot::Outcome::Running) {
+        if (!pilot || pilot->outcome() != autopilot::Autopilot::Outcome::Running) {
             state.PauseTiming();
             begin();
             state.ResumeTiming();

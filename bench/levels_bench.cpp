@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 
@@ -40,11 +40,11 @@ void BM_VerifyAllLevels(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (auto kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
             for (int i = 0; i < levelCount(kind); ++i) {
-                scenes::AutoplayRequest request;
+                autopilot::AutoplayRequest request;
                 request.kind = kind;
                 request.level = i;
                 request.vehicle = 0;
-                const auto result = scenes::runAutoplay(config, request);
+                const auto result = autopilot::runAutoplay(config, request);
                 gameSeconds += result.gameSeconds;
                 ++levels;
                 completed += result.completed ? 1 : 0;
@@ -65,11 +65,11 @@ BENCHMARK(BM_VerifyAllLevels)->Iterations(3)->Unit(benchmark::kSecond);
 void BM_AutoplayFirstLevel(benchmark::State& state)
 {
     const platform::EngineConfig config = contentConfig();
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = static_cast<VehicleType>(state.range(0));
     request.vehicle = 0;
     double gameSeconds = 0.0;
-    for (auto _ : state) gameSeconds = scenes::runAutoplay(config, request).gameSeconds;
+    for (auto _ : state) gameSeconds = autopilot::runAutoplay(config, request).gameSeconds;
     state.counters["game_s"] = gameSeconds;
     state.SetLabel(scenes::kindName(request.kind));
 }

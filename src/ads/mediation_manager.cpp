@@ -1,7 +1,5 @@
 #include "ads/mediation_manager.h"
 
-#include <charconv>
-
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "platform/ads_sdk/ads_sdk.h"
@@ -10,16 +8,6 @@
 namespace game {
 
 using platform::Ref;
-
-namespace {
-// A double as the player would write it: 10 -> "10", 2.5 -> "2.5".
-std::string generalForm(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-} // namespace
 
 Mediation_Manager* Mediation_Manager::instance() const
 {
@@ -204,7 +192,7 @@ void Mediation_Manager::HandleRewardedAdFailedToShow(platform::Ad&, const platfo
 void Mediation_Manager::HandleUserEarnedReward(platform::Ad&, const platform::Reward& reward)
 {
     // Nothing is credited: the reward is only reported.
-    log().info("HandleRewardedAdRewarded event received for " + generalForm(reward.amount) + " " + reward.type);
+    log().info("HandleRewardedAdRewarded event received for " + platform::shortestDouble(reward.amount) + " " + reward.type);
     log().info("Reward Earn");
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/autoplay.h"
 #include "platform/engine.h"
 #include "platform/stop_signals.h"
 #include "platform/window/window_app.h"
 #include "scenes/app_options.h"
-#include "scenes/autopilot.h"
 #include "scenes/registry.h"
 
 int main(int argc, char** argv)
@@ -37,18 +37,14 @@ int main(int argc, char** argv)
     // Before the engine, so that it goes after it: a stop signal then always ends in the exit
     // path, where the store saves what it still holds. The autopilot's runs too.
     const platform::StopSignals stopSignals;
-    if (options.autoplay || options.verifyLevels) return scenes::runAutopilotCommand(options, config, std::cout);
+    if (options.autoplay || options.verifyLevels) return autopilot::runAutopilotCommand(options, config, std::cout);
     platform::Engine engine(config);
 
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     engine.log().setFile((config.dataDir / "velmora-parking.log").string());
-    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
-    engine.settings().load(config.contentDir / "settings.json", engine.log());
-    platform::applySettings(engine);
-
-    scenes::registerScenes(engine); // the scene name was checked with the other options
-    engine.scenes().loadScene(options.scene);
+    // The scene name was checked with the other options.
+    scenes::startGame(engine, options, options.autopilot ? autopilot::registerPilotedLevels : nullptr);
 
     if (options.headless && options.screenshot.empty()) {
         const int frames = options.frames > 0 ? options.frames : 1;

@@ -80,7 +80,8 @@ void CarSelect::BuyCar()
     const int price = Values.at(static_cast<std::size_t>(ID));
     const int coins = s.getInt(keys::kCoins);
     if (price > coins) {
-        Shop->setActive(true);
+        if (coinShop) coinShop->Open(price);
+        else Shop->setActive(true);
         return;
     }
     // One commit: a kill between the two would give the vehicle away or take the coins for nothing.

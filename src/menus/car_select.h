@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/saved_keys.h"
+#include "menus/coin_shop.h"
 #include "menus/ring_sport.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -26,6 +27,8 @@ public:
     std::vector<int> Values;
     platform::Ref<platform::GameObject> Lock;
     platform::Ref<platform::GameObject> Shop;
+    /// The shop panel's content; none: the panel is only shown.
+    platform::Ref<CoinShop> coinShop;
     platform::Ref<platform::GameObject> Buy;
     int ID = 0;
     platform::Ref<platform::Text> TotalScore;

@@ -1,32 +1,37 @@
 #include "menus/plate_folder.h"
 
-#include <algorithm>
-#include <system_error>
-
 #include "platform/engine.h"
 #include "platform/image/shared_storage.h"
 
 namespace game {
 
-std::optional<std::filesystem::path> plateFolder(platform::Engine& engine, const std::string& devicePath,
-                                                 const char* who)
+std::optional<platform::PictureRequest> plateRequest(platform::Engine& engine, const std::string& devicePath,
+                                                     const char* who)
 {
     std::string reason;
-    auto folder = platform::mapSharedStorage(engine.config().dataDir, devicePath, &reason);
-    if (!folder) engine.log().warning(std::string(who) + ": no plate folder: " + reason);
-    return folder;
+    const auto& dataDir = engine.config().dataDir;
+    const auto folder = platform::mapSharedStorage(dataDir, devicePath, &reason);
+    if (!folder) {
+        engine.log().warning(std::string(who) + ": no plate folder: " + reason);
+        return std::nullopt;
+    }
+    platform::PictureRequest request;
+    request.root = dataDir;
+    request.folder = folder->lexically_relative(dataDir);
+    request.limits.fitWidth = kPlateFitWidth;
+    request.limits.fitHeight = kPlateFitHeight;
+    return request;
 }
 
-std::vector<std::filesystem::path> plateFiles(const std::filesystem::path& folder)
+void reportPlate(platform::Engine& engine, const platform::PictureOutcome& outcome, const char* who)
 {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    const std::string prefix = std::string(who) + ": ";
+    if (!outcome.folderError.empty())
+        engine.log().warning(prefix + "cannot open the plate folder: " + outcome.folderError);
+    for (const auto& [name, why] : outcome.skipped) engine.log().warning(prefix + "skipped " + name + ": " + why);
+    if (outcome.skippedCount > outcome.skipped.size())
+        engine.log().warning(prefix + "skipped " + std::to_string(outcome.skippedCount - outcome.skipped.size()) +
+                             " more files that are not usable pictures");
 }
 
 } // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/image/picture_decoder.h"
 
 namespace platform {
 class Engine;
@@ -11,13 +11,18 @@ class Engine;
 
 namespace game {
 
-/// Where the plate folder named `devicePath` lives on this machine (inside the user's data
-/// folder), or nullopt with a log line naming `who` when it cannot be used.
-std::optional<std::filesystem::path> plateFolder(platform::Engine& engine, const std::string& devicePath,
-                                                 const char* who);
+/// Largest plate picture kept after decoding: twice the garage's 320 x 90 plate image, for
+/// screens up to twice the reference size; the plate surfaces of a model are smaller still.
+inline constexpr int kPlateFitWidth = 640;
+inline constexpr int kPlateFitHeight = 180;
 
-/// The folder's files (no subfolders), sorted by name so that a plate number always means
-/// the same picture. Empty when the folder is missing or unreadable.
-std::vector<std::filesystem::path> plateFiles(const std::filesystem::path& folder);
+/// A request for a picture of the plate folder named `devicePath` (inside the user's data
+/// folder), or nullopt with a log line naming `who` when that path cannot be a plate folder.
+std::optional<platform::PictureRequest> plateRequest(platform::Engine& engine, const std::string& devicePath,
+                                                     const char* who);
+
+/// Logs what a finished request skipped, and why, naming `who`: a few files by name, the rest
+/// counted in one line, so a folder of thousands of other files costs the log a few lines.
+void reportPlate(platform::Engine& engine, const platform::PictureOutcome& outcome, const char* who);
 
 } // namespace game

@@ -43,7 +43,8 @@ void RingSport::SelectRing(int id)
     if (s.getInt(ringKey(id)) != kYes) {
         const int price = ringPrice[static_cast<std::size_t>(id)];
         if (s.getInt(keys::kCoins) < price) {
-            Shop->setActive(true);
+            if (coinShop) coinShop->Open(price);
+            else Shop->setActive(true);
             return;
         }
         // Both keys before any widget, in one commit: neither a scene fault in the widgets nor a

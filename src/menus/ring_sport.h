@@ -5,6 +5,7 @@
 
 #include "game/saved_keys.h"
 #include "menus/car_rings.h"
+#include "menus/coin_shop.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -21,6 +22,8 @@ public:
     platform::Ref<platform::Text> ScoreText;
     std::vector<platform::Ref<platform::GameObject>> ringLocks;
     platform::Ref<platform::GameObject> Shop;
+    /// The shop panel's content; none: the panel is only shown.
+    platform::Ref<CoinShop> coinShop;
     int carID = 0;
 
     void start() override;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -92,6 +93,7 @@ public:
     QualitySettings& quality() { return mQuality; }
     AdsSdk& ads() { return *mAds; }
     Analytics& analytics() { return *mAnalytics; }
+    PictureDecoder& pictures() { return mPictures; }
 
     /// Replaces the store (tests open files; the app opens the data folder).
     void setStore(std::unique_ptr<SavedStore> store);
@@ -160,6 +162,7 @@ private:
     Scene mScene;
     SceneManager mScenes;
     std::unique_ptr<Presenter> mPresenter;
+    PictureDecoder mPictures;
     double mFixedAccumulator = 0.0;
     bool mMeasurePhysics = false;
     double mPhysicsSeconds = 0.0;

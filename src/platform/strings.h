@@ -14,4 +14,7 @@ std::string shortTypeName(const std::type_info& type);
 /// Shortest general form of a float, as a player reads it: 2 -> "2", 2.5 -> "2.5".
 std::string shortestFloat(float value);
 
+/// Shortest text that reads back as exactly `value`: 10 -> "10", 2.5 -> "2.5", 0.1 -> "0.1".
+std::string shortestDouble(double value);
+
 } // namespace platform

@@ -89,7 +89,6 @@ private:
     void hideHoldAndControls();
 
     platform::RoutineHandle mFinishCheck;
-    bool mTimedOut = false;
 };
 
 /// "mm:ss" as the level clock shows it: minutes in shortest form, seconds rounded down, each

@@ -6,17 +6,19 @@
 namespace game {
 
 void TriggerFrontBack::onTriggerEnter(platform::Collider& other) { mark(other, true); }
+// The marker stays in its half while the vehicle settles or turns: the fit is asked again on
+// every physics step.
+void TriggerFrontBack::onTriggerStay(platform::Collider& other) { mark(other, true); }
 void TriggerFrontBack::onTriggerExit(platform::Collider& other) { mark(other, false); }
 
 void TriggerFrontBack::mark(platform::Collider& other, bool inside)
 {
     if (controllerRemoved(manager)) return;
     const platform::GameObject& marker = other.gameObject();
-    if (triggerType == TriggerType::Front) {
-        if (marker.compareTag("Front")) manager->tFront = inside;
-    } else if (marker.compareTag("Back")) {
-        manager->tBack = inside;
-    }
+    const bool front = triggerType == TriggerType::Front;
+    if (!marker.compareTag(front ? "Front" : "Back")) return;
+    const bool parked = inside && (!fit || fit->holds());
+    (front ? manager->tFront : manager->tBack) = parked;
 }
 
 } // namespace game

@@ -56,9 +56,10 @@ bool checkOptions(const AppOptions& o, std::string& error)
 std::string usage()
 {
     return "usage: velmora-parking [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--dev]\n"
-           "                       [--screenshot FILE] [--windowed] [--content-dir DIR] [--help] [--version]\n"
+           "                       [--screenshot FILE] [--windowed] [--content-dir DIR] [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
-           "       velmora-parking --headless --verify-levels\n";
+           "                       [--control arrows|wheel|tilt]\n"
+           "       velmora-parking --headless --verify-levels [--pictures DIR]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -95,6 +96,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--dev") o.dev = true;
         else if (a == "--windowed") o.windowed = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
@@ -113,6 +115,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.contentDir = s;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--control") {
+            if (!value(o.control)) return std::nullopt;
+            if (o.control != "arrows" && o.control != "wheel" && o.control != "tilt") {
+                error = "option --control takes arrows, wheel or tilt, not '" + o.control + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--pictures") {
+            if (!value(s)) return std::nullopt;
+            o.pictures = s;
         } else if (a == "--kind") {
             if (!value(o.kind)) return std::nullopt;
             if (o.kind != "car" && o.kind != "bus" && o.kind != "truck") {

@@ -21,11 +21,16 @@ struct AppOptions {
     std::string screenshot;
     bool windowed = false; // keep a window when the game asks for full screen
     // Autopilot
+    bool autopilot = false; // at the wheel of every level the player starts in a window or page
     bool autoplay = false;
     bool verifyLevels = false;
     std::string kind = "car";
     int level = 0;
     int vehicle = -1;
+    /// The control the autopilot steers with: "arrows", "wheel", "tilt"; empty: the saved one.
+    std::string control;
+    /// --verify-levels: a top-down picture of each level with the autopilot's route, here.
+    std::filesystem::path pictures;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.

@@ -5,6 +5,7 @@
 
 #include "menus/car_rings.h"
 #include "menus/car_select.h"
+#include "menus/coin_shop.h"
 #include "menus/color_loader.h"
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
@@ -20,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
@@ -59,6 +61,17 @@ int levelCount(const std::filesystem::path& contentDir, VehicleType kind)
     const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
     if (!levels || levels->levels.empty()) return kDefaultLevelCount;
     return static_cast<int>(levels->levels.size());
+}
+
+std::vector<game::CoinShop::LevelAward> levelAwards(const std::filesystem::path& contentDir, VehicleType kind)
+{
+    std::vector<game::CoinShop::LevelAward> out;
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
+    if (!levels) return out;
+    const game::ParkingManager defaults;
+    for (const LevelData& l : levels->levels) out.push_back({l.name, l.coins ? (*l.coins)[0] : defaults.CollisionScore0});
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,9 +321,13 @@ void buildGarage(Scene& scene, VehicleType kind)
     GameObject& shop = shopCover.gameObject();
     GameObject& shopBox = ui::panel(shop, "Box", ui::at({0.5f, 0.5f}, {0, 0}, {620, 320})).gameObject();
     ui::text(shopBox, "Title", "COIN SHOP", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {0, 56}}, 36).bold = true;
-    ui::text(shopBox, "Message", "Not enough coins.\nPark well in the levels to earn more.",
-             ui::at({0.5f, 0.5f}, {0, 10}, {560, 120}), 28);
-    bindHide(ui::button(shopBox, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 50}, {200, 64}), pal::kAccept, 28), shop);
+    auto& shopMessage = ui::text(shopBox, "Message", "Not enough coins.\nPark well in the levels to earn more.",
+                                 ui::at({0.5f, 0.5f}, {0, 4}, {580, 170}), 24);
+    bindHide(ui::button(shopBox, "ShopClose", "OK", ui::at({0.5f, 0}, {0, 44}, {200, 60}), pal::kAccept, 28), shop);
+    auto& coinShop = shop.addComponent<game::CoinShop>();
+    coinShop.vehicleType = kind;
+    coinShop.message = shopMessage;
+    coinShop.levels = levelAwards(scene.engine().config().contentDir, kind);
     shop.setActive(false);
 
     // Paint.
@@ -367,6 +384,7 @@ void buildGarage(Scene& scene, VehicleType kind)
             rim.onClick.add([rimShop, i] { rimShop->SelectRing(i); });
         }
         sport.Shop = shop;
+        sport.coinShop = coinShop;
         auto& rimsClose = ui::button(rimsPanel, "RimsClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
         bindHide(rimsClose, rimsPanel);
         rimsClose.onClick.add(camera, &game::GarageCamera::DeActivateTarget);
@@ -382,6 +400,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     selectComponent.point = room.point->transform();
     selectComponent.Lock = lockMarker.gameObject();
     selectComponent.Shop = shop;
+    selectComponent.coinShop = coinShop;
     selectComponent.Buy = buyButton.gameObject();
     selectComponent.TotalScore = coinsText;
     selectComponent.CarValue = priceText;
@@ -403,9 +422,11 @@ void buildGarage(Scene& scene, VehicleType kind)
 
     // ---- Level panel.
     const int levels = std::max(1, levelCount(scene.engine().config().contentDir, kind));
-    const int columns = 5;
+    // Two rows of up to ten: the panel stays clear of the banner whatever the kind's count.
+    const int columns = std::clamp((levels + 1) / 2, 5, 10);
     const int rows = (levels + columns - 1) / columns;
     const float cell = std::min(112.0f, 430.0f / static_cast<float>(rows));
+    const float pitch = 800.0f / static_cast<float>(columns);
     auto& levelPanel = ui::panel(canvas, "LevelSelectMenu", ui::at({0.5f, 0.5f}, {0, -10}, {900, 150 + cell * static_cast<float>(rows) + 90}));
     ui::text(levelPanel.gameObject(), "Title", "SELECT LEVEL - " + info.title,
              {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
@@ -415,19 +436,21 @@ void buildGarage(Scene& scene, VehicleType kind)
     levelSelect.CarSelectMenu = vehiclePanel;
     Ref<game::LevelSelect> levelRef(levelSelect);
     for (int i = 0; i < levels; ++i) {
-        const float x = (static_cast<float>(i % columns) - 2.0f) * 160.0f;
+        const float x = (static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * pitch;
         const float y = -100.0f - cell * 0.5f - cell * static_cast<float>(i / columns);
         auto& levelButton = ui::button(levelPanel.gameObject(), "Level" + std::to_string(i), "",
-                                       ui::at({0.5f, 1}, {x, y}, {140, cell - 12}), pal::kButton);
+                                       ui::at({0.5f, 1}, {x, y}, {pitch - 12, cell - 12}), pal::kButton);
         ui::text(levelButton.gameObject(), "Number", std::to_string(i + 1), {{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                  cell * 0.36f).bold = true;
+        // Small print fits the button's width: five or six characters.
+        const float small = std::min(cell * 0.2f, (pitch - 12) * 0.22f);
         auto& best = ui::text(levelButton.gameObject(), "BestTime", "00:00", {{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                              cell * 0.2f);
+                              small);
         best.color = pal::kGold;
         levelSelect.bestTime.push_back(best);
         auto& lock = ui::panel(levelButton.gameObject(), "Lock", ui::fill(), {0.02f, 0.02f, 0.04f, 0.78f}, 12);
         lock.raycastTarget = false;
-        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), cell * 0.2f).color = {0.8f, 0.8f, 0.85f, 1};
+        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "menus/coin_shop.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@ void buildGarage(platform::Scene& scene, game::VehicleType kind);
 /// or unusable.
 inline constexpr int kDefaultLevelCount = 10;
 int levelCount(const std::filesystem::path& contentDir, game::VehicleType kind);
+/// What each level of the kind pays for a clean park, in level order (none when the file is bad).
+std::vector<game::CoinShop::LevelAward> levelAwards(const std::filesystem::path& contentDir, game::VehicleType kind);
 
 /// Prices of the rim sets of every car.
 inline constexpr int kRimPrices[4] = {0, 300, 500, 800};

@@ -1,6 +1,9 @@
 #include "scenes/level_aids.h"
 
+#include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
@@ -26,6 +29,7 @@ using game::aids::Aid;
 using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
+using platform::Vec3;
 using platform::Vec4;
 
 namespace {
@@ -204,6 +208,74 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     }
 }
 
+/// Chevrons on the ground along the autopilot's route from the spawn to the place: pale where
+/// the way goes forwards, amber where it is taken in reverse (each chevron points the way the
+/// vehicle travels). Drawn once; it has no collider.
+void addRoute(platform::Scene& scene, const LevelData& level)
+{
+    constexpr float kSpacing = 2.6f;  // m between chevrons
+    constexpr float kArm = 0.9f;      // m, length of each arm of a chevron
+    constexpr float kWidth = 0.3f;    // m, width of the painted stroke
+    constexpr float kLift = 0.025f;   // m above the surface
+    constexpr Color kForward{0.80f, 0.92f, 1.0f, 0.6f};
+    constexpr Color kReverse{1.0f, 0.72f, 0.25f, 0.7f};
+
+    struct Leg {
+        Vec2 from, to;
+        bool reverse;
+    };
+    std::vector<Leg> legs;
+    Vec2 at = level.spawn.position;
+    for (const RouteHint& hint : level.path) {
+        legs.push_back({at, hint.at, hint.reverse});
+        at = hint.at;
+    }
+    legs.push_back({at, level.parkPlace.pose.position, level.entersInReverse()});
+
+    platform::Mesh forward, reverse;
+    auto stroke = [&](platform::Mesh& m, Vec2 a, Vec2 b, float y) {
+        Vec2 d = b - a;
+        const float len = std::hypot(d.x, d.y);
+        if (len < 1e-4f) return;
+        d /= len;
+        const Vec2 n = Vec2(d.y, -d.x) * (0.5f * kWidth);
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (const Vec2 p : {a - n, a + n, b + n, b - n}) m.vertices.push_back({platform::Vec3(p.x, y, p.y), {0, 1, 0}, Vec2(0)});
+        for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) m.indices.push_back(base + k);
+    };
+    float carried = 0.5f * kSpacing; // the first chevron sits a little way from the spawn
+    for (const Leg& leg : legs) {
+        const Vec2 d = leg.to - leg.from;
+        const float len = std::hypot(d.x, d.y);
+        if (len < 1e-3f) continue;
+        const Vec2 dir = d / len, side{dir.y, -dir.x};
+        for (float s = carried; s < len; s += kSpacing) {
+            const Vec2 tip = leg.from + dir * s;
+            const float y = level.surfaceHeight(tip) + kLift;
+            const Vec2 back = tip - dir * (0.7f * kArm);
+            platform::Mesh& m = leg.reverse ? reverse : forward;
+            stroke(m, back + side * (0.7f * kArm), tip, y);
+            stroke(m, back - side * (0.7f * kArm), tip, y);
+        }
+        carried = std::fmod(carried - len, kSpacing);
+        if (carried < 0.0f) carried += kSpacing;
+    }
+    GameObject& root = scene.createObject("Route");
+    for (auto [mesh, colour, name] : {std::tuple{&forward, kForward, "Route Forward"}, std::tuple{&reverse, kReverse, "Route Reverse"}}) {
+        if (mesh->indices.empty()) continue;
+        mesh->name = name;
+        mesh->computeBounds();
+        GameObject& go = scene.createObject(name, &root);
+        auto& r = go.addComponent<platform::MeshRenderer>();
+        r.mesh = std::make_shared<platform::Mesh>(std::move(*mesh));
+        auto material = platform::makeMaterial(name, colour);
+        material->transparent = true;
+        material->unlit = true;
+        r.material = material;
+        r.castShadows = false;
+    }
+}
+
 /// A line of text under a level-end panel's title (or where `y` says), filled in by HitFeedback.
 platform::Text& panelLine(platform::Ref<GameObject> panel, const std::string& name, float y, float fontSize)
 {
@@ -249,6 +321,7 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
     if (game::aids::isOn(store, Aid::Sensors)) addSensors(scene, canvas, c.ui->controller);
     if (game::aids::isOn(store, Aid::RearView)) addRearView(scene, canvas, c);
     if (game::aids::isOn(store, Aid::MiniMap)) addMap(scene, canvas, c.ui->controller);
+    if (game::aids::isOn(store, Aid::Route) && c.data && c.level < kRouteLevels) addRoute(scene, *c.data);
 
     auto& recorder = scene.createObject("ReplayRecorder").addComponent<game::aids::ReplayRecorder>();
     recorder.finishMenu = c.ui->finishMenu;

@@ -1,5 +1,6 @@
 #include "scenes/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -28,6 +29,40 @@ std::optional<game::VehicleType> kindFromName(const std::string& name)
     for (auto kind : game::kVehicleTypes)
         if (name == kindName(kind)) return kind;
     return std::nullopt;
+}
+
+const char* settingName(Setting setting)
+{
+    switch (setting) {
+    case Setting::CarPark: return "car park";
+    case Setting::Street: return "street";
+    case Setting::BusStation: return "bus station";
+    case Setting::FreightDepot: return "freight depot";
+    }
+    return "";
+}
+
+platform::Vec3 parkedSize(ParkedKind kind)
+{
+    switch (kind) {
+    case ParkedKind::Car: return {1.8f, 1.45f, 4.4f};
+    case ParkedKind::Bus: return {2.5f, 3.0f, 11.0f};
+    case ParkedKind::Truck: return {2.5f, 3.3f, 9.0f};
+    }
+    return {1.8f, 1.45f, 4.4f};
+}
+
+float LevelData::surfaceHeight(Vec2 p) const
+{
+    float top = 0.0f;
+    for (const DeckData& d : decks) {
+        const float h = d.pose.heading * platform::kDegToRad;
+        const Vec2 along{std::sin(h), std::cos(h)};
+        const Vec2 rel = p - d.pose.position;
+        const float x = rel.x * along.y - rel.y * along.x;
+        if (std::fabs(x) <= d.size.x / 2 && std::fabs(glm::dot(rel, along)) <= d.size.y / 2) top = std::max(top, d.height);
+    }
+    return top;
 }
 
 std::filesystem::path levelFile(const std::filesystem::path& contentDir, game::VehicleType kind)
@@ -122,24 +157,81 @@ bool inside(Vec2 p, Vec2 lo, Vec2 hi) { return p.x >= lo.x && p.x <= hi.x && p.y
 
 ObstacleKind obstacleKind(const json& v, const std::string& path)
 {
-    if (!v.is_string()) throw DataError{path, "needs one of cone, barrier, wall, pillar"};
+    static constexpr const char* kKinds = "needs one of cone, barrier, wall, pillar, gate, dock";
+    if (!v.is_string()) throw DataError{path, kKinds};
     const std::string s = v.get<std::string>();
     if (s == "cone") return ObstacleKind::Cone;
     if (s == "barrier") return ObstacleKind::Barrier;
     if (s == "wall") return ObstacleKind::Wall;
     if (s == "pillar") return ObstacleKind::Pillar;
-    throw DataError{path, "needs one of cone, barrier, wall, pillar, not '" + s + "'"};
+    if (s == "gate") return ObstacleKind::Gate;
+    if (s == "dock") return ObstacleKind::Dock;
+    throw DataError{path, std::string(kKinds) + ", not '" + s + "'"};
+}
+
+/// Default length of the pieces that have one (see ObstacleData::length), metres.
+std::optional<float> defaultLength(ObstacleKind kind)
+{
+    switch (kind) {
+    case ObstacleKind::Barrier: return 2.0f;
+    case ObstacleKind::Wall: return 6.0f;
+    case ObstacleKind::Gate: return 3.0f;
+    case ObstacleKind::Dock: return 3.6f;
+    case ObstacleKind::Cone:
+    case ObstacleKind::Pillar: break;
+    }
+    return std::nullopt;
+}
+
+Setting setting(const json& object)
+{
+    auto it = object.find("setting");
+    if (it == object.end()) return Setting::CarPark;
+    const std::string wanted = "needs one of \"car park\", \"street\", \"bus station\", \"freight depot\"";
+    if (!it->is_string()) throw DataError{"setting", wanted};
+    for (auto s : {Setting::CarPark, Setting::Street, Setting::BusStation, Setting::FreightDepot})
+        if (it->get<std::string>() == settingName(s)) return s;
+    throw DataError{"setting", wanted + ", not '" + it->get<std::string>() + "'"};
+}
+
+Vec2 positiveSize(const json& object, const std::string& path)
+{
+    const Vec2 size = point(require(object, path, "size"), join(path, "size"));
+    if (size.x <= 0.0f || size.y <= 0.0f) throw DataError{join(path, "size"), "needs a positive width and length"};
+    return size;
+}
+
+ParkPlaceData parkPlace(const json& v, const char* field, const LevelData& level)
+{
+    const json& park = objectField(v, "", field);
+    allowOnly(park, field, {"position", "heading", "size"});
+    ParkPlaceData place;
+    place.pose = pose(park, field);
+    place.size = positiveSize(park, field);
+    if (!inside(place.pose.position, level.courseMin, level.courseMax))
+        throw DataError{join(field, "position"), "lies outside the course"};
+    return place;
+}
+
+/// A deck's or a ramp's height: a real storey at most.
+float storeyHeight(const json& object, const std::string& path)
+{
+    static constexpr float kMaxHeight = 6.0f; // metres: one car-park storey
+    const float h = numberField(object, path, "height");
+    if (h <= 0.0f || h > kMaxHeight) throw DataError{join(path, "height"), "needs more than 0 and at most 6 metres"};
+    return h;
 }
 
 LevelData readLevel(const json& v, game::VehicleType kind)
 {
     if (!v.is_object()) throw DataError{"", "needs an object"};
-    allowOnly(v, "", {"name", "timeLimit", "minutes", "seconds", "course", "spawn", "parkPlace", "obstacles",
-                      "parkedCars", "kerbs", "trailer", "path"});
+    allowOnly(v, "", {"name", "setting", "timeLimit", "minutes", "seconds", "course", "spawn", "parkPlace", "obstacles",
+                      "parkedCars", "kerbs", "bays", "decks", "ramps", "trailer", "trailerPlace", "coins", "path"});
     LevelData level;
     const json& name = require(v, "", "name");
     if (!name.is_string() || name.get<std::string>().empty()) throw DataError{"name", "needs a text"};
     level.name = name.get<std::string>();
+    level.setting = setting(v);
 
     level.timeLimit = boolField(v, "", "timeLimit", true);
     level.minutes = numberField(v, "", "minutes");
@@ -161,14 +253,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     level.spawn = pose(spawn, "spawn");
     if (!inside(level.spawn.position, level.courseMin, level.courseMax)) throw DataError{"spawn.position", "lies outside the course"};
 
-    const json& park = objectField(v, "", "parkPlace");
-    allowOnly(park, "parkPlace", {"position", "heading", "size"});
-    level.parkPlace.pose = pose(park, "parkPlace");
-    level.parkPlace.size = point(require(park, "parkPlace", "size"), "parkPlace.size");
-    if (level.parkPlace.size.x <= 0.0f || level.parkPlace.size.y <= 0.0f)
-        throw DataError{"parkPlace.size", "needs a positive width and length"};
-    if (!inside(level.parkPlace.pose.position, level.courseMin, level.courseMax))
-        throw DataError{"parkPlace.position", "lies outside the course"};
+    level.parkPlace = parkPlace(v, "parkPlace", level);
 
     const json& obstacles = arrayField(v, "", "obstacles");
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
@@ -179,12 +264,11 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         ObstacleData d;
         d.kind = obstacleKind(require(o, path, "type"), join(path, "type"));
         d.pose = pose(o, path);
-        const bool long_ = d.kind == ObstacleKind::Barrier || d.kind == ObstacleKind::Wall;
-        if (long_) {
-            d.length = numberField(o, path, "length", d.kind == ObstacleKind::Wall ? 6.0f : 2.0f);
+        if (const auto fallback = defaultLength(d.kind)) {
+            d.length = numberField(o, path, "length", fallback);
             if (d.length <= 0.0f) throw DataError{join(path, "length"), "needs a positive number"};
         } else if (o.contains("length")) {
-            throw DataError{join(path, "length"), "only barriers and walls have a length"};
+            throw DataError{join(path, "length"), "only barriers, walls, gates and docks have a length"};
         }
         level.obstacles.push_back(d);
     }
@@ -194,9 +278,18 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         const std::string path = indexed("parkedCars", i);
         const json& c = cars[i];
         if (!c.is_object()) throw DataError{path, "needs an object"};
-        allowOnly(c, path, {"position", "heading", "color"});
+        allowOnly(c, path, {"position", "heading", "color", "vehicle"});
         ParkedCarData d;
         d.pose = pose(c, path);
+        if (auto it = c.find("vehicle"); it != c.end()) {
+            const std::string wanted = "needs one of car, bus, truck";
+            if (!it->is_string()) throw DataError{join(path, "vehicle"), wanted};
+            const std::string model = it->get<std::string>();
+            if (model == "car") d.vehicle = ParkedKind::Car;
+            else if (model == "bus") d.vehicle = ParkedKind::Bus;
+            else if (model == "truck") d.vehicle = ParkedKind::Truck;
+            else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
+        }
         if (auto it = c.find("color"); it != c.end()) {
             const std::string cp = join(path, "color");
             if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
@@ -223,14 +316,65 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         level.kerbs.push_back(d);
     }
 
+    const json& bays = arrayField(v, "", "bays");
+    for (std::size_t i = 0; i < bays.size(); ++i) {
+        const std::string path = indexed("bays", i);
+        if (!bays[i].is_object()) throw DataError{path, "needs an object"};
+        allowOnly(bays[i], path, {"position", "heading", "size"});
+        level.bays.push_back({pose(bays[i], path), positiveSize(bays[i], path)});
+    }
+    const json& decks = arrayField(v, "", "decks");
+    for (std::size_t i = 0; i < decks.size(); ++i) {
+        const std::string path = indexed("decks", i);
+        if (!decks[i].is_object()) throw DataError{path, "needs an object"};
+        allowOnly(decks[i], path, {"position", "heading", "size", "height"});
+        level.decks.push_back({pose(decks[i], path), positiveSize(decks[i], path), storeyHeight(decks[i], path)});
+    }
+    const json& ramps = arrayField(v, "", "ramps");
+    for (std::size_t i = 0; i < ramps.size(); ++i) {
+        const std::string path = indexed("ramps", i);
+        if (!ramps[i].is_object()) throw DataError{path, "needs an object"};
+        allowOnly(ramps[i], path, {"position", "heading", "size", "height"});
+        RampData r{pose(ramps[i], path), positiveSize(ramps[i], path), storeyHeight(ramps[i], path)};
+        // Steeper than 1 in 6 grounds a car's belly at the crest.
+        static constexpr float kSteepest = 1.0f / 6.0f;
+        if (r.height > r.size.y * kSteepest) throw DataError{join(path, "height"), "makes the ramp steeper than 1 in 6"};
+        level.ramps.push_back(r);
+    }
+
     level.trailer = boolField(v, "", "trailer", false);
     if (level.trailer && kind != game::VehicleType::Truck) throw DataError{"trailer", "only truck levels tow a trailer"};
+    if (v.contains("trailerPlace")) {
+        if (!level.trailer) throw DataError{"trailerPlace", "only levels with a trailer have one"};
+        level.trailerPlace = parkPlace(v, "trailerPlace", level);
+    }
+
+    if (auto it = v.find("coins"); it != v.end()) {
+        if (!it->is_array() || it->size() != 4) throw DataError{"coins", "needs [0 collisions, 1, 2, 3], whole coins"};
+        std::array<int, 4> c{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            static constexpr float kMostCoins = 10000.0f; // more than the dearest vehicle
+            const float n = number((*it)[k], indexed("coins", k));
+            if (n < 0.0f || n > kMostCoins || n != std::floor(n))
+                throw DataError{indexed("coins", k), "needs a whole number from 0 to 10000"};
+            c[k] = static_cast<int>(n);
+        }
+        level.coins = c;
+    }
 
     const json& path = arrayField(v, "", "path");
     for (std::size_t i = 0; i < path.size(); ++i) {
-        const Vec2 p = point(path[i], indexed("path", i));
-        if (!inside(p, level.courseMin, level.courseMax)) throw DataError{indexed("path", i), "lies outside the course"};
-        level.path.push_back(p);
+        const std::string at = indexed("path", i);
+        RouteHint hint;
+        if (path[i].is_object()) {
+            allowOnly(path[i], at, {"at", "reverse"});
+            hint.at = point(require(path[i], at, "at"), join(at, "at"));
+            hint.reverse = boolField(path[i], at, "reverse", false);
+        } else {
+            hint.at = point(path[i], at);
+        }
+        if (!inside(hint.at, level.courseMin, level.courseMax)) throw DataError{at, "lies outside the course"};
+        level.path.push_back(hint);
     }
     return level;
 }

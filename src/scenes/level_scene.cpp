@@ -238,7 +238,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
     fitControls(scene, ui, input);
-    addLevelAids(scene, {&ui, input, cameras, kind, chosen});
+    addLevelAids(scene, {&ui, input, cameras, kind, chosen, &levels->levels[static_cast<std::size_t>(chosen)]});
     bindDriving(ui, input, cameras, pause, horn, lights);
     bindPanels(ui, success, pause);
 

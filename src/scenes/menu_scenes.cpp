@@ -206,6 +206,11 @@ void buildMapChoose(Scene& scene)
     auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -105}, {900, 90}), 64);
     title.bold = true;
     title.color = kTitleOnSky;
+    // Said once, where every run passes, when this run's progress is not being saved.
+    if (const std::string& notice = scene.engine().store().notice(); !notice.empty()) {
+        auto& saveNotice = ui::text(canvas, "SaveNotice", notice, ui::at({0.5f, 0}, {0, 56}, {780, 60}), 24);
+        saveNotice.color = pal::kGold;
+    }
 
     auto& column = ui::panel(canvas, "MainMenu", ui::at({0.5f, 0.5f}, {0, -30}, {420, 410}));
     auto add = [&](const std::string& name, const std::string& label, float y, Color color) -> platform::Button& {

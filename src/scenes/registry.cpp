@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "scenes/app_options.h"
 #include "scenes/demo_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
@@ -46,6 +47,19 @@ std::vector<std::string> sceneNames()
     std::vector<std::string> names;
     for (const SceneEntry& entry : sceneTable()) names.emplace_back(entry.name);
     return names;
+}
+
+void startGame(platform::Engine& engine, const AppOptions& options,
+               const std::function<void(platform::Engine&)>& extraScenes)
+{
+    const auto& config = engine.config();
+    engine.setStore(platform::SavedStore::open(config.dataDir / "progress.db", engine.log()));
+    engine.settings().load(config.contentDir / "settings.json", engine.log());
+    platform::applySettings(engine);
+
+    registerScenes(engine);
+    if (extraScenes) extraScenes(engine);
+    engine.scenes().loadScene(options.scene);
 }
 
 } // namespace scenes

@@ -7,7 +7,11 @@
 #include "aids/mini_map.h"
 #include "aids/parking_sensors.h"
 #include "aids/reverse_guide.h"
+#include "game/vehicle_type.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/level_aids.h"
 #include "platform/scene/scene.h"
 #include "support/driving_level.h"
 
@@ -170,6 +174,32 @@ TEST(MiniMapTest, StaysNorthUpAboveTheVehicleWhileItTurns)
     // Looking straight down, with +z at the top of the picture whatever the vehicle's heading.
     EXPECT_NEAR(cam.forward().y, -1.0f, 1e-3f);
     EXPECT_NEAR((cam.rotation() * platform::Vec3(0, 1, 0)).z, 1.0f, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RouteTest, TheFirstLevelsOfEachKindShowTheWayOnTheGround)
+{
+    for (const game::VehicleType kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        for (const int level : {0, scenes::kRouteLevels}) {
+            DrivingLevel play(kind);
+            play.open(level);
+            const bool shown = play.t.scene().find("Route") != nullptr;
+            EXPECT_EQ(shown, level < scenes::kRouteLevels) << "level " << level;
+            if (!shown) continue;
+            const auto* forward = play.object("Route Forward")->getComponent<platform::MeshRenderer>();
+            ASSERT_NE(forward, nullptr);
+            EXPECT_GT(forward->mesh->indices.size(), 12u) << "several chevrons";
+            EXPECT_TRUE(play.object("Route Forward")->getComponentsInChildren<platform::Collider>(true).empty());
+        }
+    }
+    DrivingLevel off;
+    game::aids::setOn(off.t.store(), game::aids::Aid::Route, false);
+    off.open(0);
+    EXPECT_EQ(off.t.scene().find("Route"), nullptr);
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
+#include "support/autopilot_levels.h"
 #include "support/disk_game.h"
 #include "support/temp_dir.h"
 
@@ -43,13 +44,13 @@ platform::GameObject& named(platform::Scene& scene, const std::string& name)
 struct PlayedLevel {
     TempDir dir{"velmora-replay"};
     DiskGame game{dir.path()};
-    scenes::AutoplayResult result;
+    autopilot::AutoplayResult result;
 
     PlayedLevel()
     {
-        const auto session = scenes::startAutoplay(game.t.engine(), {}, true);
+        const auto session = autopilot::startAutoplay(game.t.engine(), {}, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
-        result = scenes::finishAutoplay(game.t.engine(), session);
+        result = autopilot::finishAutoplay(game.t.engine(), session);
         game.t.step(3); // the recorder sees the panel at its next physics step
     }
     platform::Scene& scene() { return game.t.scene(); }
@@ -128,7 +129,8 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     EXPECT_FALSE(player.active());
     EXPECT_TRUE(named(played.scene(), "FinishMenu").activeSelf());
     EXPECT_FALSE(player.freeCamera->enabled());
-    EXPECT_EQ(played.game.t.store().getInt("Coins"), 1400 + 3) << "a replay awards nothing";
+    EXPECT_EQ(played.game.t.store().getInt("Coins"), 1400 + testing_support::shippedAward(game::VehicleType::Car, 0, 0))
+        << "a replay awards nothing";
 }
 
 TEST(GhostTest, TheBestRunComesBackAsAGhostThatTouchesNothing)

@@ -93,7 +93,7 @@ TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
         {"missing field", fileWith(R"({"name": "Two", "minutes": 1, "seconds": 0})"), "level 1 (\"Two\"): field 'course': missing"},
         {"unknown field", fileWith(levelWith(R"("trailor": true)")), "level 1 (\"Test\"): field 'trailor': unknown field"},
         {"bad obstacle", fileWith(levelWith(R"("obstacles": [{"type": "cone", "position": [0, 0]}, {"type": "tree", "position": [1, 1]}])")),
-         "field 'obstacles[1].type': needs one of cone, barrier, wall, pillar, not 'tree'"},
+         "field 'obstacles[1].type': needs one of cone, barrier, wall, pillar, gate, dock, not 'tree'"},
         {"cone with length", fileWith(levelWith(R"("obstacles": [{"type": "cone", "position": [0, 0], "length": 3}])")),
          "field 'obstacles[0].length'"},
         {"point", fileWith(levelWith(R"("path": [[0, 0], [1]])")), "field 'path[1]': needs a point [x, z]"},

@@ -7,12 +7,14 @@
 #include "cameras/camera_move.h"
 #include "game/saved_keys.h"
 #include "platform/render/camera.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "progress/level_intro.h"
 #include "progress/success.h"
-#include "scenes/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/trailer_prefab.h"
+#include "support/autopilot_levels.h"
 #include "support/driving_level.h"
 
 namespace {
@@ -34,19 +36,20 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
 {
     const VehicleType kind = GetParam();
     testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = kind;
-    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    const auto session = autopilot::startAutoplay(t.engine(), request, true);
     ASSERT_EQ(session.error, "");
-    const auto result = scenes::finishAutoplay(t.engine(), session);
+    const auto result = autopilot::finishAutoplay(t.engine(), session);
     ASSERT_TRUE(result.completed) << result.failure;
     EXPECT_EQ(result.collisions, 0);
-    EXPECT_EQ(result.coins, 3);
+    const int award = testing_support::shippedAward(kind, 0, 0);
+    EXPECT_EQ(result.coins, award);
     EXPECT_EQ(t->scenes().loadCount(), 2) << "the level scene's double load";
 
     // Award, unlock and best time are saved.
     auto& s = t.store();
-    EXPECT_EQ(s.getInt("Coins"), 1403);
+    EXPECT_EQ(s.getInt("Coins"), 1400 + award);
     EXPECT_EQ(s.getInt(*game::keys::levelsUnlocked(kind)), 2);
     const float minutes = s.getFloat(*game::keys::bestMinutes(kind, 0));
     const float seconds = s.getFloat(*game::keys::bestSeconds(kind, 0));
@@ -57,7 +60,7 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     platform::Scene& scene = t.scene();
     EXPECT_TRUE(anyObject(scene, "FinishMenu")->activeInHierarchy());
     EXPECT_TRUE(anyObject(scene, "star3")->activeInHierarchy());
-    EXPECT_EQ(anyObject(scene, "FinishScore")->getComponent<platform::Text>()->text, "Awarded Coins : 3");
+    EXPECT_EQ(anyObject(scene, "FinishScore")->getComponent<platform::Text>()->text, "Awarded Coins : " + std::to_string(award));
     EXPECT_FALSE(anyObject(scene, "Controller")->activeInHierarchy());
     platform::GameObject* player = scene.findWithTag("Player");
     ASSERT_NE(player, nullptr);
@@ -65,19 +68,19 @@ TEST_P(LevelZeroTest, AutopilotCompletesItCleanly)
     auto* manager = scene.findWithTag("Manager")->getComponent<game::ParkingManager>();
     EXPECT_TRUE(manager->tFront && manager->tBack);
 
-    EXPECT_TRUE(std::regex_match(scenes::resultLine(result),
+    EXPECT_TRUE(std::regex_match(autopilot::resultLine(result),
                                  std::regex("result: completed kind=(car|bus|truck) level=0 collisions=0 "
-                                            "time_left=\\d\\d:\\d\\d coins=\\+3")))
-        << scenes::resultLine(result);
+                                            "time_left=\\d\\d:\\d\\d coins=\\+" + std::to_string(award) + " steer=wheel")))
+        << autopilot::resultLine(result);
 }
 
 TEST(LevelEndKeysTest, EscapeNeverPausesUnderTheLevelEndPanelOrTheLoadingCover)
 {
     testing_support::TestEngine t;
     t->settings().adFillRate = 0.0; // no interstitial: Next reloads after its wait
-    const auto session = scenes::startAutoplay(t.engine(), {}, true);
+    const auto session = autopilot::startAutoplay(t.engine(), {}, true);
     ASSERT_EQ(session.error, "");
-    ASSERT_TRUE(scenes::finishAutoplay(t.engine(), session).completed);
+    ASSERT_TRUE(autopilot::finishAutoplay(t.engine(), session).completed);
     platform::Scene& scene = t.scene();
     t.pressKey(platform::Key::Escape);
     EXPECT_FALSE(anyObject(scene, "PauseMenu")->activeInHierarchy()) << "no pause panel over the level-complete panel";
@@ -290,16 +293,16 @@ TEST(LevelCamerasTest, VehicleWithoutItsFrontCameraLeavesTheSlotDark)
 TEST(TrailerTest, TruckLevelTowsItsTrailerIntoThePlace)
 {
     testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
+    autopilot::AutoplayRequest request;
     request.kind = VehicleType::Truck;
-    request.level = 2;
-    const auto session = scenes::startAutoplay(t.engine(), request, true);
+    request.level = 10; // the first trailer level
+    const auto session = autopilot::startAutoplay(t.engine(), request, true);
     ASSERT_TRUE(session.level.trailer);
     t.step(3);
     auto* hitch = t.scene().findObjectOfType<scenes::TowHitch>();
     ASSERT_NE(hitch, nullptr);
     EXPECT_EQ(hitch->gameObject().tag(), "Trailer");
-    const auto result = scenes::finishAutoplay(t.engine(), session);
+    const auto result = autopilot::finishAutoplay(t.engine(), session);
     EXPECT_TRUE(result.completed) << result.failure;
     hitch = t.scene().findObjectOfType<scenes::TowHitch>();
     ASSERT_NE(hitch, nullptr);
@@ -332,7 +335,7 @@ TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
     platform::EngineConfig config;
     config.contentDir = course.path();
     std::ostringstream out;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2);
 }
 
 TEST(AutoplayCommandTest, QuitRequestEndsTheRunAtTheNextFrame)
@@ -340,17 +343,17 @@ TEST(AutoplayCommandTest, QuitRequestEndsTheRunAtTheNextFrame)
     platform::EngineConfig config;
     config.contentDir = VELMORA_SOURCE_DATA_DIR;
     testing_support::TestEngine t(config);
-    const scenes::AutoplaySession session = scenes::startAutoplay(t.engine(), {}, true);
+    const autopilot::AutoplaySession session = autopilot::startAutoplay(t.engine(), {}, true);
     t.step(30); // the level is up and the car on its way
-    ASSERT_NE(t.scene().findObjectOfType<scenes::Autopilot>(), nullptr);
+    ASSERT_NE(t.scene().findObjectOfType<autopilot::Autopilot>(), nullptr);
     t->app().quit(); // as a stop signal asks
     const double asked = t->time().time();
-    const scenes::AutoplayResult r = scenes::finishAutoplay(t.engine(), session);
+    const autopilot::AutoplayResult r = autopilot::finishAutoplay(t.engine(), session);
     EXPECT_TRUE(r.stopped);
     EXPECT_FALSE(r.completed);
     EXPECT_EQ(r.failure, "stopped");
     EXPECT_EQ(t->time().time(), asked) << "stepped on after the request";
-    EXPECT_EQ(scenes::resultLine(r).rfind("result: stopped kind=car level=0 ", 0), 0u) << scenes::resultLine(r);
+    EXPECT_EQ(autopilot::resultLine(r).rfind("result: stopped kind=car level=0 ", 0), 0u) << autopilot::resultLine(r);
 }
 
 TEST(AutoplayCommandTest, ResultLineAndExitCodes)
@@ -362,12 +365,12 @@ TEST(AutoplayCommandTest, ResultLineAndExitCodes)
     config.contentDir = VELMORA_SOURCE_DATA_DIR;
 
     std::ostringstream out;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0);
     EXPECT_EQ(out.str().rfind("result: completed kind=car level=0 collisions=0 time_left=", 0), 0u) << out.str();
 
     options.level = 99;
     std::ostringstream none;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, none), 2);
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, none), 2);
     EXPECT_EQ(none.str(), "");
 }
 
@@ -384,23 +387,57 @@ TEST(AutoplayCommandTest, SavedProgressIsPlayedOnlyWhereItsOwnerCould)
         platform::Log log;
         log.setEcho(false);
         auto store = platform::SavedStore::open(dir / "progress.db", log);
+        // A player's progress: the menus' first run is done.
+        store->setInt("FirstRun", 3);
         store->setInt("BusLevelNum", 1);
         store->setInt("Bus0", 3);
         store->setInt("Coins", 100);
     }
     std::ostringstream out;
     options.level = 1;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "level 1 is locked";
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2) << "level 1 is locked";
     options.level = 0;
     options.vehicle = 2;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 2) << "bus 2 is not owned";
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2) << "bus 2 is not owned";
     options.vehicle = -1;
-    EXPECT_EQ(scenes::runAutopilotCommand(options, config, out), 0) << out.str();
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0) << out.str();
     platform::Log log;
     log.setEcho(false);
     auto store = platform::SavedStore::open(dir / "progress.db", log);
-    EXPECT_EQ(store->getInt("Coins"), 103);
+    EXPECT_EQ(store->getInt("Coins"), 100 + testing_support::shippedAward(VehicleType::Bus, 0, 0));
     EXPECT_EQ(store->getInt("BusLevelNum"), 2);
 }
 
 } // namespace
+
+// A folder never played in is a new install: the run gets the menus' first run and plays
+// level 0; a folder in use by another copy is played in memory the same way (and kept as it
+// was), not refused as if level 0 were locked. The first-run control, the arrows, parks too.
+TEST(AutoplayCommandTest, ANewOrBusyFolderPlaysLevelZeroAsANewInstall)
+{
+    testing_support::TempDir dir;
+    scenes::AppOptions options;
+    options.autoplay = true;
+    options.kind = "car";
+    options.dataDir = dir / "new";
+    platform::EngineConfig config;
+    config.contentDir = VELMORA_SOURCE_DATA_DIR;
+    std::ostringstream out;
+    EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 0) << out.str();
+    EXPECT_NE(out.str().find("result: completed kind=car level=0 collisions=0"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("steer=arrows"), std::string::npos) << "the first run's control: " << out.str();
+    {
+        platform::Log log;
+        log.setEcho(false);
+        auto store = platform::SavedStore::open(options.dataDir / "progress.db", log);
+        EXPECT_EQ(store->getInt("CarLevelNum"), 2) << "the new install's progress is kept";
+
+        // Busy: this store holds the folder while another copy plays it.
+        options.level = 1;
+        std::ostringstream busy;
+        EXPECT_EQ(autopilot::runAutopilotCommand(options, config, busy), 2) << "level 1 is locked in a new install";
+        options.level = 0;
+        EXPECT_EQ(autopilot::runAutopilotCommand(options, config, busy), 0) << busy.str();
+        EXPECT_NE(busy.str().find("result: completed kind=car level=0"), std::string::npos) << busy.str();
+    }
+}

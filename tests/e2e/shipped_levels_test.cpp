@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -31,21 +31,29 @@ std::vector<Course> shippedCourses()
 
 class ShippedLevelTest : public ::testing::TestWithParam<Course> {};
 
-// The game's promise: the autopilot, pressing only the player's controls, completes every
-// level with the kind's first vehicle within the level's clock.
-TEST_P(ShippedLevelTest, CompletesWithinItsClock)
+// The game's promise: the autopilot, pressing only the player's controls, parks every vehicle
+// a player may bring inside the lines of every level within the level's clock and without a
+// collision, each vehicle steering with another of the three controls, so that every level
+// is proved with each control.
+TEST_P(ShippedLevelTest, EveryVehicleCompletesCleanlyWithinItsClock)
 {
     const Course& c = GetParam();
     ASSERT_GE(c.level, 0) << c.name;
-    testing_support::TestEngine t;
-    scenes::AutoplayRequest request;
-    request.kind = c.kind;
-    request.level = c.level;
-    request.vehicle = 0;
-    const auto result = scenes::finishAutoplay(t.engine(), scenes::startAutoplay(t.engine(), request, true));
-    EXPECT_EQ(result.error, "");
-    EXPECT_TRUE(result.completed) << scenes::kindName(c.kind) << " level " << c.level << " (" << c.name
-                                  << "): " << result.failure;
+    const auto vehicles = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, c.kind).vehicles;
+    for (int v = 0; v < static_cast<int>(vehicles.size()); ++v) {
+        testing_support::TestEngine t;
+        autopilot::AutoplayRequest request;
+        request.kind = c.kind;
+        request.level = c.level;
+        request.vehicle = v;
+        request.control = autopilot::verifyControl(c.level, v);
+        const auto result = autopilot::finishAutoplay(t.engine(), autopilot::startAutoplay(t.engine(), request, true));
+        SCOPED_TRACE(vehicles[static_cast<std::size_t>(v)].name + " with the " + autopilot::controlName(*request.control));
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(result.completed) << scenes::kindName(c.kind) << " level " << c.level << " (" << c.name
+                                      << "): " << result.failure;
+        EXPECT_EQ(result.collisions, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, ShippedLevelTest, ::testing::ValuesIn(shippedCourses()),

@@ -1,6 +1,7 @@
 #include "menus/car_select.h"
 
 #include "menu_fixture.h"
+#include "support/autopilot_levels.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/ui/widgets.h"
 #include "scenes/vehicle_data.h"
@@ -103,6 +104,10 @@ TEST_F(GarageTest, OneCoinShortOpensTheShopAndChangesNothing)
     click(std::string(kPanel) + "NextButton");
     click(std::string(kPanel) + "BuyButton");
     EXPECT_TRUE(shown("ShopCanvas/ShopPanel"));
+    // It says what is missing and where to earn it: the best-paying level unlocked.
+    const std::string message = label("ShopCanvas/ShopPanel/Box/Message");
+    EXPECT_EQ(message.rfind("You need 1 more coins.\nA clean park pays:\nLevel ", 0), 0u) << message;
+    EXPECT_NE(message.find(testing_support::shippedLevel(VehicleType::Truck, 0).name), std::string::npos) << message;
     EXPECT_NE(saved("Truck2"), 3);
     EXPECT_EQ(saved("Coins"), cost - 1);
     EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));

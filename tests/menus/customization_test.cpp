@@ -33,6 +33,13 @@ protected:
         if (!shownModel) throw std::runtime_error("no model tagged Player");
         return *shownModel;
     }
+    /// Plates are read off the frame: waits for the decoding thread, then shows them.
+    void showPlates()
+    {
+        t.step();
+        t->pictures().waitIdle();
+        t.step(2);
+    }
     Color bodyColor() { return model().getComponent<game::ColorLoader>()->mat->color; }
     /// The rim set the shown car displays, or -1 when it is not exactly one.
     int shownRimSet()
@@ -184,7 +191,7 @@ TEST_F(CustomizationTest, AStoredRimChoiceOutsideTheSetsLeavesTheModelAsBuilt)
 TEST_F(CustomizationTest, NoPlateFolderIsCreatedInsideTheDataFolderAndShowsNothing)
 {
     openCarGarage();
-    t.step(3);
+    showPlates();
     EXPECT_TRUE(std::filesystem::is_directory(plateFolder()));
     auto* loader = t.scene().findObjectOfType<game::ImageLoader>();
     EXPECT_EQ(loader->Plate->sprite, nullptr);
@@ -197,7 +204,7 @@ TEST_F(CustomizationTest, APictureInTheFolderBecomesThePlate)
     std::filesystem::create_directories(plateFolder());
     ASSERT_TRUE(testing_support::writePng(plateFolder() / "plate.png", 64, 16, 0x2040A0FF));
     openCarGarage();
-    t.step(3);
+    showPlates();
     auto* loader = t.scene().findObjectOfType<game::ImageLoader>();
     ASSERT_NE(loader->Plate->sprite, nullptr);
     EXPECT_EQ(loader->Plate->sprite->width, 64);
@@ -217,7 +224,7 @@ TEST_F(CustomizationTest, FilesThatAreNotUsablePicturesAreSkippedWithALogLine)
     testing_support::writeText(plateFolder() / "a-notes.txt", "not a picture at all");
     testing_support::writeBytes(plateFolder() / "b-huge.png", testing_support::pngHeaderClaiming(5000, 100));
     openCarGarage();
-    t.step(4);
+    showPlates();
     EXPECT_TRUE(t.log().contains("ImageLoader: skipped a-notes.txt: not a PNG or JPEG picture"));
     EXPECT_TRUE(t.log().contains("ImageLoader: skipped b-huge.png"));
     EXPECT_TRUE(t.log().contains("PlateLoader: skipped a-notes.txt"));
@@ -226,7 +233,7 @@ TEST_F(CustomizationTest, FilesThatAreNotUsablePicturesAreSkippedWithALogLine)
     // A good picture after them is still found by the screen image.
     ASSERT_TRUE(testing_support::writeJpeg(plateFolder() / "c-plate.jpg", 40, 20, 0xFFFFFFFF));
     load("Garage Car");
-    t.step(5);
+    showPlates();
     ASSERT_NE(t.scene().findObjectOfType<game::ImageLoader>()->Plate->sprite, nullptr);
     EXPECT_EQ(t.scene().findObjectOfType<game::ImageLoader>()->Plate->sprite->width, 40);
 }
@@ -239,7 +246,7 @@ TEST_F(CustomizationTest, APlateFolderOutsideSharedStorageIsNeverTouched)
         auto& loader = go.addComponent<game::ImageLoader>();
         loader.Plate = image;
         loader.path = path;
-        t.step(2);
+        showPlates();
         EXPECT_TRUE(t.log().contains(std::string("ImageLoader: no plate folder")));
         EXPECT_EQ(image.sprite, nullptr);
         t.scene().destroy(go);

@@ -5,10 +5,11 @@
 #include "menu_fixture.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
+#include "support/autopilot_levels.h"
 
 namespace menus_test {
 namespace {
@@ -30,7 +31,7 @@ protected:
             const auto levels = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, VehicleType::Car),
                                                      VehicleType::Car, error);
             const auto cars = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car);
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
+            auto& pilot = scene.createObject("Autopilot").addComponent<autopilot::Autopilot>();
             const int level = std::clamp(store.getInt("CarLevelID"), 0, static_cast<int>(levels->levels.size()) - 1);
             pilot.level = levels->levels[static_cast<std::size_t>(level)];
             pilot.vehicle = cars.vehicles.at(static_cast<std::size_t>(store.getInt("CarID")));
@@ -82,11 +83,11 @@ TEST_F(FreshInstallTest, SplashToALevelAndBackToTheGarage)
 
     // The autopilot parks; the level-complete panel offers the next level.
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/FinishMenu"); }, 180.0)) << "level 0 was not completed";
-    const auto* pilot = t.scene().findObjectOfType<scenes::Autopilot>();
+    const auto* pilot = t.scene().findObjectOfType<autopilot::Autopilot>();
     ASSERT_NE(pilot, nullptr);
-    EXPECT_TRUE(runUntil([&] { return pilot->outcome() != scenes::Autopilot::Outcome::Running; }, 1.0));
-    EXPECT_EQ(pilot->outcome(), scenes::Autopilot::Outcome::Completed);
-    const int award = 3 - pilot->collisions();
+    EXPECT_TRUE(runUntil([&] { return pilot->outcome() != autopilot::Autopilot::Outcome::Running; }, 1.0));
+    EXPECT_EQ(pilot->outcome(), autopilot::Autopilot::Outcome::Completed);
+    const int award = testing_support::shippedAward(VehicleType::Car, 0, pilot->collisions());
     EXPECT_EQ(saved("Coins"), 1400 + award);
     EXPECT_EQ(saved("CarLevelNum"), 2);
     EXPECT_GT(t.store().getFloat("CarMinutes0") * 60.0f + t.store().getFloat("CarSeconds0"), 0.0f);
@@ -105,7 +106,7 @@ TEST_F(FreshInstallTest, SplashToALevelAndBackToTheGarage)
     EXPECT_FALSE(shown("Canvas/FinishMenu"));
     std::string error;
     const auto levels = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, VehicleType::Car), VehicleType::Car, error);
-    EXPECT_EQ(t.scene().findObjectOfType<scenes::Autopilot>()->level.name, levels->levels.at(1).name);
+    EXPECT_EQ(t.scene().findObjectOfType<autopilot::Autopilot>()->level.name, levels->levels.at(1).name);
 
     // Level 1 is on; leave it for the garage through the pause panel.
     click("Canvas/Pause");

@@ -16,6 +16,7 @@
 
 #include "platform/log.h"
 #include "platform/store/saved_store.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
@@ -205,12 +206,19 @@ TEST_F(FileStoreTest, UnusablePlaceRunsInMemoryAndSaysSo)
 
 TEST_F(FileStoreTest, UnreadableFileIsMovedAside)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     { open()->setInt("Coins", 1); }
     fs::permissions(file, fs::perms::none);
-    auto store = open();
-    EXPECT_TRUE(store->persistent());
-    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read ("));
+    fs::permissions(dir.path(), fs::perms::all); // the ordinary user's own folder
+    // Root reads every file: the store opens as an ordinary user, in a child.
+    testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
+        if (!testing_support::becomeOrdinaryUser()) ::_exit(20);
+        auto store = open();
+        channel.report((store->persistent() ? 0 : 1) | (log.contains(LogLevel::Error, "cannot be read (") ? 0 : 2));
+    });
+    int code = -1;
+    ASSERT_TRUE(child.next(code));
+    EXPECT_EQ(code, 0) << "1 not a file store, 2 no log line";
+    EXPECT_EQ(child.wait(), 0);
     EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 using game::VehicleType;
-using scenes::Autopilot;
+using autopilot::Autopilot;
 
 class AdFaults : public reliability::PlayedGame {
 protected:

@@ -98,24 +98,17 @@ const Damage kDamages[] = {
 
 class CorruptStore : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(CorruptStore, GameStartsOnFreshDefaultsAndKeepsTheBadFileAside)
+// Opens the damaged store in `dir` as the game does and checks the fresh start.
+void checkFreshStart(const Damage& damage, const fs::path& dir, const std::string& badBytes)
 {
-    const Damage& damage = GetParam();
-    if (damage.needsFilePermissions && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which reads and writes files whatever their permissions; "
-                        "run the tests as an ordinary user to check an unreadable progress.db";
-    testing_support::TempDir dir{"velmora-corrupt"};
     const fs::path file = dir / "progress.db";
-    damage.make(file);
-    const std::string badBytes = damage.directory || damage.needsFilePermissions ? "" : readFile(file);
-
     {
-        DiskGame game(dir.path());
+        DiskGame game(dir);
         game.open("MapChoose");
         ASSERT_TRUE(game.t.store().persistent()) << "the fresh store is a file, not memory";
         for (const auto& [key, value] : firstRunDefaults()) EXPECT_EQ(game.t.store().getInt(key), value) << key;
 
-        const auto aside = asideFiles(dir.path());
+        const auto aside = asideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
         if (damage.directory) {
             EXPECT_TRUE(fs::is_directory(aside[0]));
@@ -132,11 +125,31 @@ TEST_P(CorruptStore, GameStartsOnFreshDefaultsAndKeepsTheBadFileAside)
     const auto raw = testing_support::inspectReadOnly(file);
     EXPECT_EQ(raw.integrity, "ok");
     EXPECT_EQ(raw.rows.count("Coins") ? raw.rows.at("Coins") : -1.0, 1400.0);
-    DiskGame again(dir.path());
+    DiskGame again(dir);
     again.open("MapChoose", 2);
     EXPECT_TRUE(again.errors().empty()) << again.errors().front();
     EXPECT_EQ(again.t.store().getInt("Coins"), 1400);
-    EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
+    EXPECT_EQ(asideFiles(dir).size(), 1u);
+}
+
+TEST_P(CorruptStore, GameStartsOnFreshDefaultsAndKeepsTheBadFileAside)
+{
+    const Damage& damage = GetParam();
+    testing_support::TempDir dir{"velmora-corrupt"};
+    const fs::path file = dir / "progress.db";
+    damage.make(file);
+    const std::string badBytes = damage.directory || damage.needsFilePermissions ? "" : readFile(file);
+    if (!damage.needsFilePermissions) return checkFreshStart(damage, dir.path(), badBytes);
+
+    // Root reads every file: the game runs as an ordinary user, in a child, in the user's folder.
+    fs::permissions(dir.path(), fs::perms::all);
+    testing_support::ReportingChild child([&](testing_support::ChildChannel&) {
+        if (!testing_support::becomeOrdinaryUser()) ::_exit(20);
+        checkFreshStart(damage, dir.path(), badBytes);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are printed above";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, CorruptStore, ::testing::ValuesIn(kDamages),

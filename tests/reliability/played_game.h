@@ -6,7 +6,7 @@
 
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/widgets.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_scene.h"
 #include "support/autopilot_levels.h"
 #include "support/disk_game.h"
@@ -69,14 +69,14 @@ protected:
         ASSERT_NE(game.t.scene().findWithTag("Player"), nullptr);
     }
     /// Runs the autopilot until the level ends; its outcome (Running when it never ends).
-    scenes::Autopilot::Outcome playToEnd()
+    autopilot::Autopilot::Outcome playToEnd()
     {
         for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
             game.t.step();
-            const scenes::Autopilot* pilot = testing_support::autopilot(game.t.engine());
-            if (pilot && pilot->outcome() != scenes::Autopilot::Outcome::Running) return pilot->outcome();
+            const autopilot::Autopilot* pilot = testing_support::autopilot(game.t.engine());
+            if (pilot && pilot->outcome() != autopilot::Autopilot::Outcome::Running) return pilot->outcome();
         }
-        return scenes::Autopilot::Outcome::Running;
+        return autopilot::Autopilot::Outcome::Running;
     }
     /// Steps until `done` holds, `seconds` at most; whether it did.
     template <typename Pred>

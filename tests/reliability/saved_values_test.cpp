@@ -20,7 +20,7 @@
 #include "played_game.h"
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_scene.h"
 #include "scenes/vehicle_data.h"
 #include "vehicle/car_input.h"
@@ -28,7 +28,7 @@
 namespace {
 
 using game::VehicleType;
-using scenes::Autopilot;
+using autopilot::Autopilot;
 
 constexpr VehicleType kKinds[] = {VehicleType::Car, VehicleType::Bus, VehicleType::Truck};
 
@@ -99,7 +99,7 @@ TEST_F(BadSaves, LevelNumberOutsideTheListPlaysTheNearestLevel)
             store().setInt(key, bad);
             openLevel(kind);
             const int level = store().getInt(key);
-            EXPECT_EQ(level, bad < 0 ? 0 : 9) << "the level played is saved as the choice";
+            EXPECT_EQ(level, bad < 0 ? 0 : testing_support::shippedLevelCount(kind) - 1) << "the level played is saved as the choice";
             EXPECT_NE(playToEnd(), Autopilot::Outcome::Running) << "the level runs to an end";
         }
     }

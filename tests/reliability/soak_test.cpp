@@ -20,7 +20,7 @@
 #include "game/saved_keys.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/scene/scene_manager.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "scenes/level_data.h"
 #include "scenes/level_scene.h"
 #include "support/autopilot_levels.h"
@@ -30,7 +30,7 @@
 namespace {
 
 using game::VehicleType;
-using scenes::Autopilot;
+using autopilot::Autopilot;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;

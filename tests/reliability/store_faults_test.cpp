@@ -108,7 +108,6 @@ TEST(ReadOnlyStoreAsUser, FileLeftOwnedByRootIsShownNotMoved)
         const fs::path file = dir / "progress.db";
         writePlayedStore(file);
         const std::string before = readFile(file);
-        const bool root = ::geteuid() == 0;
         using fs::perms;
         const perms readOnlyFolder = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
                                      perms::others_read | perms::others_exec;
@@ -116,8 +115,7 @@ TEST(ReadOnlyStoreAsUser, FileLeftOwnedByRootIsShownNotMoved)
         fs::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
 
         testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
-            constexpr uid_t kNobody = 65534;
-            if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(20);
+            if (!testing_support::becomeOrdinaryUser()) ::_exit(20);
             DiskGame game(dir.path());
             game.open("MapChoose");
             int code = 0;
@@ -125,11 +123,12 @@ TEST(ReadOnlyStoreAsUser, FileLeftOwnedByRootIsShownNotMoved)
             if (game.t.store().getInt("Coins") != kPlayedCoins) code |= 2;
             if (game.t.store().notice().empty()) code |= 4;
             if (!game.t.log().contains(LogLevel::Error, "cannot be written")) code |= 8;
+            if (!game.t.scene().find("MenuCanvas/SaveNotice")) code |= 16;
             channel.report(code);
         });
         int code = -1;
         ASSERT_TRUE(child.next(code));
-        EXPECT_EQ(code, 0) << "1 writes, 2 coins lost, 4 no notice, 8 no log line";
+        EXPECT_EQ(code, 0) << "1 writes, 2 coins lost, 4 no notice, 8 no log line, 16 not on the map screen";
         EXPECT_EQ(child.wait(), 0);
         EXPECT_TRUE(filesNamed(dir.path(), "progress.db.corrupt-").empty());
         EXPECT_EQ(readFile(file), before);

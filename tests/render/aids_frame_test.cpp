@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "render/offscreen_engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/registry.h"
 
 namespace {
@@ -54,9 +54,9 @@ TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
 {
     render_test::OffscreenEngine e;
     scenes::registerScenes(e.engine());
-    const auto session = scenes::startAutoplay(e.engine(), {}, true);
+    const auto session = autopilot::startAutoplay(e.engine(), {}, true);
     ASSERT_TRUE(session.error.empty()) << session.error;
-    ASSERT_TRUE(scenes::finishAutoplay(e.engine(), session).completed);
+    ASSERT_TRUE(autopilot::finishAutoplay(e.engine(), session).completed);
     OPEN_OR_SKIP(e, 640, 360);
     e.step(3);
     const auto panel = e.picture("aids_finish_panel");

@@ -4,7 +4,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "progress/parking_manager.h"
 #include "render/offscreen_engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autoplay.h"
 #include "scenes/registry.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(LevelFrame, ParkingMarkerShowsGreenWhileHeld)
 {
     render_test::OffscreenEngine e;
     scenes::registerScenes(e.engine());
-    const auto session = scenes::startAutoplay(e.engine(), {}, true);
+    const auto session = autopilot::startAutoplay(e.engine(), {}, true);
     ASSERT_TRUE(session.error.empty()) << session.error;
     bool held = false;
     for (int frame = 0; frame < 60 * 90 && !held; ++frame) {

@@ -18,6 +18,8 @@ namespace render_test {
 /// when no OpenGL context can be made at all; tests then skip.
 class OffscreenEngine : public testing_support::TestEngine {
 public:
+    using TestEngine::TestEngine;
+
     bool open(int width = 320, int height = 180)
     {
         platform::window::WindowConfig config;

@@ -30,7 +30,7 @@ void registerAutopilotLevels(platform::Engine& engine)
         engine.scenes().registerScene(scenes::levelSceneName(kind), [kind, levels, vehicles](platform::Scene& scene) {
             scenes::buildLevelScene(scene, kind);
             const auto& store = scene.engine().store();
-            auto& pilot = scene.createObject("Autopilot").addComponent<scenes::Autopilot>();
+            auto& pilot = scene.createObject("Autopilot").addComponent<autopilot::Autopilot>();
             pilot.level = (*levels)[static_cast<std::size_t>(
                 clampIndex(store.getInt(*game::keys::chosenLevel(kind)), levels->size()))];
             pilot.vehicle = (*vehicles)[static_cast<std::size_t>(
@@ -39,9 +39,33 @@ void registerAutopilotLevels(platform::Engine& engine)
     }
 }
 
-const scenes::Autopilot* autopilot(platform::Engine& engine)
+namespace {
+scenes::LevelSet shippedSet(game::VehicleType kind)
 {
-    return engine.scene().findObjectOfType<scenes::Autopilot>();
+    std::string error;
+    auto set = scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, kind), kind, error);
+    if (!set) throw std::runtime_error(error);
+    return *set;
+}
+} // namespace
+
+scenes::LevelData shippedLevel(game::VehicleType kind, int index)
+{
+    return shippedSet(kind).levels.at(static_cast<std::size_t>(index));
+}
+
+int shippedLevelCount(game::VehicleType kind) { return static_cast<int>(shippedSet(kind).levels.size()); }
+
+int shippedAward(game::VehicleType kind, int index, int collisions)
+{
+    const auto coins = shippedLevel(kind, index).coins;
+    static constexpr int kDefault[] = {3, 2, 1, 0};
+    return coins ? coins->at(static_cast<std::size_t>(collisions)) : kDefault[collisions];
+}
+
+const autopilot::Autopilot* autopilot(platform::Engine& engine)
+{
+    return engine.scene().findObjectOfType<autopilot::Autopilot>();
 }
 
 } // namespace testing_support

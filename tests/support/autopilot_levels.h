@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/engine.h"
-#include "scenes/autopilot.h"
+#include "autopilot/autopilot.h"
+#include "scenes/level_data.h"
 
 namespace testing_support {
 
@@ -10,7 +11,13 @@ namespace testing_support {
 /// the level scene clamps them). Level and vehicle data are read once, here.
 void registerAutopilotLevels(platform::Engine& engine);
 
+/// A shipped level of `kind` (data/levels), and how many there are.
+scenes::LevelData shippedLevel(game::VehicleType kind, int index);
+int shippedLevelCount(game::VehicleType kind);
+/// Coins a shipped level pays for a completion with `collisions` collisions.
+int shippedAward(game::VehicleType kind, int index, int collisions);
+
 /// The autopilot of the active scene, or null.
-const scenes::Autopilot* autopilot(platform::Engine& engine);
+const autopilot::Autopilot* autopilot(platform::Engine& engine);
 
 } // namespace testing_support

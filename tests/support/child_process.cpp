@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,13 @@ ProgramRun RunningProgram::finish()
     if (WIFEXITED(status)) mRun.exitCode = WEXITSTATUS(status);
     mDone = true;
     return mRun;
+}
+
+bool becomeOrdinaryUser()
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,

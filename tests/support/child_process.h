@@ -52,6 +52,11 @@ private:
     int mStatus = 0;
 };
 
+/// For a ReportingChild's body: the tests may run as root, which ignores file modes, so a test of
+/// what an ordinary user meets drops to one (uid and gid 65534) first. True when this process
+/// now runs as an ordinary user (at once when it already did).
+bool becomeOrdinaryUser();
+
 /// Reads one whole int from `fd`; false at end of stream.
 bool readReport(int fd, int& value);
 

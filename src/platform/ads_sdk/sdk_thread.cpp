@@ -17,6 +17,12 @@ SdkThread::~SdkThread()
 void SdkThread::raise(std::vector<Task> events)
 {
     if (events.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page without threads: the events are handed over from here, in order, which
+    // is what the main loop sees from a thread too (each runs at the start of the next frame).
+    for (Task& e : events) mHandOver(std::move(e));
+    return;
+#endif
     std::unique_lock lock(mMutex);
     if (!mThread.joinable()) mThread = std::thread([this] { run(); });
     for (Task& e : events) mQueue.push_back(std::move(e));

@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_sync.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -108,6 +109,8 @@ private:
     int upsert(std::string_view key, StoredValue value);
     void write(std::string_view key, StoredValue value);
     bool rewriteAll();
+    /// After a commit: where the file system keeps nothing by itself (a browser), copy it out.
+    void persist();
 
     DbPtr mDb;
     StmtPtr mUpsert;
@@ -135,9 +138,10 @@ int exec(sqlite3* db, const char* sql, std::string& error)
     return rc;
 }
 
-// First row of a one-column query (the pragmas that answer with text).
+// First row of a one-column query (the pragmas that answer with text); "" when there is none.
 int queryText(sqlite3* db, const char* sql, std::string& out, std::string& error)
 {
+    out.clear();
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     StmtPtr stmt(raw);
@@ -235,7 +239,6 @@ SqliteAttempt openForWriting(const fs::path& file, Log& log, FolderLock& lock, b
         return failed(judgeLog ? Failure::ForeignLog : Failure::Damaged, "integrity check: " + answer);
     }
     if (judgeLog) {
-        answer.clear();
         if ((rc = queryText(raw, kForeignObject, answer, error)) != SQLITE_OK)
             return failed(Failure::ForeignLog, error);
         if (!answer.empty()) return failed(Failure::ForeignLog, "replaying it makes " + answer);
@@ -372,6 +375,8 @@ void SqliteStore::write(std::string_view key, StoredValue value)
         if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not save '" + std::string(key) + "' to " + mName + " (" + sqlite3_errstr(rc) +
                    "); the game keeps it and tries again at the next scene load");
+    } else if (mTransactionDepth == 0) {
+        persist();
     }
     if (++mWritesSinceCheckpoint >= kWritesBeforeForcedCheckpoint && mTransactionDepth == 0) checkpoint();
 }
@@ -405,6 +410,8 @@ void SqliteStore::transaction(const std::function<void()>& fn)
         if (!mFailedInTransaction)
             mLog.error("saved store: could not save a change of several keys to " + mName + " (" + error +
                        "); the game keeps it and tries again at the next scene load");
+    } else {
+        persist();
     }
     mFailedInTransaction = false;
 }
@@ -419,7 +426,17 @@ void SqliteStore::deleteAll()
         if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not delete the saved keys in " + mName + " (" + sqlite3_errstr(rc) +
                    "); tries again at the next scene load");
+    } else if (mTransactionDepth == 0) {
+        persist();
     }
+}
+
+void SqliteStore::persist()
+{
+    const std::string refused = persistStoreFiles();
+    if (!refused.empty())
+        mLog.error("saved store: the browser refused to keep " + mName + " (" + refused +
+                   "); progress from now on lasts only until the page is closed");
 }
 
 bool SqliteStore::rewriteAll()
@@ -437,6 +454,7 @@ bool SqliteStore::rewriteAll()
     }
     if (ok) {
         mDirty = false;
+        persist();
         mLog.info("saved store: the keys that could not be saved earlier are now saved in " + mName);
     } else {
         mLog.error("saved store: " + mName + " still cannot be written (" + lastError() + ")");
@@ -455,6 +473,7 @@ void SqliteStore::checkpoint()
     // scene loads, rather than on the level's first write.
     sqlite3_step(mCountCheckpoint.get());
     sqlite3_reset(mCountCheckpoint.get());
+    persist();
 }
 
 } // namespace

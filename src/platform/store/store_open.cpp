@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_sync.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -15,11 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the player is told (the map screen shows it) when progress is not being saved.
-constexpr const char* kNoticeReadOnly =
-    "Your progress is shown, but the save file cannot be written: nothing of this game is saved.";
-constexpr const char* kNoticeInUse = "The game is already running: nothing of this game is saved.";
-constexpr const char* kNoticeNoFile = "Progress cannot be saved here: nothing of this game is saved.";
+// What the player is told (on the map screen) when progress is not being saved.
+constexpr const char* kNoticeReadOnly = "PROGRESS SHOWN, NOT SAVED: SAVE FILE IS READ-ONLY";
+constexpr const char* kNoticeInUse = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+constexpr const char* kNoticeNoFile = "PROGRESS NOT SAVED: NO WRITABLE SAVE FOLDER";
 
 class Opener {
 public:
@@ -67,6 +67,8 @@ fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 
 std::unique_ptr<SavedStore> Opener::open()
 {
+    if (const std::string refused = browserStorageRefusal(); !refused.empty())
+        return inMemory("the browser keeps no files for this page (" + refused + ")");
     mLock = FolderLock::take(mFile, kStoreBusyTimeoutMs);
     if (mLock.state() == FolderLock::State::InUse)
         return inMemory(mName + " is in use by another running copy of the game (" + mLock.error() + ")",

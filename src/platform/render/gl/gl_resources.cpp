@@ -1,6 +1,7 @@
 #include "platform/render/gl/gl_resources.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/shaders.h"
 
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace {
 unsigned compile(GLenum stage, const char* source, std::string& error)
 {
     const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {stage == GL_VERTEX_SHADER ? shaders::kVertexPrelude : shaders::kFragmentPrelude, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -2,8 +2,19 @@
 
 namespace platform::gl::shaders {
 
-const char* const kSceneVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// The bodies below are written in the common ground of GLSL 3.30 and GLSL ES 3.00; only the
+// version line and ES's precision statements differ. ES has no default precision for shadow
+// samplers, and high precision keeps the shadow and fog maths as on the desktop.
+#ifdef __EMSCRIPTEN__
+const char* const kVertexPrelude = "#version 300 es\n";
+const char* const kFragmentPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
+const char* const kVertexPrelude = "#version 330 core\n";
+const char* const kFragmentPrelude = "#version 330 core\n";
+#endif
+
+const char* const kSceneVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
@@ -23,8 +34,7 @@ void main() {
 }
 )";
 
-const char* const kSceneFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const kSceneFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
@@ -136,20 +146,17 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
+const char* const kShadowFragment = R"(void main() {}
 )";
 
 // The view ray is linear across the screen, so it is worked out per corner, not per pixel.
-const char* const kSkyVertex = R"(#version 330 core
-uniform vec3 uRight;   // camera right * tan(half fov) * aspect
+const char* const kSkyVertex = R"(uniform vec3 uRight;   // camera right * tan(half fov) * aspect
 uniform vec3 uUp;      // camera up * tan(half fov)
 uniform vec3 uForward;
 out vec3 vRay;
@@ -160,8 +167,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vRay;
+const char* const kSkyFragment = R"(in vec3 vRay;
 out vec4 fragColor;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
@@ -193,8 +199,7 @@ void main() {
 }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -215,8 +220,7 @@ void main() {
 
 // vShape: half width, half height, corner radius, mode. Modes: 0 picture, 1 text (alpha
 // from the atlas), 2..3 radial fill of (mode - 2) of the full turn; +10 plain colour.
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;

@@ -7,6 +7,10 @@ namespace platform::gl::shaders {
 // and lit in linear space.
 inline constexpr int kMaxLights = 16;
 
+/// The version line (and precisions) of this target, put before every shader body.
+extern const char* const kVertexPrelude;
+extern const char* const kFragmentPrelude;
+
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;

@@ -1,0 +1,98 @@
+#include "scenes/art/course_art.h"
+
+#include "platform/render/mesh.h"
+#include "platform/scene/scene.h"
+
+namespace scenes::art {
+
+using platform::Vec2;
+using platform::Vec3;
+
+platform::MeshRenderer& draw(platform::GameObject& go, platform::MeshPtr mesh, platform::MaterialPtr material, Vec3 offset)
+{
+    platform::GameObject* holder = &go;
+    if (offset != Vec3(0.0f)) {
+        holder = &go.scene().createObject(go.name() + " Mesh", &go);
+        holder->transform().setLocalPosition(offset);
+    }
+    auto& r = holder->addComponent<platform::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material = std::move(material);
+    return r;
+}
+
+void cone(platform::GameObject& go, float radius, float height, const CourseLook& look)
+{
+    draw(go, platform::makeCone(radius, height), look.cone);
+}
+
+void pillar(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+}
+
+void barrier(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.barrier, {0, size.y / 2, 0});
+}
+
+void wall(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+}
+
+void gatePost(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.gate, {0, size.y / 2, 0});
+}
+
+void gateBeam(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.gate); }
+
+void dock(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+    // Two rubber bumpers on the face, where a trailer's rear would meet it.
+    const Vec3 bumper{0.25f, 0.3f, 0.12f};
+    for (float x : {-0.3f, 0.3f})
+        draw(go, platform::makeBox(bumper), look.rubber, {x * size.x, size.y - 0.3f, -size.z / 2 - bumper.z / 2});
+}
+
+void kerb(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.kerb, {0, size.y / 2, 0});
+}
+
+void parkedVehicle(platform::GameObject& go, Vec3 s, platform::Color paint, const CourseLook& look)
+{
+    auto material = platform::makeMaterial("Parked Paint", paint);
+    const float wheel = s.y > 2.0f ? 0.5f : 0.32f;
+    const float belly = wheel * 0.8f;
+    const float bodyHeight = s.y > 2.0f ? s.y - belly : s.y * 0.55f;
+    draw(go, platform::makeRoundedBox({s.x, bodyHeight, s.z}, 0.12f), material, {0, belly + bodyHeight / 2, 0});
+    if (s.y <= 2.0f)
+        draw(go, platform::makeRoundedBox({s.x * 0.86f, s.y * 0.4f, s.z * 0.5f}, 0.1f), look.glass,
+             {0, belly + s.y * 0.75f, -0.2f});
+    else
+        draw(go, platform::makeBox({s.x + 0.02f, 0.7f, s.z * 0.8f}), look.glass, {0, s.y - 0.8f, 0});
+    const float axle = s.z / 2 - wheel - 0.5f;
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {-axle, axle})
+            draw(go, platform::makeCylinder(wheel, 0.22f), look.tyre, {x * (s.x / 2 - 0.12f), wheel, z});
+}
+
+void bayLines(platform::GameObject& go, Vec2 size, float lineWidth, const CourseLook& look)
+{
+    for (float side : {-1.0f, 1.0f}) {
+        draw(go, platform::makePlane({lineWidth, size.y + lineWidth}), look.paint, {side * size.x / 2, 0.015f, 0});
+        draw(go, platform::makePlane({size.x + lineWidth, lineWidth}), look.paint, {0, 0.015f, side * size.y / 2});
+    }
+}
+
+void deck(platform::GameObject& go, Vec3 size, const CourseLook& look)
+{
+    draw(go, platform::makeBox(size), look.deck, {0, size.y / 2, 0});
+}
+
+void ramp(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.deck); }
+
+} // namespace scenes::art
