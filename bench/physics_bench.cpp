@@ -1,6 +1,7 @@
 // The physics step of a parking level's world: a car on four wheels, 30 obstacles, 4 parked cars
 // and the level's trigger volumes. Our whole step (wheels, pose write-back, contact events) next
-// to bare Bullet stepping the same bodies, interleaved in one loop; and a minute of driving.
+// to bare Bullet driving its own raycast vehicle on the same statics, interleaved in one loop;
+// and a minute of driving.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -112,7 +113,42 @@ struct OurLevel {
     }
 };
 
-/// The same bodies in a bare Bullet world: the chassis is carried round the same circle.
+/// Bullet's vehicle ray caster, as a bare world would write it: rays stop at solid things, not
+/// at trigger volumes (Bullet's default one stops at anything) nor at the chassis itself.
+class SolidRaycaster final : public btVehicleRaycaster {
+public:
+    SolidRaycaster(btCollisionWorld& world, const btCollisionObject& self) : mWorld(world), mSelf(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override
+    {
+        struct Solid final : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* self;
+            Solid(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestRayResultCallback(a, b), self(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override
+            {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return o != self && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } ray(from, to, &mSelf);
+        mWorld.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        // The vehicle only asks whether something was hit (it treats the ground as fixed).
+        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    }
+
+private:
+    btCollisionWorld& mWorld;
+    const btCollisionObject& mSelf;
+};
+
+/// Bare Bullet with its own raycast vehicle on the same statics: the same ground, boxes and
+/// trigger volumes (static, asleep, bounds left alone, as ours keeps them), a 1500 kg chassis
+/// of the same shell, the "Front"/"Back" markers as two kinematic no-contact objects carried with
+/// it, and four ray wheels of the same radius, travel and spring, driven round the same circle
+/// with the same torque and steer. No contact events, no components.
 struct RawLevel {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -126,52 +162,106 @@ struct RawLevel {
     btBoxShape shell{btVector3(0.85f, 0.3f, 2.1f)};
     btBoxShape marker{btVector3(0.1f, 0.1f, 0.1f)};
     std::unique_ptr<btRigidBody> chassis;
-    float angle = 0.0f;
+    btCollisionObject front, back;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::unique_ptr<SolidRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
 
-    explicit RawLevel(bool refreshStaticBounds = true)
+    static constexpr float kMass = 1500.0f;
+    static constexpr float kComHeight = 0.5f;  // as the car's centre of mass above its origin
+    static constexpr float kWheelRadius = 0.5f; // WheelCollider defaults
+    static constexpr float kTravel = 0.3f;
+    static constexpr float kSpring = 35000.0f;   // N/m
+    static constexpr float kDamper = 4500.0f;    // N·s/m
+    static constexpr float kTorque = 300.0f;     // N·m per wheel below 4 m/s, as the driver
+    static constexpr float kSteerDegrees = 14.5f;
+
+    RawLevel()
     {
-        world.setForceUpdateAllAabbs(refreshStaticBounds);
-        auto add = [&](btCollisionShape* shape, Vec3 at, bool trigger) {
+        world.setForceUpdateAllAabbs(false);
+        auto addStatic = [&](btCollisionShape* shape, Vec3 at, bool trigger) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shape);
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-            if (trigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(o.get());
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            o->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(o));
         };
-        add(&plane, Vec3(0.0f), false);
+        addStatic(&plane, Vec3(0.0f), false);
         for (const Box& b : levelBoxes()) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
-            add(shapes.back().get(), b.centre, b.trigger);
+            addStatic(shapes.back().get(), b.centre, b.trigger);
         }
-        compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), &shell);
-        compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 2.1f)), &marker);
-        compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, -2.1f)), &marker);
+        // The shell sits 0.9 m above the origin, the centre of mass 0.5 m: the body's frame is
+        // its centre of mass, so the shell is 0.4 m above it.
+        compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f - kComHeight, 0)), &shell);
         btVector3 inertia;
-        compound.calculateLocalInertia(1500.0f, inertia);
-        chassis = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1500.0f, nullptr, &compound, inertia));
-        chassis->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kCircle, 0.5f, 0)));
+        compound.calculateLocalInertia(kMass, inertia);
+        chassis = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, &compound, inertia));
+        chassis->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kCircle, kComHeight, 0)));
         chassis->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(chassis.get());
-        chassis->setGravity(btVector3(0, 0, 0));
+        for (btCollisionObject* m : {&front, &back}) {
+            m->setCollisionShape(&marker);
+            m->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            m->setActivationState(DISABLE_DEACTIVATION);
+            world.addCollisionObject(m);
+        }
+        carryMarkers();
+
+        // btRaycastVehicle's spring and damper are per kilogram of chassis.
+        tuning.m_suspensionStiffness = kSpring / kMass;
+        tuning.m_suspensionDamping = kDamper / kMass;
+        tuning.m_suspensionCompression = kDamper / kMass;
+        tuning.m_maxSuspensionTravelCm = kTravel * 100.0f;
+        tuning.m_maxSuspensionForce = 4.0f * kMass * 9.81f;
+        raycaster = std::make_unique<SolidRaycaster>(world, *chassis);
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (int i = 0; i < 4; ++i) {
+            const btVector3 at(i % 2 ? 0.8f : -0.8f, 0.65f - kComHeight, i < 2 ? 1.3f : -1.3f);
+            vehicle->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kWheelRadius, tuning, i < 2);
+        }
+        world.addAction(vehicle.get());
+    }
+    ~RawLevel()
+    {
+        world.removeAction(vehicle.get());
+        world.removeCollisionObject(&front);
+        world.removeCollisionObject(&back);
+        world.removeRigidBody(chassis.get());
+        for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 
+    /// The markers ride at the bumpers, as ours follow their body.
+    void carryMarkers()
+    {
+        const btTransform& t = chassis->getWorldTransform();
+        front.setWorldTransform(t * btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f - kComHeight, 2.1f)));
+        back.setWorldTransform(t * btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f - kComHeight, -2.1f)));
+    }
+
+    /// What a driver does each step, then one Bullet step.
     void step()
     {
-        // 4 m/s round the circle, turning with it.
-        const float w = 4.0f / kCircle;
-        angle += w * kStep;
-        chassis->setLinearVelocity(btVector3(-std::sin(angle), 0, std::cos(angle)) * 4.0f);
-        chassis->setAngularVelocity(btVector3(0, -w, 0));
+        const float speed = chassis->getLinearVelocity().length();
+        for (int i = 0; i < 4; ++i) vehicle->applyEngineForce(speed < 4.0f ? kTorque / kWheelRadius : 0.0f, i);
+        for (int i = 0; i < 2; ++i) vehicle->setSteeringValue(kSteerDegrees * 0.017453292f, i);
+        carryMarkers();
         world.stepSimulation(kStep, 1, kStep);
     }
+    float speed() const { return chassis->getLinearVelocity().length(); }
 };
 
-/// Arg 1: bare Bullet as it comes; arg 0: with static bounds left alone, as our world runs it.
+/// Ours and bare Bullet's own vehicle, interleaved step by step so both see the same machine.
 void BM_LevelStepVsRawBullet(benchmark::State& state)
 {
     OurLevel ours;
-    RawLevel raw(state.range(0) != 0);
+    RawLevel raw;
+    for (int i = 0; i < 150; ++i) raw.step(); // settled and under way, as ours
     double oursNs = 0, rawNs = 0;
     for (auto _ : state) {
         ours.drive();
@@ -188,8 +278,12 @@ void BM_LevelStepVsRawBullet(benchmark::State& state)
     state.counters["raw_us"] = rawNs / n / 1000.0;
     state.counters["ratio"] = rawNs > 0 ? oursNs / rawNs : 0.0;
     state.counters["car_speed"] = glm::length(ours.car->velocity());
+    state.counters["raw_car_speed"] = raw.speed();
+    // Both round the same circle: the same turn rate, degrees a second.
+    state.counters["turn_dps"] = ours.car->angularVelocity().y * 57.29578f;
+    state.counters["raw_turn_dps"] = raw.chassis->getAngularVelocity().y() * 57.29578f;
 }
-BENCHMARK(BM_LevelStepVsRawBullet)->Arg(1)->Arg(0);
+BENCHMARK(BM_LevelStepVsRawBullet);
 
 /// A minute of game time, frame by frame at 60 frames a second, headless.
 void BM_DriveOneMinuteHeadless(benchmark::State& state)

@@ -1,19 +1,32 @@
 // Frame cost of the OpenGL renderer on this machine (Mesa llvmpipe through SDL's offscreen
-// driver when there is no display), and the time from start to the first shown frame.
+// driver when there is no display), and the time from start to the first shown frame. Every
+// timed frame ends with glFinish, so the figures are what a player waits for, next to the
+// machine's own fill rate (a full-screen single-textured pass) measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/window/sdl_presenter.h"
 #include "scenes/registry.h"
 
 namespace {
+
+using bench_support::Clock;
+using bench_support::msSince;
+
+/// Frames a level runs before timing: spawn, the second load, cameras, the clock's glyphs.
+constexpr int kSettleFrames = 120;
+/// Passes averaged for the fill-rate yardstick.
+constexpr int kFillPasses = 20;
 
 // CPU time of the whole process, the rasteriser's worker threads included: steadier than the
 // wall clock when other work shares the machine.
@@ -30,13 +43,17 @@ std::string benchScene()
     return "CarLevel";
 }
 
+int widthFor(int height) { return height * 16 / 9; }
+
 struct Rig {
     std::unique_ptr<platform::Engine> engine;
     platform::window::SdlPresenter* window = nullptr;
     std::string error;
 
-    bool open(const std::string& scene, int quality)
+    /// `threads` > 0 sets the software rasteriser's thread count (read when the driver starts).
+    bool open(const std::string& scene, int quality, int height = 720, int threads = 0)
     {
+        if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         platform::EngineConfig config;
         config.logEcho = false;
         config.contentDir = VELMORA_SOURCE_DATA_DIR;
@@ -53,57 +70,85 @@ struct Rig {
         engine->scenes().loadScene(name);
         engine->quality().setLevel(quality);
         engine->step(1.0 / 60.0);
-        engine->screen().setResolution(1280, 720, false);
+        engine->screen().setResolution(widthFor(height), height, false);
         return true;
+    }
+
+    /// One whole frame (game step and drawing), waited for.
+    void frame()
+    {
+        engine->step(1.0 / 60.0);
+        window->renderer().finish();
     }
 };
 
-void frames(benchmark::State& state, const std::string& scene)
+void frames(benchmark::State& state, const std::string& scene, int height, int threads)
 {
+    const int quality = static_cast<int>(state.range(0));
     Rig rig;
-    if (!rig.open(scene, static_cast<int>(state.range(0)))) {
+    if (!rig.open(scene, quality, height, threads)) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    // Let the level settle (spawn, the second load, cameras, the clock's glyphs) before timing.
-    for (int i = 0; i < 120; ++i) rig.engine->step(1.0 / 60.0);
-    rig.engine->quality().setLevel(static_cast<int>(state.range(0)));
-    const double cpu0 = processCpuMs();
-    for (auto _ : state) rig.engine->step(1.0 / 60.0);
-    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(state.iterations());
+    for (int i = 0; i < kSettleFrames; ++i) rig.frame();
+    // A level picks its own resolution and level on entry; the benchmark holds its own.
+    rig.engine->quality().setLevel(quality);
+    rig.engine->screen().setResolution(widthFor(height), height, false);
+    rig.frame();
     const auto& s = rig.window->stats();
+    const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
+
+    std::vector<double> times;
+    const double cpu0 = processCpuMs();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rig.frame();
+        times.push_back(msSince(t0));
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["frame_ms"] = median;
+    state.counters["fill_pass_ms"] = fillMs;
+    state.counters["x_fill_pass"] = fillMs > 0.0 ? median / fillMs : 0.0;
+    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["scene_calls"] = s.sceneDrawCalls;
     state.counters["shadow_calls"] = s.shadowDrawCalls;
     state.counters["ui_calls"] = s.uiDrawCalls;
-    state.counters["instances"] = s.instances;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["msaa"] = s.msaaSamples;
     state.counters["shadow_map"] = s.shadowMapSize;
-    state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(static_cast<int>(state.range(0))) + " " +
-                   std::to_string(s.width) + "x" + std::to_string(s.height));
+    state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(quality) + " " +
+                   std::to_string(s.width) + "x" + std::to_string(s.height) + " LP_NUM_THREADS=" + std::to_string(threads));
 }
 
-// A whole frame (game step and drawing) of the first car level, at the three levels the
-// settings panel offers.
-void BM_LevelFrame(benchmark::State& state) { frames(state, benchScene()); }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// A whole frame of the first car level at the three levels the settings panel offers, at 720p
+// and at the 1080p a level asks for, on 2 and 4 rasteriser threads (a phone's cores).
+void BM_LevelFrame(benchmark::State& state)
+{
+    frames(state, benchScene(), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"quality", "height", "threads"})
+    ->ArgsProduct({{0, 3, 5}, {720, 1080}, {2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The render demo: many more objects (254 renderers, 7,400 triangles) than a level has.
-void BM_DemoFrame(benchmark::State& state) { frames(state, "RenderDemo"); }
-BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_DemoFrame(benchmark::State& state) { frames(state, "RenderDemo", 720, 2); }
+BENCHMARK(BM_DemoFrame)->ArgName("quality")->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         Rig rig;
         if (!rig.open("Splash", 3)) {
             state.SkipWithError(rig.error.c_str());
             return;
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        rig.window->renderer().finish();
+        const double ms = msSince(t0);
         state.SetIterationTime(ms / 1000.0);
         state.counters["first_frame_ms"] = ms;
     }

@@ -67,12 +67,14 @@ void ParkingSensors::findVehicle()
     if (!mVehicle) {
         if (platform::GameObject* v = scene().findWithTag("Player")) {
             mVehicle = v;
+            mVehicleBody = v->getComponent<platform::Rigidbody>();
             mVehicleBox = footprintOf(*v);
         }
     }
     if (!mTrailer) {
         if (platform::GameObject* t = scene().findWithTag("Trailer")) {
             mTrailer = t;
+            mTrailerBody = t->getComponent<platform::Rigidbody>();
             mTrailerBox = footprintOf(*t);
         }
     }
@@ -82,6 +84,7 @@ void ParkingSensors::sense(const platform::GameObject& body, const Footprint& bo
                            std::array<float, 3>& zones) const
 {
     const platform::Transform& t = body.transform();
+    const platform::Rigidbody* self = &body == mVehicle.get() ? mVehicleBody.get() : mTrailerBody.get();
     const float faceZ = front ? box.max.z - kInset : box.min.z + kInset;
     const float y = box.min.y + kSensorHeight;
     const float out = front ? 1.0f : -1.0f;
@@ -95,7 +98,7 @@ void ParkingSensors::sense(const platform::GameObject& body, const Footprint& bo
             const Vec3 localDir(std::sin(a) , 0.0f, out * std::cos(a));
             const Vec3 origin = t.transformPoint(Vec3(x, y, faceZ));
             const Vec3 dir = t.transformDirection(localDir);
-            for (const platform::RaycastHit& hit : physics().raycastAll(origin, dir, kRange + kInset)) {
+            for (const platform::RaycastHit& hit : physics().raycastAll(origin, dir, kRange + kInset, self)) {
                 if (!hit.collider || belongsTo(*hit.collider, mVehicle.get()) || belongsTo(*hit.collider, mTrailer.get())) continue;
                 if (hit.normal.y > kGroundNormalY) continue;
                 zones[static_cast<std::size_t>(zone)] = std::min(zones[static_cast<std::size_t>(zone)], std::max(0.0f, hit.distance - kInset));
@@ -152,6 +155,14 @@ void ParkingSensors::paint()
                 cell->color = zoneColour(mZones[static_cast<std::size_t>(end)][static_cast<std::size_t>(zone)]);
 }
 
+void ParkingSensors::fixedUpdate()
+{
+    if (++mStepsSinceMeasure < kMeasureEvery) return;
+    mStepsSinceMeasure = 0;
+    findVehicle();
+    measure();
+}
+
 void ParkingSensors::update()
 {
     if (time().timeScale() <= 0.0f || (controls && !controls->activeInHierarchy())) {
@@ -160,8 +171,6 @@ void ParkingSensors::update()
         mToneOn = false;
         return;
     }
-    findVehicle();
-    measure();
     sound(std::min(distance(Front), distance(Rear)));
     paint();
 }

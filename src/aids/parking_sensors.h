@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "aids/footprint.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
@@ -36,6 +38,11 @@ public:
     platform::Ref<platform::GameObject> strip;
     std::array<std::array<platform::Ref<platform::Image>, 3>, 2> cells;
 
+    /// Every kMeasureEvery-th physics step the rays are cast again: the vehicle moves a few
+    /// centimetres between, well under what a beep can tell, and the rays cost as much as a step.
+    static constexpr int kMeasureEvery = 3;
+
+    void fixedUpdate() override;
     void update() override;
     void onDisable() override;
 
@@ -56,10 +63,14 @@ private:
 
     platform::Ref<platform::GameObject> mVehicle;
     platform::Ref<platform::GameObject> mTrailer;
+    // Their bodies: the rays skip them without testing them.
+    platform::Ref<platform::Rigidbody> mVehicleBody, mTrailerBody;
     Footprint mVehicleBox, mTrailerBox;
-    std::array<std::array<float, 3>, 2> mZones{};
+    static constexpr float kNothing = std::numeric_limits<float>::infinity();
+    std::array<std::array<float, 3>, 2> mZones{{{kNothing, kNothing, kNothing}, {kNothing, kNothing, kNothing}}};
     float mSinceBeep = 0.0f;
     bool mToneOn = false;
+    int mStepsSinceMeasure = kMeasureEvery;
 };
 
 } // namespace game::aids

@@ -23,17 +23,14 @@ namespace {
 
 /// Lines float this far above the ground so they never fight with the asphalt.
 constexpr float kLift = 0.03f;
+/// The lines are drawn again once the wheel or the trailer's axle has moved this much.
+constexpr float kRedrawDegrees = 0.2f;
+constexpr float kRedrawMetres = 0.02f;
 /// Band ends along the path (m): red, amber, green.
 constexpr float kBandEnds[3] = {1.0f, 2.0f, ReverseGuide::kLength};
 /// Where the rear camera sits: above the tail, looking back and down.
 constexpr float kCameraHeight = 1.1f;
 constexpr float kCameraPitch = 32.0f;
-
-float headingOf(const platform::Transform& t)
-{
-    const Vec3 f = t.forward();
-    return glm::degrees(std::atan2(f.x, f.z));
-}
 
 Vec2 flat(Vec3 p) { return {p.x, p.z}; }
 
@@ -69,6 +66,12 @@ void ReverseGuide::findVehicle()
         if (!v) return;
         mVehicle = v;
         mBox = footprintOf(*v);
+        for (const auto& band : bands) {
+            if (!band) continue;
+            band->transform().setParent(&v->transform(), false);
+            band->transform().setLocalPosition(Vec3(0.0f));
+            band->transform().setLocalRotation(platform::Quat(1, 0, 0, 0));
+        }
         if (const auto* car = v->getComponent<CarController>()) {
             const float front = 0.5f * (car->Wheel_Colliders[0]->transform().localPosition().z +
                                         car->Wheel_Colliders[1]->transform().localPosition().z);
@@ -91,11 +94,13 @@ void ReverseGuide::findVehicle()
 
 GuideGeometry ReverseGuide::geometry() const
 {
+    // In the vehicle's own frame: the lines ride with it and change only with the wheel (and
+    // the trailer's angle), so they are rebuilt only then.
     GuideGeometry g;
     const platform::Transform& t = mVehicle->transform();
     g.wheelbase = mWheelbase;
-    g.heading = headingOf(t);
-    g.rearAxle = flat(t.transformPoint(Vec3(0.0f, 0.0f, mRearAxleZ)));
+    g.heading = 0.0f;
+    g.rearAxle = {0.0f, mRearAxleZ};
     g.halfWidth = 0.5f * mBox.width();
     g.rearOverhang = mRearAxleZ - mBox.min.z;
     if (const auto* car = mVehicle->getComponent<CarController>()) {
@@ -105,7 +110,7 @@ GuideGeometry ReverseGuide::geometry() const
     if (mTrailer) {
         const platform::Transform& tt = mTrailer->transform();
         g.towing = true;
-        g.trailerAxle = flat(tt.transformPoint(Vec3(0.0f, 0.0f, mTrailerAxleZ)));
+        g.trailerAxle = flat(t.inverseTransformPoint(tt.transformPoint(Vec3(0.0f, 0.0f, mTrailerAxleZ))));
         g.trailerHalfWidth = 0.5f * mTrailerBox.width();
         g.trailerRearOverhang = mTrailerAxleZ - mTrailerBox.min.z;
         // The hitch sits just behind the truck's tail; its distance from the axle is measured live.
@@ -138,9 +143,17 @@ void ReverseGuide::placeCamera()
 
 void ReverseGuide::drawLines()
 {
-    mTracks = reversePath(geometry(), kLength, kStep);
-    const Vec2 start = mTracks.left.empty() ? Vec2(0) : 0.5f * (mTracks.left[0] + mTracks.right[0]);
-    const float y = groundHeight(Vec3(start.x, mVehicle->transform().position().y, start.y)) + kLift;
+    const GuideGeometry g = geometry();
+    const bool same = mDrawn && std::fabs(g.steerDegrees - mDrawnSteer) < kRedrawDegrees &&
+                      glm::length(g.trailerAxle - mDrawnTrailer) < kRedrawMetres;
+    if (same) return;
+    mDrawn = true;
+    mDrawnSteer = g.steerDegrees;
+    mDrawnTrailer = g.trailerAxle;
+    mTracks = reversePath(g, kLength, kStep);
+    const platform::Transform& t = mVehicle->transform();
+    const Vec3 axle = t.transformPoint(Vec3(0.0f, 0.0f, mRearAxleZ));
+    const float y = t.inverseTransformPoint(Vec3(axle.x, groundHeight(axle), axle.z)).y + kLift;
     std::size_t from = 0;
     for (std::size_t band = 0; band < bands.size(); ++band) {
         const auto to = static_cast<std::size_t>(std::lround(kBandEnds[band] / kStep));
@@ -159,6 +172,7 @@ void ReverseGuide::show(bool on)
 {
     if (on == mShowing) return;
     mShowing = on;
+    mDrawn = false;
     if (rearCamera) rearCamera->setEnabled(on);
     if (frame) frame->setActive(on);
     for (const auto& band : bands)

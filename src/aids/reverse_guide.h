@@ -32,14 +32,14 @@ public:
     platform::Ref<platform::Camera> rearCamera;
     /// The inset's frame on the HUD.
     platform::Ref<platform::GameObject> frame;
-    /// Near (red), middle (amber) and far (green) stretches of the lines, drawn in world space.
+    /// Near (red), middle (amber) and far (green) stretches of the lines; they ride on the vehicle.
     std::array<platform::Ref<platform::MeshRenderer>, 3> bands;
 
     void lateUpdate() override;
     void onDisable() override;
 
     bool showing() const { return mShowing; }
-    /// The rear corners' path as last drawn.
+    /// The rear corners' path as last drawn, in the vehicle's frame (x right, z forward).
     const GuideTracks& tracks() const { return mTracks; }
 
 private:
@@ -58,6 +58,9 @@ private:
     float mTrailerAxleZ = 0.0f;
     bool mShowing = false;
     GuideTracks mTracks;
+    bool mDrawn = false;
+    float mDrawnSteer = 0.0f;
+    platform::Vec2 mDrawnTrailer{0.0f};
 };
 
 } // namespace game::aids

@@ -54,6 +54,8 @@ int main(int argc, char** argv)
         run.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? -1 : 1);
         run.screenshot = options.screenshot;
         run.windowed = options.windowed;
+        run.width = options.width;
+        run.height = options.height;
         run.offscreen = options.headless; // a picture without a display
         if (const int code = platform::window::runInWindow(engine, run)) return code;
     }

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/asset_cache.h"
 #include "platform/render/render_settings.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/component.h"
@@ -91,6 +92,7 @@ public:
     UiSystem& ui() { return mUi; }
     RenderSettings& renderSettings() { return mRenderSettings; }
     QualitySettings& quality() { return mQuality; }
+    AssetCache& assets() { return mAssets; }
     AdsSdk& ads() { return *mAds; }
     Analytics& analytics() { return *mAnalytics; }
     PictureDecoder& pictures() { return mPictures; }
@@ -154,6 +156,7 @@ private:
     Settings mSettings;
     RenderSettings mRenderSettings;
     QualitySettings mQuality;
+    AssetCache mAssets;
     std::unique_ptr<SavedStore> mStore;
     RoutineScheduler mRoutines;
     AudioSystem mAudio;

@@ -56,7 +56,7 @@ bool checkOptions(const AppOptions& o, std::string& error)
 std::string usage()
 {
     return "usage: velmora-parking [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--dev]\n"
-           "                       [--screenshot FILE] [--windowed] [--content-dir DIR] [--autopilot] [--help] [--version]\n"
+           "                       [--screenshot FILE] [--size WxH] [--windowed] [--content-dir DIR] [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt]\n"
            "       velmora-parking --headless --verify-levels [--pictures DIR]\n";
@@ -107,6 +107,16 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!intValue(o.level, 0)) return std::nullopt;
         } else if (a == "--vehicle") {
             if (!intValue(o.vehicle, 0)) return std::nullopt;
+        } else if (a == "--size") {
+            // Pictures of the gallery at a phone's or a tablet's shape.
+            constexpr int kMinSide = 64, kMaxSide = 4096;
+            if (!value(s)) return std::nullopt;
+            const auto x = s.find('x');
+            if (x == std::string::npos || !parseInt(s.substr(0, x), o.width) || !parseInt(s.substr(x + 1), o.height) ||
+                o.width < kMinSide || o.height < kMinSide || o.width > kMaxSide || o.height > kMaxSide) {
+                error = "option --size needs WIDTHxHEIGHT, each 64 to 4096 pixels, not '" + s + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(s)) return std::nullopt;
             o.dataDir = s;

@@ -20,6 +20,7 @@ struct AppOptions {
     std::filesystem::path contentDir;
     std::string screenshot;
     bool windowed = false; // keep a window when the game asks for full screen
+    int width = 0, height = 0; // --size WxH: a picture of this size, whatever the game asks for
     // Autopilot
     bool autopilot = false; // at the wheel of every level the player starts in a window or page
     bool autoplay = false;

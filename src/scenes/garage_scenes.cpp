@@ -81,13 +81,6 @@ namespace {
 
 MaterialPtr paint(const std::string& name, Color color) { return platform::makeMaterial(name, color); }
 
-// Looks of the rim buttons: the four designs of the vehicle model, in its order.
-const Color kRimColors[4] = {
-    {0.78f, 0.80f, 0.83f, 1}, // standard silver
-    {0.85f, 0.68f, 0.22f, 1}, // gold
-    {0.08f, 0.08f, 0.09f, 1}, // black
-    {0.80f, 0.12f, 0.12f, 1}, // red sport
-};
 
 } // namespace
 
@@ -129,18 +122,7 @@ void showcaseVehicles(Scene& scene, const std::vector<Vec3>& places)
         // Only the looks: a backdrop has nothing to drive.
         const VehicleSpec& entry = catalog.vehicles.front();
         const VehicleModel model = buildVehicleModel(entry);
-        GameObject& root = scene.createObject("Showcase " + entry.name);
-        solid(scene, "Body", model.body, paint("Paint", entry.palette[0]), {0, 0, 0}, &root);
-        solid(scene, "Glass", model.glass, materials.glass, {0, 0, 0}, &root);
-        solid(scene, "Trim", model.trim, materials.trim, {0, 0, 0}, &root);
-        solid(scene, "HeadLamps", model.headLamps, materials.headLamp, {0, 0, 0}, &root);
-        solid(scene, "TailLamps", model.tailLamps, paint("Lamp", {0.7f, 0.05f, 0.05f, 1}), {0, 0, 0}, &root);
-        const Vec3 wheels[4] = {{-entry.frontX, entry.wheelRadius, entry.frontZ}, {entry.frontX, entry.wheelRadius, entry.frontZ},
-                                {-entry.rearX, entry.wheelRadius, entry.rearZ}, {entry.rearX, entry.wheelRadius, entry.rearZ}};
-        for (const Vec3& w : wheels) {
-            GameObject& wheel = solid(scene, "Wheel", model.tyre, materials.tyre, w, &root);
-            solid(scene, "Rim", model.rims[0], materials.rims[0], {0, 0, 0}, &wheel);
-        }
+        GameObject& root = buildVehicleLooks(scene, "Showcase " + entry.name, entry, model, materials, entry.palette[0]);
         root.transform().setPosition(places[i]);
         root.transform().setEulerAngles({0, 200, 0});
     }
@@ -448,9 +430,11 @@ void buildGarage(Scene& scene, VehicleType kind)
                               small);
         best.color = pal::kGold;
         levelSelect.bestTime.push_back(best);
-        auto& lock = ui::panel(levelButton.gameObject(), "Lock", ui::fill(), {0.02f, 0.02f, 0.04f, 0.78f}, 12);
+        // Over the best time only (a locked level has none), so the number stays readable.
+        auto& lock = ui::panel(levelButton.gameObject(), "Lock", {{0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                               {0.02f, 0.02f, 0.04f, 0.85f}, 12);
         lock.raycastTarget = false;
-        ui::text(lock.gameObject(), "Text", "LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
+        ui::text(lock.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
     }

@@ -1,5 +1,6 @@
 #include "scenes/level_controls.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,16 @@ constexpr Color kPedal{0.15f, 0.55f, 0.25f, 0.8f};
 constexpr Color kStop{0.7f, 0.15f, 0.12f, 0.8f};
 constexpr Color kAccent{0.95f, 0.7f, 0.15f, 1.0f};
 
+// Icons of the icon face (Debian's material design icon font), as UTF-8.
+constexpr const char* kIconPause = "\uE034";
+constexpr const char* kIconCamera = "\uE04B";   // videocam
+constexpr const char* kIconGuidance = "\uE55D"; // navigation
+constexpr const char* kIconHorn = "\uEF49";     // campaign
+constexpr const char* kIconLights = "\uE0F0";   // lightbulb
+constexpr const char* kIconLeft = "\uE5CB";     // chevron_left
+constexpr const char* kIconRight = "\uE5CC";    // chevron_right
+constexpr const char* kIconStar = "\uE838";
+
 // The level's text is plain white, brighter than the menus'.
 platform::Text& hudText(GameObject& parent, const std::string& name, const std::string& value, const ui::Place& place,
                      float fontSize)
@@ -56,6 +67,34 @@ platform::Button& padButton(GameObject& parent, const std::string& name, const u
     b.gameObject().getComponent<platform::Image>()->cornerRadius = 18.0f;
     if (!label.empty()) caption(b.gameObject(), label, place.size.y > 120 ? 34.0f : 26.0f);
     return b;
+}
+
+/// A round-cornered button showing an icon; `hint` names it in small text under the icon.
+platform::Button& iconButton(GameObject& parent, const std::string& name, const ui::Place& place, const char* icon,
+                             const std::string& hint = "", Color color = kButton)
+{
+    auto& b = padButton(parent, name, place, "", color);
+    const float iconSize = std::min(place.size.x, place.size.y) * (hint.empty() ? 0.62f : 0.5f);
+    auto& glyph = hudText(b.gameObject(), name + " Icon", icon, hint.empty() ? fill() : pinned({0.5f, 1}, {0, -6}, {place.size.x, place.size.y * 0.62f}),
+                          iconSize);
+    glyph.shadow = false;
+    if (!hint.empty()) hudText(b.gameObject(), name + " Label", hint, pinned({0.5f, 0}, {0, 6}, {place.size.x, 26}), 18.0f).bold = true;
+    return b;
+}
+
+/// Pedal look: lighter ribs across the face and a dark hinge bar at the foot. Not touch
+/// targets: the pedal under them takes the press.
+void pedalRibs(platform::Button& pedal, const ui::Place& place)
+{
+    constexpr float kRibHeight = 8.0f, kRibGap = 34.0f;
+    constexpr Color kRib{1.0f, 1.0f, 1.0f, 0.18f}, kHinge{0.0f, 0.0f, 0.0f, 0.35f};
+    GameObject& go = pedal.gameObject();
+    for (int i = 0; i < 3; ++i) {
+        auto& rib = ui::panel(go, "Rib" + std::to_string(i), pinned({0.5f, 1}, {0, -22 - kRibGap * static_cast<float>(i)},
+                                                                     {place.size.x * 0.7f, kRibHeight}), kRib, 4.0f);
+        rib.raycastTarget = false;
+    }
+    ui::panel(go, "Hinge", pinned({0.5f, 0}, {0, 8}, {place.size.x * 0.8f, 12}), kHinge, 6.0f).raycastTarget = false;
 }
 
 /// A panel of buttons in a row under a title, centred on the screen.
@@ -126,8 +165,8 @@ LevelUi buildLevelUi(platform::Scene& scene)
 
     GameObject& arrows = ui::group(controls, "ArrowControlls", fill());
     ui.arrowControlls = arrows;
-    ui.steerLeft = padButton(arrows, "SteerLeft", pinned(kBottomLeft, {30, 40}, {170, 170}), "<");
-    ui.steerRight = padButton(arrows, "SteerRight", pinned(kBottomLeft, {230, 40}, {170, 170}), ">");
+    ui.steerLeft = iconButton(arrows, "SteerLeft", pinned(kBottomLeft, {30, 40}, {170, 170}), kIconLeft);
+    ui.steerRight = iconButton(arrows, "SteerRight", pinned(kBottomLeft, {230, 40}, {170, 170}), kIconRight);
 
     GameObject& wheelSet = ui::group(controls, "SteeringWheelControll", fill());
     auto& wheelImage = ui::panel(wheelSet, "SteeringWheelPicture", pinned(kBottomLeft, {40, 30}, {300, 300}),
@@ -139,8 +178,11 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.steeringWheelControll = wheelSet;
     ui.steeringWheelPicture = wheelImage;
 
-    ui.accelerator = padButton(controls, "Accelerator", pinned(kBottomRight, {-30, 40}, {170, 240}), "GAS", kPedal);
-    ui.brake = padButton(controls, "Brake", pinned(kBottomRight, {-220, 40}, {170, 170}), "BRAKE", kStop);
+    const ui::Place gas = pinned(kBottomRight, {-30, 40}, {170, 240}), brake = pinned(kBottomRight, {-220, 40}, {170, 170});
+    ui.accelerator = padButton(controls, "Accelerator", gas, "GAS", kPedal);
+    pedalRibs(*ui.accelerator, gas);
+    ui.brake = padButton(controls, "Brake", brake, "BRAKE", kStop);
+    pedalRibs(*ui.brake, brake);
     ui.handbrake = padButton(controls, "Handbrake", pinned(kBottomRight, {-220, 230}, {170, 100}), "HAND");
     ui.reverse = padButton(controls, "ReverseToggle", pinned(kBottomRight, {-30, 300}, {170, 120}), "");
     ui.driveSprite = makeLetterSprite('D', Color{0.3f, 0.95f, 0.4f, 1});
@@ -150,14 +192,15 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.reverseIndicator->preserveAspect = true;
     ui.reverseIndicator->sprite = ui.driveSprite;
 
-    ui.horn = padButton(controls, "Horn", pinned(kBottomLeft, {30, 350}, {130, 100}), "HORN");
+    ui.horn = iconButton(controls, "Horn", pinned(kBottomLeft, {30, 350}, {130, 100}), kIconHorn, "HORN");
     GameObject& lights =
         ui::panel(controls, "Lights", pinned(kBottomLeft, {180, 350}, {130, 100}), kButton, 18.0f).gameObject();
-    caption(lights, "LIGHTS", 24.0f);
+    hudText(lights, "Lights Icon", kIconLights, pinned({0.5f, 1}, {0, -6}, {130, 62}), 50.0f).shadow = false;
+    hudText(lights, "Lights Label", "LIGHTS", pinned({0.5f, 0}, {0, 6}, {130, 26}), 18.0f).bold = true;
     ui.lights = lights.addComponent<platform::Toggle>();
-    ui.camera = padButton(controls, "Camera", pinned(kTopRight, {-140, -24}, {110, 90}), "CAM");
-    ui.helper = padButton(controls, "HelperToggle", pinned(kTopRight, {-260, -24}, {110, 90}), "ARROW");
-    ui.pause = padButton(canvas, "Pause", pinned(kTopRight, {-20, -24}, {100, 90}), "II");
+    ui.camera = iconButton(controls, "Camera", pinned(kTopRight, {-140, -24}, {110, 90}), kIconCamera, "CAMERA");
+    ui.helper = iconButton(controls, "HelperToggle", pinned(kTopRight, {-260, -24}, {110, 90}), kIconGuidance, "ARROW");
+    ui.pause = iconButton(canvas, "Pause", pinned(kTopRight, {-20, -24}, {100, 90}), kIconPause);
 
     // HUD.
     GameObject& clock = ui::panel(canvas, "TimeDownMenu", pinned(kTop, {0, -16}, {240, 80}), kPanel, 16.0f).gameObject();
@@ -179,7 +222,9 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.finishMenu = *done.root;
     for (int i = 0; i < 3; ++i) {
         GameObject& star = ui::group(*done.box, "star" + std::to_string(i + 1), pinned(kTop, {0, -100}, {300, 60}));
-        caption(star, std::string(static_cast<std::size_t>(i + 1), '*'), 60.0f, kAccent);
+        std::string stars;
+        for (int k = 0; k <= i; ++k) stars += kIconStar;
+        caption(star, stars, 60.0f, kAccent);
         star.setActive(false);
         (i == 0 ? ui.star1 : i == 1 ? ui.star2 : ui.star3) = star;
     }

@@ -18,6 +18,7 @@
 #include "progress/parking_fit.h"
 #include "progress/parking_manager.h"
 #include "progress/trigger_front_back.h"
+#include "scenes/art/textures.h"
 #include "scenes/knockable_cone.h"
 
 namespace scenes {
@@ -417,8 +418,12 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     groundObject.addComponent<platform::TerrainCollider>();
     const Vec2 centre = (level.courseMin + level.courseMax) * 0.5f;
     const Vec2 size = level.courseMax - level.courseMin;
-    art::draw(place(scene, "Asphalt", groundObject, ground(centre, 0.01f)), platform::makePlane(size, size / 4.0f), m.asphalt);
-    art::draw(place(scene, "Grass", groundObject, ground(centre)), platform::makePlane(size + Vec2(2 * kGroundMargin)), m.grass);
+    const float asphaltTile = art::groundTile(art::GroundKind::Asphalt), grassTile = art::groundTile(art::GroundKind::Grass);
+    art::draw(place(scene, "Asphalt", groundObject, ground(centre, 0.01f)), platform::makePlane(size, size / asphaltTile), m.asphalt)
+        .castShadows = false;
+    const Vec2 grassSize = size + Vec2(2 * kGroundMargin);
+    art::draw(place(scene, "Grass", groundObject, ground(centre)), platform::makePlane(grassSize, grassSize / grassTile), m.grass)
+        .castShadows = false;
 
     game::ParkingManager& manager = addManager(scene, root, level, kind, ui, m);
     addParkPlace(b, root, manager);

@@ -20,6 +20,8 @@
 #include "progress/success.h"
 #include "progress/vehicle_spawner.h"
 #include "scenes/ads_object.h"
+#include "scenes/art/course_look.h"
+#include "scenes/art/surroundings.h"
 #include "scenes/control_fit.h"
 #include "scenes/level_aids.h"
 #include "scenes/level_controls.h"
@@ -68,14 +70,27 @@ namespace {
 struct ChaseCamera {
     float distance, height;
 };
-ChaseCamera chaseCamera(VehicleType kind)
+ChaseCamera chaseCamera(VehicleType kind, bool trailer)
 {
+    // Back past the trailer and up, so it does not fill the lower half of the screen.
+    if (trailer) return {20.0f, 9.5f};
     switch (kind) {
     case VehicleType::Car: return {7.5f, 3.2f};
     case VehicleType::Bus: return {15.0f, 6.0f};
     case VehicleType::Truck: return {13.0f, 5.5f};
     }
     return {10.0f, 5.0f};
+}
+
+/// Where a level stands: car levels alternate between a car park and a street.
+art::Place placeOf(VehicleType kind, int level)
+{
+    switch (kind) {
+    case VehicleType::Car: return level % 2 == 0 ? art::Place::CarPark : art::Place::Street;
+    case VehicleType::Bus: return art::Place::BusStation;
+    case VehicleType::Truck: return art::Place::FreightDepot;
+    }
+    return art::Place::CarPark;
 }
 
 /// Day or night from the level panel's choice; at night a faint moon replaces the sun.
@@ -152,6 +167,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     const LevelUi ui = buildLevelUi(scene);
 
     CourseLook look;
+    art::dressCourseLook(look, engine);
     look.success = sounds.success;
     look.lost = sounds.lost;
     look.collision = sounds.crash;
@@ -172,6 +188,13 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     // The vehicle of the chosen level, created as the scene wakes.
     const int chosen = game::clampToList(game::readInt(engine.store(), game::keys::chosenLevel(kind)), courses.size());
     GameObject& spawnPoint = courses[static_cast<std::size_t>(chosen)]->transform().find("SpawnPoint")->gameObject();
+    {
+        // The place round the chosen course (the others stay bare: only one is ever shown).
+        const LevelData& level = levels->levels[static_cast<std::size_t>(chosen)];
+        const bool night = engine.store().getInt(game::keys::kNightMode) == game::kYes;
+        art::buildSurroundings(scene, *courses[static_cast<std::size_t>(chosen)], level.courseMin, level.courseMax,
+                               placeOf(kind, chosen), night, static_cast<unsigned>(chosen));
+    }
     if (kind == VehicleType::Car) {
         GameObject& carLoader = scene.createObject("CarLoader");
         carLoader.transform().setPositionAndRotation(spawnPoint.transform().position(), spawnPoint.transform().rotation());
@@ -192,10 +215,20 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     mainCamera.setTag("MainCamera");
     auto& camera = mainCamera.addComponent<platform::Camera>();
     camera.farClipPlane = 600.0f;
-    mainCamera.transform().setPosition(spawnPoint.transform().position() + Vec3(0, 6, -10));
+    const ChaseCamera chase = chaseCamera(kind, levels->levels[static_cast<std::size_t>(chosen)].trailer);
+    {
+        // Behind the vehicle where the chase camera will hold it, looking at it: the first frame
+        // shows the vehicle, not the sky above the course.
+        const Vec3 target = spawnPoint.transform().position();
+        Vec3 back = -spawnPoint.transform().forward();
+        back.y = 0.0f;
+        back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0, 0, -1);
+        mainCamera.transform().setPosition(target + back * chase.distance + Vec3(0, chase.height, 0));
+        mainCamera.transform().lookAt(target + Vec3(0, 1.0f, 0));
+    }
     auto& follow = mainCamera.addComponent<game::SmoothFollow>();
-    follow.distance = chaseCamera(kind).distance;
-    follow.height = chaseCamera(kind).height;
+    follow.distance = chase.distance;
+    follow.height = chase.height;
     Ref<game::CameraManager> cameras(scene.createObject("CameraManager").addComponent<game::CameraManager>());
 
     auto& wheel = ui.steeringWheelControll->addComponent<game::SteeringWheel>();

@@ -37,7 +37,6 @@ using platform::Vec2;
 using platform::Vec3;
 namespace pal = ui::palette;
 
-constexpr Color kTitleOnSky{0.07f, 0.13f, 0.30f, 1.0f};
 // Titles start below the strip at the top centre where the ad banner shows.
 
 // ---------------------------------------------------------------------------------------------
@@ -203,9 +202,7 @@ void buildMapChoose(Scene& scene)
     Ref<game::Rateus> rate(scene.createObject("Rateus").addComponent<game::Rateus>());
     Ref<game::youtube> channel(scene.createObject("youtube").addComponent<game::youtube>());
 
-    auto& title = ui::text(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -105}, {900, 90}), 64);
-    title.bold = true;
-    title.color = kTitleOnSky;
+    ui::title(canvas, "Title", "VELMORA PARKING", ui::at({0.5f, 1}, {0, -105}, {760, 96}), 64);
     // Said once, where every run passes, when this run's progress is not being saved.
     if (const std::string& notice = scene.engine().store().notice(); !notice.empty()) {
         auto& saveNotice = ui::text(canvas, "SaveNotice", notice, ui::at({0.5f, 0}, {0, 56}, {780, 60}), 24);
@@ -318,9 +315,7 @@ void buildMapNew(Scene& scene)
     Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
     menu->Loading = loading;
 
-    auto& title = ui::text(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -100}, {900, 80}), 54);
-    title.bold = true;
-    title.color = kTitleOnSky;
+    ui::title(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -100}, {760, 84}), 54);
     const std::pair<const char*, const char*> kinds[] = {
         {"CarsButton", "CARS"}, {"BusesButton", "BUSES"}, {"TrucksButton", "TRUCKS"}};
     const std::string garages[] = {"Garage Car", "Garage Bus", "Garage_Truck 1"};

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "scenes/app_options.h"
 #include "scenes/demo_scene.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/map_old_scene.h"
 #include "scenes/level_scene.h"
@@ -29,6 +30,7 @@ const std::vector<SceneEntry>& sceneTable()
         {"Garage Bus", buildGarageBus},
         {"Garage_Truck 1", buildGarageTruck},
         {"RenderDemo", buildRenderDemo},
+        {"VehicleGallery", buildVehicleGallery},
         {levelSceneName(game::VehicleType::Car), buildCarLevel},
         {levelSceneName(game::VehicleType::Bus), buildBusLevel},
         {levelSceneName(game::VehicleType::Truck), buildTruckLevel},

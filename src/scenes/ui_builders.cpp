@@ -68,6 +68,17 @@ platform::Text& text(GameObject& parent, const std::string& name, const std::str
     return t;
 }
 
+platform::Text& title(GameObject& parent, const std::string& name, const std::string& content, const Place& place, float fontSize)
+{
+    // At 80 % the plate keeps white text above 9:1 over the brightest sky colour.
+    constexpr platform::Color kPlate{0.078f, 0.102f, 0.133f, 0.8f};
+    platform::Image& plate = panel(parent, name + "Plate", place, kPlate, 16.0f);
+    plate.raycastTarget = false;
+    platform::Text& t = text(plate.gameObject(), name, content, fill(), fontSize);
+    t.bold = true;
+    return t;
+}
+
 platform::Button& button(GameObject& parent, const std::string& name, const std::string& label, const Place& place,
                          platform::Color color, float fontSize)
 {

@@ -52,6 +52,10 @@ platform::Image& panel(platform::GameObject& parent, const std::string& name, co
 platform::Text& text(platform::GameObject& parent, const std::string& name, const std::string& content,
                      const Place& place, float fontSize = 28.0f,
                      platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
+/// A screen title over the 3D view: bold light text on a dark translucent plate (child "Plate"
+/// is the plate, the text its child `name`), so it reads over a bright day sky and a night sky.
+platform::Text& title(platform::GameObject& parent, const std::string& name, const std::string& content, const Place& place,
+                      float fontSize);
 /// A rounded button with a centred label (child "Label").
 platform::Button& button(platform::GameObject& parent, const std::string& name, const std::string& label,
                          const Place& place, platform::Color color = palette::kButton, float fontSize = 28.0f);

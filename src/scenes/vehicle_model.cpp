@@ -6,13 +6,49 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "scenes/art/palette.h"
+#include "scenes/art/shapes.h"
+#include "scenes/art/textures.h"
+#include "scenes/art/wheels.h"
+
 namespace scenes {
 
 using platform::Mat4;
 using platform::Mesh;
+using platform::Vec2;
 using platform::Vec3;
 
+const std::array<platform::Color, 4> kRimColors{{
+    {0.78f, 0.80f, 0.83f, 1}, // standard silver
+    {0.85f, 0.68f, 0.22f, 1}, // gold
+    {0.08f, 0.08f, 0.09f, 1}, // black
+    {0.80f, 0.12f, 0.12f, 1}, // red sport
+}};
+
+BodyShape bodyShape(const VehicleSpec& s)
+{
+    // Proportions tell the buses and the rigid trucks apart (docs/art.md lists them).
+    constexpr float kShuttleMaxLength = 9.0f, kCoachMinHeight = 3.3f, kTipperMinWidth = 2.45f;
+    switch (s.style) {
+    case BodyStyle::Hatchback: return BodyShape::Hatch;
+    case BodyStyle::Sedan: return BodyShape::Sedan;
+    case BodyStyle::Sports: return BodyShape::Coupe;
+    case BodyStyle::Suv: return BodyShape::Suv;
+    case BodyStyle::Bus:
+        if (s.length < kShuttleMaxLength) return BodyShape::Shuttle;
+        return s.height >= kCoachMinHeight ? BodyShape::Coach : BodyShape::CityBus;
+    case BodyStyle::Truck: return s.width >= kTipperMinWidth ? BodyShape::Tipper : BodyShape::BoxTruck;
+    case BodyStyle::Tractor: return BodyShape::Tractor;
+    }
+    return BodyShape::Sedan;
+}
+
 namespace {
+
+/// Space left round a tyre under its arch, metres.
+constexpr float kArchGap = 0.05f;
 
 std::shared_ptr<Mesh> newMesh(std::string name)
 {
@@ -24,24 +60,92 @@ std::shared_ptr<Mesh> newMesh(std::string name)
 Mat4 at(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
 Mat4 turned(Vec3 p, float degrees, Vec3 axis) { return glm::rotate(at(p), glm::radians(degrees), axis); }
 
-void addBox(Mesh& m, Vec3 center, Vec3 size) { m.append(*platform::makeBox(size), at(center)); }
+/// The meshes a body is built into.
+struct Parts {
+    Mesh& body;
+    Mesh& glass;
+    Mesh& trim;
+    Mesh& head;
+    Mesh& tail;
+};
 
-/// A pair of lamps mirrored about the centre line.
-platform::MeshPtr lampPair(const std::string& name, Vec3 right, Vec3 size)
+void box(Mesh& m, Vec3 center, Vec3 size, float chamfer = 0.0f)
 {
-    auto m = newMesh(name);
-    addBox(*m, right, size);
-    addBox(*m, {-right.x, right.y, right.z}, size);
-    return m;
+    m.append(*art::chamferedBox(size, chamfer), at(center));
 }
 
-void buildCar(const VehicleSpec& s, VehicleModel& out, Mesh& body, Mesh& glass)
+void taper(Mesh& m, Vec3 center, Vec2 bottom, Vec2 top, float height, float shift = 0.0f)
 {
-    float belt = 0.5f, cabinShare = 0.46f, cabinShift = -0.05f;
-    switch (s.style) {
-    case BodyStyle::Hatchback: belt = 0.48f; cabinShare = 0.58f; cabinShift = -0.12f; break;
-    case BodyStyle::Sports: belt = 0.55f; cabinShare = 0.40f; cabinShift = -0.08f; break;
-    case BodyStyle::Suv: belt = 0.5f; cabinShare = 0.66f; cabinShift = -0.1f; break;
+    m.append(*art::taperedBox(bottom, top, height, shift), at(center));
+}
+
+/// Both sides of the centre line.
+template <typename F>
+void mirrored(F&& f)
+{
+    f(-1.0f);
+    f(1.0f);
+}
+
+/// A body section from `y0` to `y1` over z in [z0, z1], cut round the wheel arches so the tyres
+/// show: over an arch the panel starts above the tyre, and a dark well sits behind it.
+void archedSection(Parts& p, const VehicleSpec& s, float z0, float z1, float y0, float y1, float chamfer)
+{
+    const float r = s.wheelRadius + kArchGap;
+    const float archTop = std::min(2.0f * s.wheelRadius * 0.92f, y1 - 0.06f);
+    struct Cut {
+        float z, x;
+    };
+    std::vector<Cut> cuts;
+    for (Cut c : {Cut{s.frontZ, s.frontX}, Cut{s.rearZ, s.rearX}})
+        if (c.z + r > z0 && c.z - r < z1 && archTop > y0) cuts.push_back(c);
+    std::sort(cuts.begin(), cuts.end(), [](Cut a, Cut b) { return a.z < b.z; });
+    float z = z0;
+    auto solid = [&](float from, float to, float bottom) {
+        if (to - from > 0.02f) box(p.body, {0, (bottom + y1) / 2, (from + to) / 2}, {s.width, y1 - bottom, to - from}, chamfer);
+    };
+    for (Cut c : cuts) {
+        const float a0 = std::max(z0, c.z - r), a1 = std::min(z1, c.z + r);
+        solid(z, a0, y0);
+        solid(a0, a1, archTop);
+        const float well = 2.0f * (c.x - s.wheelWidth * 0.5f) - 0.04f;
+        if (well > 0.1f) box(p.trim, {0, (s.wheelRadius + archTop) / 2, (a0 + a1) / 2}, {well, archTop - s.wheelRadius, a1 - a0});
+        z = a1;
+    }
+    solid(z, z1, y0);
+}
+
+void bumpers(Parts& p, const VehicleSpec& s, float y, float height)
+{
+    for (float end : {-1.0f, 1.0f}) box(p.trim, {0, y, end * (s.length / 2 - 0.07f)}, {s.width * 0.98f, height, 0.15f}, 0.03f);
+}
+
+void lamps(Parts& p, VehicleModel& out, Vec3 head, Vec3 tail, Vec3 size)
+{
+    out.headLampCenter = head;
+    out.tailLampCenter = tail;
+    mirrored([&](float side) {
+        box(p.head, {side * head.x, head.y, head.z}, size, 0.015f);
+        box(p.tail, {side * tail.x, tail.y, tail.z}, size, 0.015f);
+    });
+}
+
+void mirrors(Parts& p, Vec3 right, Vec3 size)
+{
+    mirrored([&](float side) {
+        box(p.trim, {side * right.x, right.y, right.z}, size, 0.015f);
+        box(p.trim, {side * (right.x - size.x), right.y - size.y * 0.3f, right.z}, {size.x, 0.03f, 0.03f});
+    });
+}
+
+void buildCar(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p)
+{
+    // Belt line and glasshouse per style: share of the length, shift back, how the screens rake.
+    float belt = 0.5f, cabinShare = 0.46f, cabinShift = -0.05f, topShare = 0.62f, topShift = -0.06f;
+    switch (shape) {
+    case BodyShape::Hatch: belt = 0.48f; cabinShare = 0.58f; cabinShift = -0.12f; topShare = 0.74f; topShift = -0.1f; break;
+    case BodyShape::Coupe: belt = 0.55f; cabinShare = 0.40f; cabinShift = -0.08f; topShare = 0.48f; topShift = -0.16f; break;
+    case BodyShape::Suv: belt = 0.5f; cabinShare = 0.66f; cabinShift = -0.1f; topShare = 0.86f; topShift = -0.04f; break;
     default: break;
     }
     const float yb = s.clearance + belt * (s.height - s.clearance);
@@ -51,96 +155,180 @@ void buildCar(const VehicleSpec& s, VehicleModel& out, Mesh& body, Mesh& glass)
     const BodyBox cabin{{0.0f, (yb + s.height) / 2, cabinZ}, {s.width * 0.88f, s.height - yb, cabinLength}};
     out.hull = {lower, cabin};
 
-    body.append(*platform::makeRoundedBox(lower.size, 0.06f), at(lower.center));
-    addBox(body, {0.0f, s.height - 0.04f, cabinZ}, {cabin.size.x, 0.08f, cabinLength});
-    addBox(glass, {0.0f, (yb + s.height - 0.08f) / 2, cabinZ}, {cabin.size.x * 0.98f, s.height - 0.08f - yb, cabinLength * 0.98f});
+    archedSection(p, s, -s.length / 2 + 0.1f, s.length / 2 - 0.1f, s.clearance, yb, 0.07f);
+    const float roofThickness = 0.05f, glassHeight = s.height - yb - roofThickness;
+    const Vec2 bottom{s.width * 0.9f, cabinLength}, top{s.width * 0.76f, cabinLength * topShare};
+    const float shift = topShift * cabinLength;
+    taper(p.glass, {0, yb + glassHeight / 2, cabinZ}, bottom, top, glassHeight, shift);
+    taper(p.body, {0, s.height - roofThickness / 2, cabinZ + shift}, {top.x + 0.02f, top.y + 0.04f}, {top.x - 0.04f, top.y - 0.04f},
+          roofThickness);
+    // Pillars in body colour between the side windows.
+    box(p.body, {0, yb + glassHeight / 2, cabinZ + shift * 0.5f}, {s.width * 0.84f, glassHeight, 0.08f});
+    bumpers(p, s, s.clearance + 0.13f, 0.22f);
+    box(p.trim, {0, yb - 0.14f, s.length / 2 - 0.02f}, {s.width * 0.36f, 0.12f, 0.04f}, 0.01f); // grille
+    if (shape == BodyShape::Suv) {
+        mirrored([&](float side) { box(p.trim, {side * top.x * 0.42f, s.height + 0.03f, cabinZ + shift}, {0.05f, 0.05f, top.y * 0.9f}); });
+        mirrored([&](float side) { box(p.trim, {side * (s.width / 2 - 0.01f), s.clearance + 0.08f, 0}, {0.04f, 0.14f, s.length * 0.9f}); });
+    }
+    if (shape == BodyShape::Coupe) box(p.trim, {0, yb + 0.06f, -s.length / 2 + 0.22f}, {s.width * 0.8f, 0.04f, 0.22f}, 0.01f);
 
     const float cabinFront = cabinZ + cabinLength / 2;
-    out.headLampCenter = {s.width * 0.33f, yb - 0.1f, s.length / 2 - 0.1f};
-    out.tailLampCenter = {s.width * 0.35f, yb - 0.08f, -s.length / 2 + 0.1f};
+    lamps(p, out, {s.width * 0.33f, yb - 0.1f, s.length / 2 - 0.08f}, {s.width * 0.35f, yb - 0.08f, -s.length / 2 + 0.08f},
+          {s.width * 0.2f, 0.1f, 0.06f});
+    mirrors(p, {s.width / 2 + 0.1f, yb + 0.1f, cabinFront - 0.2f}, {0.06f, 0.1f, 0.15f});
     out.driverEye = {-s.width * 0.22f, yb + 0.6f * (s.height - yb), cabinFront - 0.45f};
     out.steeringWheelCenter = {-s.width * 0.22f, yb + 0.12f, cabinFront - 0.2f};
 }
 
-void buildBus(const VehicleSpec& s, VehicleModel& out, Mesh& body, Mesh& glass)
+/// A door on the kerb side (+x): glass from the step up into the window band, framed.
+void busDoor(Parts& p, const VehicleSpec& s, float z, float top)
+{
+    constexpr float kDoorWidth = 1.2f;
+    const float x = s.width / 2 + 0.02f;
+    box(p.trim, {x, (s.clearance + top) / 2, z}, {0.02f, top - s.clearance, kDoorWidth + 0.1f});
+    box(p.glass, {x + 0.01f, (s.clearance + 0.1f + top - 0.05f) / 2, z}, {0.02f, top - s.clearance - 0.15f, kDoorWidth});
+    box(p.trim, {x + 0.02f, (s.clearance + top) / 2, z}, {0.02f, top - s.clearance - 0.1f, 0.04f}); // the leaves' seam
+}
+
+void buildBus(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p)
 {
     const float h = s.height - s.clearance;
     const BodyBox hull{{0.0f, s.clearance + h / 2, 0.0f}, {s.width, h, s.length - 0.2f}};
     out.hull = {hull};
-    body.append(*platform::makeRoundedBox(hull.size, 0.12f), at(hull.center));
-    addBox(glass, {0.0f, s.clearance + 0.64f * h, 0.0f}, {s.width * 1.01f, 0.4f * h, (s.length - 0.2f) * 0.96f});
-    addBox(glass, {0.0f, s.clearance + 0.58f * h, s.length / 2 - 0.095f}, {s.width * 0.9f, 0.5f * h, 0.02f});
-
+    // Window band (share of the body height) per shape: low-floor city glazing, raised coach floor.
+    float band0 = 0.42f, band1 = 0.86f;
+    if (shape == BodyShape::CityBus) { band0 = 0.34f; band1 = 0.88f; }
+    if (shape == BodyShape::Coach) { band0 = 0.5f; band1 = 0.9f; }
+    const float skirtTop = s.clearance + 0.3f * h;
+    const float z0 = -s.length / 2 + 0.1f, z1 = s.length / 2 - 0.1f;
+    archedSection(p, s, z0, z1, s.clearance, skirtTop, 0.08f);
+    const float upper = s.height - skirtTop;
+    if (shape == BodyShape::Shuttle) {
+        // A van's nose: the front of the upper body rakes back.
+        taper(p.body, {0, skirtTop + upper / 2, 0}, {s.width, z1 - z0}, {s.width * 0.97f, z1 - z0 - 0.5f}, upper, -0.25f);
+    } else {
+        box(p.body, {0, skirtTop + upper / 2, 0}, {s.width, upper, z1 - z0}, 0.12f);
+    }
+    const float y0 = s.clearance + band0 * h, y1 = s.clearance + band1 * h;
+    const float bandLength = (z1 - z0) - (shape == BodyShape::Shuttle ? 1.6f : 0.9f);
+    const float bandZ = shape == BodyShape::Shuttle ? -0.55f : -0.1f;
+    box(p.glass, {0, (y0 + y1) / 2, bandZ}, {s.width + 0.02f, y1 - y0, bandLength});
+    // Pillars in body colour every 1.3 m along the band.
+    const int pillars = static_cast<int>(bandLength / 1.3f);
+    for (int i = 0; i <= pillars; ++i) {
+        const float z = bandZ - bandLength / 2 + bandLength * static_cast<float>(i) / static_cast<float>(std::max(pillars, 1));
+        box(p.body, {0, (y0 + y1) / 2, z}, {s.width + 0.03f, y1 - y0 + 0.02f, 0.1f});
+    }
+    // Front screen, from the bumper line for a city bus, raked on the shuttle.
+    const float screenBottom = s.clearance + (shape == BodyShape::CityBus ? 0.28f : 0.4f) * h;
+    const float screenTop = s.height - 0.15f;
+    const float frontZ = shape == BodyShape::Shuttle ? z1 - 0.35f : z1;
+    box(p.glass, {0, (screenBottom + screenTop) / 2, frontZ + 0.005f}, {s.width * 0.9f, screenTop - screenBottom, 0.03f});
+    box(p.glass, {0, (y0 + y1) / 2, z0 - 0.005f}, {s.width * 0.8f, (y1 - y0) * 0.7f, 0.03f});
+    const float doorTop = y1;
+    switch (shape) {
+    case BodyShape::Shuttle: busDoor(p, s, s.frontZ - s.wheelRadius - 0.9f, doorTop); break;
+    case BodyShape::CityBus:
+        busDoor(p, s, z1 - 0.85f, doorTop);
+        busDoor(p, s, (s.frontZ + s.rearZ) / 2 - 0.3f, doorTop);
+        box(p.body, {0, s.height + 0.1f, 0.8f}, {1.6f, 0.2f, 2.5f}, 0.06f); // roof pods
+        box(p.body, {0, s.height + 0.1f, -2.6f}, {1.4f, 0.2f, 1.6f}, 0.06f);
+        break;
+    case BodyShape::Coach: {
+        busDoor(p, s, z1 - 0.9f, doorTop);
+        // Luggage bays between the axles: seams on both sides.
+        for (float z = s.rearZ + s.wheelRadius + 0.3f; z < s.frontZ - s.wheelRadius - 0.3f; z += 1.4f)
+            mirrored([&](float side) { box(p.trim, {side * (s.width / 2 + 0.005f), s.clearance + 0.85f, z}, {0.01f, 0.9f, 0.03f}); });
+        // Mirrors on arms reaching forward over the screen.
+        mirrored([&](float side) {
+            box(p.trim, {side * (s.width / 2 - 0.1f), s.height - 0.3f, z1 + 0.35f}, {0.06f, 0.06f, 0.7f});
+            box(p.trim, {side * (s.width / 2 - 0.1f), s.height - 0.65f, z1 + 0.68f}, {0.1f, 0.45f, 0.08f}, 0.02f);
+        });
+        break;
+    }
+    default: break;
+    }
+    bumpers(p, s, s.clearance + 0.15f, 0.3f);
+    if (shape != BodyShape::Coach) mirrors(p, {s.width / 2 + 0.12f, s.clearance + 0.62f * h, z1 - 0.3f}, {0.06f, 0.3f, 0.12f});
     const float yl = s.clearance + 0.18f * h;
-    out.headLampCenter = {s.width * 0.36f, yl, s.length / 2 - 0.1f};
-    out.tailLampCenter = {s.width * 0.38f, yl, -s.length / 2 + 0.1f};
+    lamps(p, out, {s.width * 0.36f, yl, s.length / 2 - 0.08f}, {s.width * 0.38f, yl, -s.length / 2 + 0.08f}, {0.32f, 0.14f, 0.06f});
     out.driverEye = {-s.width * 0.3f, s.clearance + 0.68f * h, s.length / 2 - 0.8f};
     out.steeringWheelCenter = {-s.width * 0.3f, s.clearance + 0.45f * h, s.length / 2 - 0.55f};
 }
 
-void buildTruck(const VehicleSpec& s, VehicleModel& out, Mesh& body, Mesh& glass, Mesh& trim)
+void buildTruck(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p)
 {
     const float cabLength = std::min(2.2f, 0.3f * s.length);
-    const float cabTop = s.style == BodyStyle::Tractor ? s.height : 0.85f * s.height;
+    const bool tractor = shape == BodyShape::Tractor;
+    const float cabTop = tractor ? s.height : 0.85f * s.height;
     const float ch = cabTop - s.clearance;
     const BodyBox cab{{0.0f, s.clearance + ch / 2, s.length / 2 - cabLength / 2 - 0.1f}, {s.width, ch, cabLength}};
     const float restLength = s.length - cabLength - 0.35f;
     const float restZ = -s.length / 2 + 0.1f + restLength / 2;
-    BodyBox rest;
-    if (s.style == BodyStyle::Tractor) {
-        // Flat deck with the coupling plate, low enough to pass under a trailer's nose.
-        rest = {{0.0f, s.clearance + 0.45f, restZ}, {s.width * 0.8f, 0.5f, restLength}};
-        addBox(trim, {0.0f, s.clearance + 0.73f, restZ - 0.2f}, {1.0f, 0.06f, 1.0f});
-    } else {
-        const float floor = s.clearance + 0.55f;
-        rest = {{0.0f, (floor + s.height) / 2, restZ}, {s.width, s.height - floor, restLength}};
-        addBox(trim, {0.0f, s.clearance + 0.3f, restZ}, {s.width * 0.7f, 0.35f, restLength});
-    }
+    const float floor = s.clearance + 0.55f;
+    const BodyBox rest = tractor ? BodyBox{{0.0f, s.clearance + 0.45f, restZ}, {s.width * 0.8f, 0.5f, restLength}}
+                                 : BodyBox{{0.0f, (floor + s.height) / 2, restZ}, {s.width, s.height - floor, restLength}};
     out.hull = {cab, rest};
-    body.append(*platform::makeRoundedBox(cab.size, 0.1f), at(cab.center));
-    if (s.style == BodyStyle::Tractor) {
-        addBox(trim, rest.center, rest.size);
-    } else {
-        body.append(*platform::makeRoundedBox(rest.size, 0.05f), at(rest.center));
-    }
-    addBox(glass, {0.0f, s.clearance + 0.72f * ch, cab.center.z + cabLength * 0.2f},
-           {s.width * 1.01f, 0.32f * ch, cabLength * 0.62f});
 
+    // The cab: an arched lower half, a slightly raked upper half, a wedge fairing on a tractor.
+    const float cz0 = cab.center.z - cabLength / 2, cz1 = cab.center.z + cabLength / 2;
+    const float lowerTop = s.clearance + 0.5f * ch;
+    archedSection(p, s, cz0, cz1, s.clearance, lowerTop, 0.1f);
+    const float fairing = tractor ? 0.5f : 0.0f;
+    const float upper = cabTop - fairing - lowerTop;
+    taper(p.body, {0, lowerTop + upper / 2, cab.center.z}, {s.width, cabLength}, {s.width * 0.96f, cabLength - 0.15f}, upper, -0.075f);
+    if (tractor)
+        taper(p.body, {0, cabTop - fairing / 2, cab.center.z - 0.15f}, {s.width * 0.94f, cabLength - 0.3f}, {s.width * 0.8f, cabLength - 1.0f},
+              fairing, -0.3f);
+    const float screen0 = lowerTop + 0.12f, screen1 = lowerTop + upper * 0.85f;
+    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - 0.06f}, {s.width * 0.86f, screen1 - screen0, 0.04f});
+    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - cabLength * 0.3f}, {s.width * 0.97f + 0.02f, (screen1 - screen0) * 0.9f, cabLength * 0.4f});
+    box(p.trim, {0, s.clearance + 0.32f * ch, cz1 - 0.01f}, {s.width * 0.6f, 0.3f * ch, 0.04f}, 0.02f); // grille
+    mirrors(p, {s.width / 2 + 0.14f, lowerTop + upper * 0.55f, cz1 - 0.25f}, {0.07f, 0.4f, 0.14f});
+
+    const float r0 = restZ - restLength / 2, r1 = restZ + restLength / 2;
+    switch (shape) {
+    case BodyShape::Tractor: {
+        box(p.trim, rest.center, rest.size, 0.03f); // chassis deck
+        box(p.trim, {0, s.clearance + 0.73f, restZ - 0.2f}, {1.0f, 0.06f, 1.0f}, 0.02f); // fifth wheel plate
+        mirrored([&](float side) {
+            p.trim.append(*platform::makeCylinder(0.3f, 1.0f, 12), turned({side * (s.width / 2 - 0.32f), s.clearance + 0.3f, cz0 - 0.7f}, 90.0f, {0, 1, 0}));
+            p.trim.append(*platform::makeCylinder(0.07f, 1.8f, 8, true), at({side * (s.width / 2 - 0.12f), s.height - 0.5f, cz0 - 0.1f}));
+        });
+        break;
+    }
+    case BodyShape::Tipper: {
+        // An open steel body: floor, sides tapering to the floor, ribs, a headboard over the cab
+        // and a load of gravel.
+        const float sideHeight = s.height - floor;
+        box(p.body, {0, floor + 0.05f, restZ}, {s.width, 0.1f, restLength}, 0.02f);
+        mirrored([&](float side) {
+            box(p.body, {side * (s.width / 2 - 0.05f), floor + sideHeight / 2, restZ}, {0.1f, sideHeight, restLength}, 0.02f);
+            for (float z = r0 + 0.3f; z < r1; z += 0.6f)
+                box(p.trim, {side * (s.width / 2 + 0.01f), floor + sideHeight / 2, z}, {0.04f, sideHeight, 0.08f});
+        });
+        box(p.body, {0, floor + sideHeight / 2, r0 + 0.05f}, {s.width, sideHeight, 0.1f}, 0.02f);
+        box(p.body, {0, floor + sideHeight / 2, r1 - 0.05f}, {s.width, sideHeight, 0.1f}, 0.02f);
+        taper(p.trim, {0, floor + 0.5f, restZ}, {s.width - 0.2f, restLength - 0.2f}, {s.width * 0.4f, restLength * 0.5f}, 0.8f);
+        box(p.trim, {0, s.clearance + 0.3f, restZ}, {s.width * 0.6f, 0.3f, restLength}); // chassis
+        break;
+    }
+    default: {
+        box(p.body, rest.center, rest.size, 0.03f);
+        box(p.trim, {0, s.clearance + 0.3f, restZ}, {s.width * 0.7f, 0.35f, restLength}); // chassis
+        // Roller door at the back: slats and a handle.
+        for (float y = floor + 0.3f; y < s.height - 0.2f; y += 0.3f)
+            box(p.trim, {0, y, r0 - 0.005f}, {s.width * 0.88f, 0.03f, 0.02f});
+        box(p.trim, {0, floor + 0.25f, r0 - 0.02f}, {0.4f, 0.06f, 0.04f});
+        break;
+    }
+    }
+    bumpers(p, s, s.clearance + 0.18f, 0.3f);
     const float yl = s.clearance + 0.25f * ch;
-    out.headLampCenter = {s.width * 0.36f, yl, s.length / 2 - 0.1f};
-    out.tailLampCenter = {s.width * 0.4f, s.clearance + 0.45f, -s.length / 2 + 0.1f};
+    lamps(p, out, {s.width * 0.36f, yl, s.length / 2 - 0.08f}, {s.width * 0.4f, s.clearance + 0.45f, -s.length / 2 + 0.08f},
+          {0.3f, 0.14f, 0.06f});
     out.driverEye = {-s.width * 0.28f, s.clearance + 0.76f * ch, s.length / 2 - 0.75f};
     out.steeringWheelCenter = {-s.width * 0.28f, s.clearance + 0.55f * ch, s.length / 2 - 0.5f};
-}
-
-platform::MeshPtr rimMesh(int design, float r, float width)
-{
-    auto m = newMesh("rim" + std::to_string(design));
-    const float w = width * 1.04f;
-    auto spokes = [&](int count, float thickness) {
-        for (int i = 0; i < count; ++i)
-            m->append(*platform::makeBox({w * 1.04f, thickness, 1.3f * r}),
-                      turned(Vec3(0.0f), 180.0f * static_cast<float>(i) / static_cast<float>(count), {1, 0, 0}));
-    };
-    switch (design) {
-    case 0: // two crossed bars on a hub
-        m->append(*platform::makeCylinder(0.3f * r, w, 10), Mat4(1.0f));
-        spokes(2, 0.14f * r);
-        break;
-    case 1: // many thin spokes
-        m->append(*platform::makeCylinder(0.22f * r, w, 10), Mat4(1.0f));
-        spokes(5, 0.08f * r);
-        break;
-    case 2: // closed disc with a cap
-        m->append(*platform::makeCylinder(0.66f * r, w * 0.96f, 14), Mat4(1.0f));
-        m->append(*platform::makeCylinder(0.2f * r, w * 1.06f, 8), Mat4(1.0f));
-        break;
-    default: // three heavy spokes
-        m->append(*platform::makeCylinder(0.28f * r, w, 10), Mat4(1.0f));
-        spokes(3, 0.2f * r);
-        break;
-    }
-    return m;
 }
 
 platform::MaterialPtr lit(std::string name, platform::Color color, platform::Color emission = platform::Color::black())
@@ -158,28 +346,36 @@ VehicleModel buildVehicleModel(const VehicleSpec& s)
     auto body = newMesh(s.name + " body");
     auto glass = newMesh(s.name + " glass");
     auto trim = newMesh(s.name + " trim");
+    auto head = newMesh(s.name + " head lamps");
+    auto tail = newMesh(s.name + " tail lamps");
+    Parts parts{*body, *glass, *trim, *head, *tail};
+    const BodyShape shape = bodyShape(s);
     switch (s.style) {
-    case BodyStyle::Bus: buildBus(s, out, *body, *glass); break;
+    case BodyStyle::Bus: buildBus(s, shape, out, parts); break;
     case BodyStyle::Truck:
-    case BodyStyle::Tractor: buildTruck(s, out, *body, *glass, *trim); break;
-    default: buildCar(s, out, *body, *glass); break;
+    case BodyStyle::Tractor: buildTruck(s, shape, out, parts); break;
+    default: buildCar(s, shape, out, parts); break;
     }
-    const float bumperY = s.clearance + 0.12f;
-    addBox(*trim, {0.0f, bumperY, s.length / 2 - 0.09f}, {s.width * 0.96f, 0.24f, 0.18f});
-    addBox(*trim, {0.0f, bumperY, -s.length / 2 + 0.09f}, {s.width * 0.96f, 0.24f, 0.18f});
     out.body = body;
     out.glass = glass;
     out.trim = trim;
-    out.headLamps = lampPair(s.name + " head lamps", out.headLampCenter, {s.width * 0.18f, 0.12f, 0.05f});
-    out.tailLamps = lampPair(s.name + " tail lamps", out.tailLampCenter, {s.width * 0.16f, 0.12f, 0.05f});
+    out.headLamps = head;
+    out.tailLamps = tail;
     out.roof = s.height;
 
-    out.tyre = platform::makeCylinder(s.wheelRadius, s.wheelWidth, 16);
-    for (int i = 0; i < 4; ++i) out.rims[static_cast<std::size_t>(i)] = rimMesh(i, s.wheelRadius, s.wheelWidth);
+    // Plain plates where the garage puts the player's picture plates (a little prouder).
+    auto plates = newMesh(s.name + " plates");
+    for (float end : {-1.0f, 1.0f}) box(*plates, {0, s.clearance + 0.3f, end * (s.length / 2 + 0.012f)}, {0.52f, 0.11f, 0.01f});
+    out.plates = plates;
+    out.shadow = art::decal({s.width + 0.3f, s.length + 0.3f});
+
+    const bool heavy = s.kind != game::VehicleType::Car;
+    out.tyre = art::tyre(s.wheelRadius, s.wheelWidth, heavy ? 24 : 20);
+    for (int i = 0; i < 4; ++i) out.rims[static_cast<std::size_t>(i)] = art::rim(i, s.wheelRadius, s.wheelWidth, heavy);
 
     auto arrow = newMesh("guidance arrow");
     arrow->append(*platform::makeCone(0.35f, 0.7f, 8), turned(Vec3(0.0f), 90.0f, {1, 0, 0}));
-    addBox(*arrow, {0.0f, 0.0f, -0.3f}, {0.18f, 0.1f, 0.6f});
+    box(*arrow, {0.0f, 0.0f, -0.3f}, {0.18f, 0.1f, 0.6f});
     out.arrow = arrow;
 
     auto wheel = newMesh("steering wheel");
@@ -190,14 +386,23 @@ VehicleModel buildVehicleModel(const VehicleSpec& s)
 
 VehicleMaterials makeVehicleMaterials()
 {
+    namespace pal = art::palette;
     VehicleMaterials m;
-    m.glass = lit("glass", {0.12f, 0.18f, 0.26f, 0.8f});
-    m.glass->transparent = true;
-    m.trim = lit("trim", {0.12f, 0.12f, 0.13f, 1.0f});
-    m.headLamp = lit("head lamp", {1.0f, 0.98f, 0.9f, 1.0f}, {0.9f, 0.88f, 0.75f, 1.0f});
-    m.tyre = lit("tyre", {0.08f, 0.08f, 0.08f, 1.0f});
-    m.rims = {lit("rim silver", {0.75f, 0.76f, 0.78f, 1.0f}), lit("rim graphite", {0.25f, 0.26f, 0.28f, 1.0f}),
-              lit("rim gold", {0.85f, 0.68f, 0.25f, 1.0f}), lit("rim white", {0.95f, 0.95f, 0.95f, 1.0f})};
+    // Opaque tinted glass: cheaper than blending and it casts a shadow like the body it belongs to.
+    m.glass = lit("glass", pal::kGlassTint);
+    m.glass->setFloat("_Reflect", 1.0f);
+    m.trim = lit("trim", pal::kTrim);
+    m.headLamp = lit("head lamp", pal::kLampHead, {0.85f, 0.83f, 0.75f, 1.0f});
+    m.plate = lit("plate", {0.93f, 0.93f, 0.9f, 1.0f});
+    m.shadow = lit("contact shadow", platform::Color::white());
+    m.shadow->mainTexture = art::makeBlobShadow(64);
+    m.shadow->transparent = true;
+    m.shadow->unlit = true;
+    m.tyre = lit("tyre", pal::kTyre);
+    for (std::size_t i = 0; i < kRimColors.size(); ++i) {
+        m.rims[i] = lit("rim " + std::to_string(i), kRimColors[i]);
+        m.rims[i]->setFloat("_Reflect", 0.5f);
+    }
     m.arrow = lit("guidance arrow", {0.1f, 0.9f, 0.2f, 1.0f}, {0.05f, 0.5f, 0.1f, 1.0f});
     m.arrow->unlit = true;
     m.skid = lit("skid mark", {0.05f, 0.05f, 0.05f, 0.75f});
@@ -205,6 +410,37 @@ VehicleMaterials makeVehicleMaterials()
     m.smoke = lit("tyre smoke", {0.8f, 0.8f, 0.8f, 0.35f});
     m.smoke->transparent = true;
     return m;
+}
+
+platform::GameObject& buildVehicleLooks(platform::Scene& scene, const std::string& name, const VehicleSpec& entry,
+                                        const VehicleModel& model, const VehicleMaterials& materials, platform::Color paint)
+{
+    platform::GameObject& root = scene.createObject(name);
+    auto part = [&](const char* label, platform::MeshPtr mesh, platform::MaterialPtr material, Vec3 offset, platform::GameObject& parent) -> platform::GameObject& {
+        platform::GameObject& go = scene.createObject(label, &parent);
+        go.transform().setLocalPosition(offset);
+        auto& r = go.addComponent<platform::MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.material = std::move(material);
+        return go;
+    };
+    auto tail = platform::makeMaterial("tail lamp", art::palette::kTailLamp);
+    tail->emission = {0.35f, 0.02f, 0.02f, 1.0f};
+    part("Body", model.body, platform::makeMaterial("paint", paint), Vec3(0.0f), root);
+    part("Glass", model.glass, materials.glass, Vec3(0.0f), root);
+    part("Trim", model.trim, materials.trim, Vec3(0.0f), root);
+    part("HeadLamps", model.headLamps, materials.headLamp, Vec3(0.0f), root);
+    part("TailLamps", model.tailLamps, tail, Vec3(0.0f), root);
+    part("Plates", model.plates, materials.plate, Vec3(0.0f), root);
+    part("Shadow", model.shadow, materials.shadow, {0.0f, 0.02f, 0.0f}, root).getComponent<platform::MeshRenderer>()->castShadows = false;
+    const Vec3 wheels[4] = {{-entry.frontX, entry.wheelRadius, entry.frontZ}, {entry.frontX, entry.wheelRadius, entry.frontZ},
+                            {-entry.rearX, entry.wheelRadius, entry.rearZ}, {entry.rearX, entry.wheelRadius, entry.rearZ}};
+    for (const Vec3& w : wheels) {
+        platform::GameObject& wheel = part("Wheel", model.tyre, materials.tyre, w, root);
+        platform::GameObject& rim = part("Rim", model.rims[0], materials.rims[0], Vec3(0.0f), wheel);
+        if (w.x < 0.0f) rim.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f}); // the rim's face looks out
+    }
+    return root;
 }
 
 } // namespace scenes

@@ -15,17 +15,25 @@ struct BodyBox {
     platform::Vec3 size;
 };
 
+/// What a body reads as, from its style and proportions: three buses and two rigid trucks
+/// share a style but not a silhouette.
+enum class BodyShape { Hatch, Sedan, Coupe, Suv, Shuttle, CityBus, Coach, BoxTruck, Tipper, Tractor };
+BodyShape bodyShape(const VehicleSpec& entry);
+
 /// The low-poly look of one vehicle: a handful of meshes, built once per vehicle and shared by
-/// every copy of it (so the renderer draws equal parts together).
+/// every copy of it (so the renderer draws equal parts together). The visual hull stays within
+/// a few centimetres of the colliders' boxes.
 struct VehicleModel {
     std::vector<BodyBox> hull;       // solid outline: the body colliders
     platform::MeshPtr body;          // painted panels
-    platform::MeshPtr glass;         // window band
-    platform::MeshPtr trim;          // bumpers, grille, sills
+    platform::MeshPtr glass;         // windows
+    platform::MeshPtr trim;          // bumpers, grille, sills, mirrors, arches
     platform::MeshPtr headLamps;
     platform::MeshPtr tailLamps;
+    platform::MeshPtr plates;        // plain number plates, front and back
+    platform::MeshPtr shadow;        // soft contact shadow on the ground
     platform::MeshPtr tyre;          // centred on the wheel, axle along x
-    std::array<platform::MeshPtr, 4> rims; // four rim designs; set 0 is the standard one
+    std::array<platform::MeshPtr, 4> rims; // four rim designs, face towards +x; set 0 is the standard one
     platform::MeshPtr arrow;         // guidance arrow pointing along +z
     platform::MeshPtr steeringWheel; // faces the driver along -z
     platform::Vec3 headLampCenter;   // right-hand lamp; the left mirrors it
@@ -40,6 +48,8 @@ struct VehicleMaterials {
     platform::MaterialPtr glass;
     platform::MaterialPtr trim;
     platform::MaterialPtr headLamp;
+    platform::MaterialPtr plate;
+    platform::MaterialPtr shadow;
     platform::MaterialPtr tyre;
     std::array<platform::MaterialPtr, 4> rims;
     platform::MaterialPtr arrow;
@@ -47,7 +57,24 @@ struct VehicleMaterials {
     platform::MaterialPtr smoke;
 };
 
+/// The rims' colours in design order: the garage's rim buttons show the same.
+extern const std::array<platform::Color, 4> kRimColors;
+
 VehicleModel buildVehicleModel(const VehicleSpec& entry);
 VehicleMaterials makeVehicleMaterials();
+
+} // namespace scenes
+
+namespace platform {
+class GameObject;
+class Scene;
+} // namespace platform
+
+namespace scenes {
+
+/// The looks of a vehicle without anything to drive it (backdrops, the gallery): body, glass,
+/// trim, lamps, plates, shadow and wheels with rim design 0, in `paint`.
+platform::GameObject& buildVehicleLooks(platform::Scene& scene, const std::string& name, const VehicleSpec& entry,
+                                        const VehicleModel& model, const VehicleMaterials& materials, platform::Color paint);
 
 } // namespace scenes

@@ -143,6 +143,8 @@ GameObject& build(Scene& scene, const Shared& s)
     brakeLamp->emission = {0.6f, 0.0f, 0.0f, 1.0f};
     brakeLamp->setFloat("_Intensity", 0.1f);
     draw(child(scene, model, "TailLamps"), m.tailLamps, brakeLamp);
+    draw(child(scene, model, "Plates"), m.plates, mat.plate);
+    draw(child(scene, model, "Shadow", {0.0f, 0.02f, 0.0f}), m.shadow, mat.shadow).castShadows = false;
 
     GameObject& centre = child(scene, root, "CentreOfMass", v.centreOfMass);
 
@@ -167,6 +169,7 @@ GameObject& build(Scene& scene, const Shared& s)
         draw(wheel, m.tyre, mat.tyre);
         for (int set = 0; set < (isCar ? 4 : 1); ++set) {
             GameObject& rim = child(scene, wheel, "Rim" + std::to_string(set));
+            if (p.x < 0.0f) rim.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f}); // the rim's face looks out
             draw(rim, m.rims[static_cast<std::size_t>(set)], mat.rims[static_cast<std::size_t>(set)]);
             rim.setActive(set == 0);
             rimSets[static_cast<std::size_t>(set)].emplace_back(rim);
@@ -243,8 +246,9 @@ GameObject& build(Scene& scene, const Shared& s)
     audio.crashSound = crash;
 
     addCamera(child(scene, root, "Camera1", m.driverEye), "Camera1", {4.0f, 0.0f, 0.0f});
-    addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 9.0f + 0.4f * v.length, -0.45f * v.length}), "Camera2",
-              {62.0f, 0.0f, 0.0f});
+    // The top camera, high and looking ahead enough to see the place while parking.
+    addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 11.0f + 0.5f * v.length, -0.5f * v.length}), "Camera2",
+              {56.0f, 0.0f, 0.0f});
     addCamera(child(scene, root, "Camera3", {0.0f, v.clearance + 0.5f, v.length / 2 + 0.25f}), "Camera3",
               {14.0f, 0.0f, 0.0f});
     platform::Camera& orbitCamera = addCamera(child(scene, root, "Camera-4-Orbit", {0.0f, m.roof + 2.5f, -v.length - 4.0f}),

@@ -192,6 +192,9 @@ TEST(PhysicsQueries, RaycastFindsTheNearestSolidCollider)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(&all[0].collider->gameObject(), &roof);
     EXPECT_EQ(&all[1].collider->gameObject(), &ground);
+    const auto past = t->physics().raycastAll(Vec3(5, 10, 0), Vec3(0, -1, 0), 100.0f, car.getComponent<Rigidbody>());
+    ASSERT_EQ(past.size(), 1u) << "the car's own roof is skipped";
+    EXPECT_EQ(&past[0].collider->gameObject(), &ground);
 
     const auto near = t->physics().overlapSphere(Vec3(0, 3, 0), 0.5f);
     ASSERT_EQ(near.size(), 1u);

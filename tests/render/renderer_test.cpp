@@ -170,6 +170,7 @@ TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
     OPEN_OR_SKIP(e, 100, 100);
     auto& s = e.scene();
     auto& cam = camera(s, {0, 0, 0}, {0, 0, 1});
+    e->renderSettings().fog = false; // the clip, not the haze before it
     auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
     red->unlit = true;
     box(s, {0, 0, 120}, {400, 400, 1}, red);
@@ -248,6 +249,53 @@ TEST(Renderer, ClickedButtonIsTheOneDrawnThere)
     EXPECT_EQ(clicks, 1);
     e.tap({100, 300}); // nothing there
     EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The UI is drawn into a picture of its own and laid over later frames: it must follow every
+// change (a moved panel leaves nothing behind, a new colour shows at once) and a frame drawn
+// from the kept picture must be the frame a fresh draw would give.
+TEST(Renderer, KeptUiPictureFollowsEveryChange)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    auto& s = e.scene();
+    camera(s, {0, 1, -5}, {0, 1, 0});
+    auto& canvas = s.createObject("Canvas");
+    canvas.addComponent<platform::RectTransform>().stretch();
+    canvas.addComponent<platform::Canvas>();
+    auto& panel = s.createObject("Panel", &canvas);
+    auto& rt = panel.addComponent<platform::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {40, 40};
+    rt.sizeDelta = {300, 200};
+    auto& image = panel.addComponent<platform::Image>();
+    image.color = {0.9f, 0.1f, 0.1f, 1};
+    // At 640x360 the reference is halved: the panel covers x 20..170, y 20..120 from the bottom.
+    auto red = [](const OffscreenEngine::Picture& p, int x, int y) {
+        const auto* c = p.at(x, 360 - y);
+        return c[0] > 150 && c[1] < 80;
+    };
+    e.step();
+    const auto first = e.picture();
+    e.step();
+    const auto kept = e.picture();
+    EXPECT_EQ(first.rgba, kept.rgba) << "an unchanged UI looks the same from the kept picture";
+    EXPECT_TRUE(red(kept, 60, 60));
+
+    rt.anchoredPosition = {400, 40}; // now x 200..350
+    e.step();
+    auto moved = e.picture();
+    EXPECT_FALSE(red(moved, 60, 60)) << "the old place shows no trace of the panel";
+    EXPECT_TRUE(red(moved, 260, 60));
+
+    image.color = {0.1f, 0.1f, 0.9f, 1};
+    e.step();
+    const auto recoloured = e.picture();
+    EXPECT_GT(recoloured.at(260, 360 - 60)[2], 150) << "a new colour shows in the next frame";
 }
 
 } // namespace

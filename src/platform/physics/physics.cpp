@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace platform {
 
@@ -29,9 +30,9 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     return mWorld->raycast(origin, direction, maxDistance, hit);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const Rigidbody* ignore) const
 {
-    return mWorld->raycastAll(origin, direction, maxDistance);
+    return mWorld->raycastAll(origin, direction, maxDistance, ignore ? ignore->rec() : nullptr);
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius) const

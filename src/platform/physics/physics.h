@@ -53,8 +53,10 @@ public:
     /// Closest hit of a ray against solid colliders (triggers are ignored). `direction` need not
     /// be unit length; `maxDistance` is in metres along the normalised direction.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const;
-    /// Every solid collider the ray crosses, nearest first.
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const;
+    /// Every solid collider the ray crosses, nearest first; with `ignore`, none of that body's
+    /// own colliders (a ray cast out of a vehicle skips the vehicle without testing it).
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                       const Rigidbody* ignore = nullptr) const;
     /// Colliders (triggers included) that overlap a sphere.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius) const;
 

@@ -128,7 +128,7 @@ public:
     void configureVehicleSubsteps(float threshold, int below, int above);
 
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const BodyRec* ignore = nullptr);
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance);
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const BodyRec* ignore = nullptr);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius);
     CollisionFlags moveCharacter(CharacterController& cc, Vec3 motion, bool& grounded);
 

@@ -40,10 +40,14 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
 struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
     AllRay(const btVector3& from, const btVector3& to) : AllHitsRayResultCallback(from, to) {}
     std::vector<int> children;
+    const BodyRec* ignore = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return AllHitsRayResultCallback::needsCollision(proxy) &&
-               static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        if (!AllHitsRayResultCallback::needsCollision(proxy)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!obj->hasContactResponse()) return false;
+        const ObjRec* r = recOf(obj);
+        return !(ignore && r && r->ownerBody == ignore);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {

@@ -46,7 +46,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance)
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const BodyRec* ignore)
 {
     flush();
     std::vector<RaycastHit> out;
@@ -57,6 +57,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * dist);
     AllRay ray(from, to);
+    ray.ignore = ignore;
     mWorld->rayTest(from, to, ray);
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
         RaycastHit h;

@@ -17,12 +17,17 @@ struct Texture {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     unsigned version = 0; // bumped when the pixels change, so the GPU copy follows
+    /// Seen at grazing angles (the ground): filtered anisotropically where a GPU offers it.
+    bool grazing = false;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
 /// Surface look shared by every renderer that holds it: changing it changes them all.
 /// Colours are display colours (as picked), lit in linear space by the renderer. A float
-/// "_Intensity" makes the surface glow in its own colour (2 × intensity; brake lights).
+/// "_Intensity" makes the surface glow in its own colour (2 × intensity; brake lights); a float
+/// "_Reflect" mirrors the sky at grazing angles (glass); a vector "_MaskGlow" (rgb, strength)
+/// is emitted where the texture's alpha is 0 (lit windows); a float "_NoFog" keeps it out of the
+/// fog (clouds).
 struct Material {
     std::string name;
     Color color = Color::white();

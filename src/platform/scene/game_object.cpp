@@ -20,6 +20,14 @@ GameObject::~GameObject()
 
 bool GameObject::isGone(const Component& c) { return c.destroyPending(); }
 
+void GameObject::setTag(std::string tag)
+{
+    if (tag == mTag) return;
+    std::string old = std::move(mTag);
+    mTag = std::move(tag);
+    mScene->tagChanged(*this, old);
+}
+
 void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks)
 {
     Component& ref = *c;

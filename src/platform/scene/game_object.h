@@ -24,7 +24,7 @@ public:
     const std::string& name() const { return mName; }
     void setName(std::string name) { mName = std::move(name); }
     const std::string& tag() const { return mTag; }
-    void setTag(std::string tag) { mTag = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return mTag == tag; }
     int layer() const { return mLayer; }
     void setLayer(int layer) { mLayer = layer; }
@@ -100,6 +100,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
 
     // Engine internals.
+    /// Place in the scene's order of objects (1 for the first ever created).
+    std::uint64_t sceneOrder() const { return mSceneOrder; }
+    void setSceneOrder(std::uint64_t order) { mSceneOrder = order; }
     void onParentChanged();
     void markDestroyPending();
     void removeComponent(Component& c);
@@ -122,6 +125,7 @@ private:
     }
 
     Scene* mScene;
+    std::uint64_t mSceneOrder = 0;
     std::string mName;
     std::string mTag = "Untagged";
     int mLayer = 0;

@@ -19,6 +19,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent)
 {
     mObjects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& go = *mObjects.back();
+    go.setSceneOrder(++mLastObjectOrder);
     if (parent) go.transform().setParent(&parent->transform(), false);
     return go;
 }
@@ -59,18 +60,50 @@ GameObject* Scene::findIncludingInactive(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+bool findable(const GameObject& go) { return go.activeInHierarchy() && !go.isDestroyPending(); }
+bool byOrder(const GameObject* a, const GameObject* b) { return a->sceneOrder() < b->sceneOrder(); }
+} // namespace
+
+const std::vector<GameObject*>* Scene::taggedWith(std::string_view tag) const
+{
+    const auto it = mTagged.find(tag);
+    return it == mTagged.end() ? nullptr : &it->second;
+}
+
+void Scene::tagChanged(GameObject& go, const std::string& oldTag)
+{
+    if (oldTag != kUntagged)
+        if (auto it = mTagged.find(oldTag); it != mTagged.end()) std::erase(it->second, &go);
+    if (go.tag() == kUntagged) return;
+    auto& list = mTagged[go.tag()];
+    list.insert(std::upper_bound(list.begin(), list.end(), &go, byOrder), &go);
+}
+
 GameObject* Scene::findWithTag(std::string_view tag) const
 {
-    for (const auto& go : mObjects)
-        if (go->activeInHierarchy() && !go->isDestroyPending() && go->tag() == tag) return go.get();
+    if (tag == kUntagged) {
+        for (const auto& go : mObjects)
+            if (findable(*go) && go->tag() == tag) return go.get();
+        return nullptr;
+    }
+    if (const auto* list = taggedWith(tag))
+        for (GameObject* go : *list)
+            if (findable(*go)) return go;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findObjectsWithTag(std::string_view tag) const
 {
     std::vector<GameObject*> out;
-    for (const auto& go : mObjects)
-        if (go->activeInHierarchy() && !go->isDestroyPending() && go->tag() == tag) out.push_back(go.get());
+    if (tag == kUntagged) {
+        for (const auto& go : mObjects)
+            if (findable(*go) && go->tag() == tag) out.push_back(go.get());
+    } else if (const auto* list = taggedWith(tag)) {
+        for (GameObject* go : *list)
+            if (findable(*go)) out.push_back(go);
+    }
     return out;
 }
 
@@ -231,9 +264,13 @@ void Scene::flushDestroyed()
         std::vector<GameObject*> doomed;
         for (const auto& go : mObjects)
             if (go->isDestroyPending()) doomed.push_back(go.get());
+        bool tagged = false;
         for (GameObject* go : doomed) {
             mPersistent.erase(std::remove(mPersistent.begin(), mPersistent.end(), go), mPersistent.end());
+            tagged = tagged || go->tag() != kUntagged;
         }
+        if (tagged)
+            for (auto& [tag, list] : mTagged) std::erase_if(list, [](const GameObject* go) { return go->isDestroyPending(); });
         for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it)
             if ((*it)->isDestroyPending()) it->reset();
         mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), nullptr), mObjects.end());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
@@ -44,7 +45,7 @@ public:
     /// First object with that name, active or not: for finding once an object that is switched
     /// on and off, then asking it.
     GameObject* findIncludingInactive(std::string_view name) const;
-    /// First active object with that tag.
+    /// First active object with that tag (a lookup among the objects that carry it).
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
 
@@ -93,6 +94,7 @@ public:
     void flushDestroyed();
     void unloadAll(bool keepPersistent);
     void setName(std::string name) { mName = std::move(name); }
+    void tagChanged(GameObject& go, const std::string& oldTag);
 
 private:
     void wake(Component& c);
@@ -104,6 +106,15 @@ private:
     Engine& mEngine;
     std::string mName;
     std::vector<std::unique_ptr<GameObject>> mObjects;
+    std::uint64_t mLastObjectOrder = 0;
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    /// Objects by tag, each list in creation order; "Untagged", which nearly all carry, is left
+    /// out and found by walking the scene.
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> mTagged;
+    const std::vector<GameObject*>* taggedWith(std::string_view tag) const;
     std::vector<Component*> mComponents;
     std::uint64_t mLastOrder = 0;
     HookList mFixedUpdates, mUpdates, mLateUpdates;

@@ -116,6 +116,7 @@ struct SdlPresenter::Impl {
 
     void applyResolution(int w, int h, bool fullScreen)
     {
+        if (config.fixedSize) return refreshSize();
         if (offscreen) {
             // No display: the asked size becomes the picture's size.
             SDL_SetWindowSize(window, w, h);

@@ -23,6 +23,8 @@ struct WindowConfig {
     /// Keep a window when the game asks for full screen (--windowed).
     bool stayWindowed = false;
     bool vsync = true;
+    /// Keep width × height whatever resolution the game asks for (pictures of a given shape).
+    bool fixedSize = false;
 };
 
 /// The game in an SDL window: keyboard, mouse, touch, gamepad and tilt into the engine's

@@ -28,6 +28,11 @@ int runInWindow(Engine& engine, const RunOptions& options)
     WindowConfig config;
     config.stayWindowed = options.windowed;
     config.offscreen = options.offscreen;
+    if (options.width > 0 && options.height > 0) {
+        config.width = options.width;
+        config.height = options.height;
+        config.fixedSize = true;
+    }
     // Frames counted for a picture or a test run go as fast as they can.
     config.vsync = options.frames < 0;
     std::string error;

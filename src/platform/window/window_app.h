@@ -17,6 +17,9 @@ struct RunOptions {
     bool windowed = false;
     /// Draw through SDL's "offscreen" driver: no display needed (--headless --screenshot).
     bool offscreen = false;
+    /// A window (or picture) of this size that the game's resolution requests leave alone; 0 for
+    /// the default size, which follows them.
+    int width = 0, height = 0;
 };
 
 /// Opens the window, installs the OpenAL device (silent without one), runs the engine until

@@ -1,7 +1,11 @@
 #include "scenes/art/course_art.h"
 
+#include <cmath>
+
 #include "platform/render/mesh.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
+#include "scenes/art/props.h"
 
 namespace scenes::art {
 
@@ -23,22 +27,30 @@ platform::MeshRenderer& draw(platform::GameObject& go, platform::MeshPtr mesh, p
 
 void cone(platform::GameObject& go, float radius, float height, const CourseLook& look)
 {
-    draw(go, platform::makeCone(radius, height), look.cone);
+    // The shared cone is 0.25 m by 0.7 m; others scale it.
+    constexpr float kRadius = 0.25f, kHeight = 0.7f;
+    platform::GameObject* holder = &go;
+    if (std::fabs(radius - kRadius) > 1e-3f || std::fabs(height - kHeight) > 1e-3f) {
+        holder = &go.scene().createObject(go.name() + " Mesh", &go);
+        holder->transform().setLocalScale({radius / kRadius, height / kHeight, radius / kRadius});
+    }
+    draw(*holder, coneBody(go.scene().engine()), look.cone);
+    draw(*holder, coneBands(go.scene().engine()), look.kerb).castShadows = false;
 }
 
 void pillar(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+    draw(go, art::pillar(go.scene().engine(), size), look.concrete);
 }
 
 void barrier(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.barrier, {0, size.y / 2, 0});
+    draw(go, block(go.scene().engine(), size, 0.05f), look.barrier);
 }
 
 void wall(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+    draw(go, block(go.scene().engine(), size, 0.03f), look.concrete);
 }
 
 void gatePost(platform::GameObject& go, Vec3 size, const CourseLook& look)
@@ -59,7 +71,7 @@ void dock(platform::GameObject& go, Vec3 size, const CourseLook& look)
 
 void kerb(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.kerb, {0, size.y / 2, 0});
+    draw(go, block(go.scene().engine(), size, 0.03f), look.kerb);
 }
 
 void parkedVehicle(platform::GameObject& go, Vec3 s, platform::Color paint, const CourseLook& look)

@@ -55,6 +55,12 @@ bool FontCache::load(const std::filesystem::path& regular, const std::filesystem
     return mRegular && mBold;
 }
 
+bool FontCache::loadIcons(const std::filesystem::path& icons, Log& log)
+{
+    mIcons = loadFace(icons, log);
+    return mIcons != nullptr;
+}
+
 bool FontCache::loaded() const { return mRegular || mBold; }
 
 FontCache::Face* FontCache::face(bool bold) const
@@ -125,8 +131,18 @@ const GlyphInfo& FontCache::rasterise(Face* f, bool useBold, int px, char32_t cp
     const std::uint64_t key = (static_cast<std::uint64_t>(useBold) << 63) | (static_cast<std::uint64_t>(px) << 32) | cp;
     if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second;
     GlyphInfo g;
+    constexpr char32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
+    if (cp >= kPrivateUseFirst && cp <= kPrivateUseLast && mIcons) f = mIcons.get();
     if (f) {
         int glyphIndex = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
+        // A sign the bold face lacks (a check mark, say) comes from the regular one.
+        if (glyphIndex == 0 && f != mRegular.get() && mRegular && f != mIcons.get()) {
+            const int regular = stbtt_FindGlyphIndex(&mRegular->info, static_cast<int>(cp));
+            if (regular != 0) {
+                f = mRegular.get();
+                glyphIndex = regular;
+            }
+        }
         if (glyphIndex == 0 && cp != U' ') glyphIndex = stbtt_FindGlyphIndex(&f->info, 0xFFFD);
         const float scale = f->scale(px);
         int advance = 0, bearing = 0;

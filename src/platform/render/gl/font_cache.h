@@ -46,6 +46,9 @@ public:
 
     /// False (with a log line) when a face cannot be read; text then draws nothing.
     bool load(const std::filesystem::path& regular, const std::filesystem::path& bold, Log& log);
+    /// An icon face for the Private Use Area (U+E000 to U+F8FF), drawn at the text's size; false
+    /// (with a log line) when it cannot be read, and icons then draw nothing.
+    bool loadIcons(const std::filesystem::path& icons, Log& log);
     bool loaded() const;
 
     const GlyphInfo& glyph(bool bold, int pixelSize, char32_t codepoint);
@@ -67,7 +70,7 @@ private:
     const GlyphInfo& rasterise(Face* f, bool useBold, int pixelSize, char32_t codepoint);
     bool place(int w, int h, int& x, int& y);
 
-    std::unique_ptr<Face> mRegular, mBold;
+    std::unique_ptr<Face> mRegular, mBold, mIcons;
     std::map<std::uint64_t, GlyphInfo> mGlyphs;
     std::set<std::uint64_t> mSizes;
     std::vector<std::uint8_t> mAtlas;

@@ -3,6 +3,7 @@
 #include "platform/render/gl/gl_api.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/fill_probe.h"
 #include "platform/render/gl/font_cache.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_ui.h"
@@ -24,10 +26,46 @@ namespace platform::gl {
 namespace {
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// Debian's fonts-material-design-icons-iconfont: the HUD's and menus' icons.
+constexpr const char* kFontIcons = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
-Vec3 linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+// The same gamma 2 the shaders decode albedo with, so a light and a surface of one colour match.
+Vec3 linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+/// Exposure before the tone curve: a touch over one by day, more at night so lamps and
+/// headlights carry the picture.
+constexpr float kDayExposure = 1.1f, kNightExposure = 1.6f;
+/// Shadowed square around the point the camera looks at, half a side in metres: tight enough
+/// for a few centimetres a texel, wide enough for a bus and what stands beside it.
+constexpr float kShadowMinRadius = 14.0f, kShadowMaxRadius = 30.0f;
+/// Casters up to this far above the shadowed square (lamp posts, buildings) and receivers this
+/// far below it; fitting the depth range to them keeps the constant bias at centimetres.
+constexpr float kShadowCasterReach = 30.0f, kShadowReceiverDepth = 5.0f;
+/// Receivers look up their shadow this many texels out along their normal.
+constexpr float kShadowNormalOffsetTexels = 1.5f;
+/// Widest anisotropic filter asked of a GPU for the ground.
+constexpr float kGroundAnisotropy = 8.0f;
+
+/// Share of the window's width and height the 3D view is drawn at before it is scaled up. A
+/// software rasteriser pays for every pixel, so there the view is drawn smaller at the lower
+/// levels; a GPU draws every level at full size.
+float renderScale(bool software, int level)
+{
+    if (!software) return 1.0f;
+    static constexpr std::array<float, 6> kScale{0.5f, 0.6f, 0.65f, 0.7f, 0.85f, 1.0f};
+    return kScale[static_cast<std::size_t>(std::clamp(level, 0, 5))];
+}
+
+/// Point and spot lights each pixel adds up, by quality level: a software rasteriser pays for
+/// every one on every pixel.
+int lightBudget(bool software, int level)
+{
+    static constexpr std::array<int, 6> kSoftware{0, 2, 2, 2, 4, 4};
+    static constexpr std::array<int, 6> kGpu{2, 4, 4, 8, 8, 16};
+    return (software ? kSoftware : kGpu)[static_cast<std::size_t>(std::clamp(level, 0, 5))];
+}
 
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -93,10 +131,11 @@ struct Renderer::Impl {
     FontCache fonts;
     MeshCache meshes;
     TextureCache textures;
+    FillProbe fillProbe;
     UiPainter ui{fonts, textures};
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
-    Target msaa, resolved;
+    Target msaa, scaled, resolved;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint emptyVao = 0, whiteTex = 0;
@@ -110,6 +149,7 @@ struct Renderer::Impl {
     ~Impl()
     {
         msaa.release();
+        scaled.release();
         resolved.release();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
@@ -125,6 +165,7 @@ struct Renderer::Impl {
         if (!sky.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
         if (!ui.init(error)) return false;
         fonts.load(kFontRegular, kFontBold, log);
+        fonts.loadIcons(kFontIcons, log);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &emptyVao);
         const std::uint32_t white = 0xFFFFFFFFu;
@@ -135,21 +176,32 @@ struct Renderer::Impl {
         const std::string renderer = rendererName();
         software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                    renderer.find("SWR") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
+        float anisotropy = 1.0f;
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        textures.configure(software, std::min(anisotropy, kGroundAnisotropy));
         return true;
     }
 
-    void ensureTargets(int w, int h, int samples, int level)
+    /// The window-sized target the UI is drawn into, and the 3D view's own targets when the view
+    /// is drawn smaller (`sw` × `sh`) or multisampled.
+    void ensureTargets(int w, int h, int sw, int sh, int samples)
     {
         // A software rasteriser (Mesa's llvmpipe) pays about three times the frame for any
-        // multisampling; there it is kept for the two highest levels only.
-        if (software && level < 4) samples = 0;
+        // multisampling: never there.
+        if (software) samples = 0;
         samples = std::min(samples, maxSamples);
         if (samples < 2) samples = 0;
         if (resolved.width != w || resolved.height != h) resolved.make(w, h, 0, true);
+        const bool smaller = sw != w || sh != h;
+        if (!smaller) {
+            if (scaled.fbo) scaled.release();
+        } else if (scaled.width != sw || scaled.height != sh) {
+            scaled.make(sw, sh, 0, true);
+        }
         if (samples == 0) {
             if (msaa.fbo) msaa.release();
-        } else if (msaa.width != w || msaa.height != h || msaa.samples != samples) {
-            msaa.make(w, h, samples, false);
+        } else if (msaa.width != sw || msaa.height != sh || msaa.samples != samples) {
+            msaa.make(sw, sh, samples, false);
         }
         stats.msaaSamples = samples;
     }
@@ -240,27 +292,39 @@ struct Renderer::Impl {
         return out;
     }
 
-    Mat4 renderShadowMap(const std::vector<MeshRenderer*>& renderers, const SunLight& sun, const Camera& cam, float distance, int size)
+    /// Where the camera looks on the ground (the vehicle, for the chase and top cameras), or a
+    /// point ahead of it when it looks at the sky.
+    static Vec3 lookPoint(const Camera& cam, float distance)
+    {
+        const Vec3 eye = cam.transform().position();
+        const Vec3 f = cam.transform().forward();
+        if (f.y < -0.05f) {
+            const float t = eye.y / -f.y;
+            if (t < distance) return eye + f * t;
+        }
+        Vec3 flat{f.x, 0.0f, f.z};
+        if (glm::length(flat) < 1e-3f) flat = {0, 0, 1};
+        return eye + glm::normalize(flat) * (distance * 0.3f);
+    }
+
+    Mat4 renderShadowMap(const std::vector<MeshRenderer*>& renderers, const SunLight& sun, const Camera& cam, float distance, int size,
+                         float& texelMetres)
     {
         ensureShadowMap(size);
-        const Vec3 eye = cam.transform().position();
-        Vec3 fwd = cam.transform().forward();
-        fwd.y = 0.0f;
-        if (glm::length(fwd) < 1e-3f) fwd = {0, 0, 1};
-        fwd = glm::normalize(fwd);
-        // The shadowed area sits ahead of the camera where the player looks; kept tight so a
-        // texel stays a few centimetres wide.
-        const float radius = distance * 0.4f;
-        const Vec3 center = eye + fwd * (distance * 0.3f);
+        const float radius = std::clamp(distance * 0.4f, kShadowMinRadius, kShadowMaxRadius);
+        const Vec3 center = lookPoint(cam, distance);
         const Vec3 up = std::fabs(sun.direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), sun.direction, up);
         Vec3 c = Vec3(lightView * Vec4(center, 1.0f));
         // Snap to whole texels so the shadows do not crawl as the camera moves.
         const float texel = 2.0f * radius / static_cast<float>(size);
+        texelMetres = texel;
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
-        const float depth = radius * 4.0f;
-        const Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depth, c.z + depth);
+        // Depth along the sun: the square's own tilt, casters above it, receivers just below.
+        const float tilt = radius * std::sqrt(std::max(0.0f, 1.0f - sun.direction.y * sun.direction.y));
+        const float nearPlane = c.z - tilt - kShadowCasterReach, farPlane = c.z + tilt + kShadowReceiverDepth;
+        const Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearPlane, farPlane);
         const Mat4 viewProj = proj * lightView;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), center, 1e9f, true, shadowBatches);
@@ -347,16 +411,15 @@ struct Renderer::Impl {
         const float drawDistance = cam.farClipPlane * q.drawDistanceScale;
 
         const SunLight sun = findSun(lights);
-        const LocalLights local = pickLights(lights, eye, drawDistance);
+        LocalLights local = pickLights(lights, eye, drawDistance);
+        local.count = std::min(local.count, lightBudget(software, engine.quality().level()));
         stats.lights = std::max(stats.lights, local.count);
 
         Mat4 shadowViewProj(1.0f);
-        // On a software rasteriser the shadow pass (its clear and its draws into a second
-        // target) costs several times the rest of the frame: there the sun casts shadows at the
-        // two highest levels only, like multisampling.
-        const bool shadows = sun.present && q.shadowDistance > 0.0f && !(software && engine.quality().level() < 4);
+        float shadowTexelMetres = 0.0f;
+        const bool shadows = sun.present && q.shadowDistance > 0.0f;
         if (shadows) shadowViewProj = renderShadowMap(renderers, sun, cam, std::min(q.shadowDistance, drawDistance),
-                                                      engine.quality().level() >= 4 ? 2048 : 1024);
+                                                      engine.quality().level() >= 4 ? 2048 : 1024, shadowTexelMetres);
         else stats.shadowMapSize = 0;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), eye, drawDistance, false, batches);
@@ -395,7 +458,11 @@ struct Renderer::Impl {
         glUniform3fv(scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
         glUniform1i(scene.uniform("uShadowOn"), shadows ? 1 : 0);
         glUniform1f(scene.uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-        glUniform1i(scene.uniform("uShadowTaps"), engine.quality().level() >= 4 ? 4 : 1);
+        glUniform1f(scene.uniform("uShadowNormalOffset"), shadowTexelMetres * kShadowNormalOffsetTexels);
+        // Four filtered taps cost a software rasteriser as much as the rest of the lighting.
+        glUniform1i(scene.uniform("uShadowTaps"), !software && engine.quality().level() >= 4 ? 4 : 1);
+        const float exposure = rs.night ? kNightExposure : kDayExposure;
+        glUniform1f(scene.uniform("uExposure"), exposure);
         glUniform1i(scene.uniform("uTexture"), 0);
         glUniform1i(scene.uniform("uShadowMap"), 1);
         glUniform1i(scene.uniform("uLightCount"), local.count);
@@ -404,18 +471,15 @@ struct Renderer::Impl {
             glUniform4fv(scene.uniform("uLightColor"), local.count, glm::value_ptr(local.color[0]));
             glUniform4fv(scene.uniform("uLightDir"), local.count, glm::value_ptr(local.dir[0]));
         }
+        const Vec3 skyColor = linear({look.horizon.r, look.horizon.g, look.horizon.b, 1.0f}) * 0.5f +
+                              linear({look.zenith.r, look.zenith.g, look.zenith.b, 1.0f}) * 0.5f;
+        glUniform3fv(scene.uniform("uSkyColor"), 1, glm::value_ptr(skyColor));
         glUniform1i(scene.uniform("uFogOn"), rs.fog ? 1 : 0);
         const Vec3 fogColor = rgb(rs.fogColor);
         glUniform3fv(scene.uniform("uFogColor"), 1, glm::value_ptr(fogColor));
         glUniform2f(scene.uniform("uFogRange"), fogStart, fogEnd);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
-        if (shadows) {
-            // Filtered comparisons are four lookups each on a software rasteriser.
-            const GLint filter = getenv("VSHNEAREST") ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        }
         glActiveTexture(GL_TEXTURE0);
 
         auto drawList = [&](bool transparent) {
@@ -430,6 +494,12 @@ struct Renderer::Impl {
                 glUniform1i(scene.uniform("uUseTexture"), tex ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
                 glUniform1i(scene.uniform("uUnlit"), m.unlit ? 1 : 0);
+                // Clouds and the like stand beyond the fog but must still be seen.
+                glUniform1i(scene.uniform("uFogOn"), rs.fog && m.getFloat("_NoFog") == 0.0f ? 1 : 0);
+                glUniform1f(scene.uniform("uReflect"), m.getFloat("_Reflect"));
+                const Vec4 mask = m.getVector("_MaskGlow");
+                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
+                glUniform3fv(scene.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
         };
@@ -454,6 +524,8 @@ struct Renderer::Impl {
             glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sun.direction));
             glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
             glUniform1f(sky.uniform("uStars"), look.stars);
+            glUniform1f(sky.uniform("uExposure"), exposure);
+            glUniform1f(sky.uniform("uTime"), static_cast<float>(std::fmod(engine.time().time(), 3600.0)));
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats.sceneDrawCalls;
@@ -479,10 +551,15 @@ struct Renderer::Impl {
         stats = {};
         stats.width = w;
         stats.height = h;
-        ensureTargets(w, h, engine.quality().current().msaaSamples, engine.quality().level());
-        const GLuint sceneFbo = msaa.fbo ? msaa.fbo : resolved.fbo;
+        const float scale = renderScale(software, engine.quality().level());
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+        stats.renderScale = scale;
+        ensureTargets(w, h, sw, sh, engine.quality().current().msaaSamples);
+        const GLuint viewFbo = scaled.fbo ? scaled.fbo : resolved.fbo;
+        const GLuint sceneFbo = msaa.fbo ? msaa.fbo : viewFbo;
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sw, sh);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0.05f, 0.05f, 0.06f, 1.0f);
@@ -499,18 +576,23 @@ struct Renderer::Impl {
         const auto renderers = gatherRenderers(engine.scene());
         bool first = true;
         for (Camera* cam : cameras) {
-            renderCamera(engine, *cam, renderers, lights, sceneFbo, w, h, first);
+            renderCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
             first = false;
         }
         stats.cameras = static_cast<int>(cameras.size());
 
         if (msaa.fbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viewFbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (scaled.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, resolved.fbo);
-        ui.draw(engine, w, h, stats);
+        ui.draw(engine, w, h, resolved.fbo, stats);
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.
@@ -570,5 +652,8 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const
 
 const RenderStats& Renderer::stats() const { return mImpl->stats; }
 FontCache& Renderer::fonts() { return mImpl->fonts; }
+void Renderer::finish() { glFinish(); }
+double Renderer::fillPassMs(int width, int height, int passes) { return mImpl->fillProbe.passMs(width, height, passes, mImpl->software); }
+bool Renderer::software() const { return mImpl->software; }
 
 } // namespace platform::gl

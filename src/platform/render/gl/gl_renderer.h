@@ -33,6 +33,13 @@ public:
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
     const RenderStats& stats() const;
     FontCache& fonts();
+    /// Waits until the GPU has drawn everything sent so far: a timed frame ends here.
+    void finish();
+    /// Milliseconds of one full-screen single-textured pass at `width` × `height`: the yardstick
+    /// a frame's cost is judged by. Negative when it cannot be measured.
+    double fillPassMs(int width, int height, int passes);
+    /// Mesa's software rasteriser (or another CPU driver) rather than a GPU.
+    bool software() const;
 
 private:
     struct Impl;

@@ -58,8 +58,17 @@ private:
 class TextureCache {
 public:
     ~TextureCache();
+    /// How textures are filtered: a software rasteriser samples one mip level (trilinear costs it
+    /// half as much again) and never anisotropically; a GPU gets up to `anisotropy` on the ground.
+    void configure(bool software, float anisotropy)
+    {
+        mSoftware = software;
+        mAnisotropy = anisotropy;
+    }
     unsigned get(const TexturePtr& texture);
     void collect();
+    /// Counts uploads: a picture drawn from these textures is stale once it moves.
+    unsigned long uploads() const { return mUploads; }
 
 private:
     struct Entry {
@@ -68,6 +77,9 @@ private:
         unsigned version = 0;
     };
     std::map<const Texture*, Entry> mTextures;
+    bool mSoftware = false;
+    float mAnisotropy = 1.0f;
+    unsigned long mUploads = 0;
 };
 
 /// Points the per-instance matrix attributes (locations 3 to 6) at `offset` bytes of the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/render/gl/font_cache.h"
@@ -18,6 +19,8 @@ constexpr float kModeImage = 0.0f;
 constexpr float kModeText = 1.0f;
 constexpr float kModeRadial = 2.0f; // + fill amount
 constexpr float kSolid = 10.0f;     // added to a mode: no texture lookup
+/// Side of the squares the cached UI is laid over the frame in, pixels.
+constexpr int kTile = 32;
 
 Vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -45,6 +48,10 @@ UiPainter::~UiPainter()
 {
     glDeleteVertexArrays(1, &mVao);
     glDeleteBuffers(1, &mVbo);
+    glDeleteVertexArrays(1, &mTileVao);
+    glDeleteBuffers(1, &mTileVbo);
+    if (mCacheFbo) glDeleteFramebuffers(1, &mCacheFbo);
+    if (mCacheTexture) glDeleteTextures(1, &mCacheTexture);
     glDeleteTextures(1, &mWhite);
     glDeleteTextures(1, &mAtlas);
 }
@@ -52,6 +59,13 @@ UiPainter::~UiPainter()
 bool UiPainter::init(std::string& error)
 {
     if (!mProgram.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!mComposite.build(shaders::kUiCompositeVertex, shaders::kUiCompositeFragment, error)) return false;
+    glGenVertexArrays(1, &mTileVao);
+    glBindVertexArray(mTileVao);
+    glGenBuffers(1, &mTileVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mTileVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenVertexArrays(1, &mVao);
     glBindVertexArray(mVao);
     glGenBuffers(1, &mVbo);
@@ -128,7 +142,7 @@ void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect
     for (const GlyphQuad& g : glyphs) quad(none, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color, mAtlas, 0.0f, kModeText);
 }
 
-void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
+void UiPainter::draw(Engine& engine, int width, int height, unsigned target, RenderStats& stats)
 {
     mVertices.clear();
     mBatches.clear();
@@ -206,23 +220,62 @@ void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
             text(t->text, t->bold, t->fontSize * s, r, static_cast<int>(t->alignment), toVec(t->color), t->shadow, s);
     }
     stats.uiDrawCalls = 0;
-    if (mVertices.empty()) return;
-
     // Only the rows new glyphs went into. Any change stalls the GPU until it has drawn what
     // it was given (hundreds of milliseconds on a software rasteriser), which is why the font
     // cache makes a whole size's printable ASCII at once.
+    bool atlasChanged = false;
     if (const auto [first, last] = mFonts.takeDirtyRows(); last > first) {
         glBindTexture(GL_TEXTURE_2D, mAtlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontCache::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
                         mFonts.atlas().data() + static_cast<std::size_t>(first) * FontCache::kAtlasSize);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        atlasChanged = true;
     }
+    if (mVertices.empty()) return;
+    if (atlasChanged || !sameAsCached(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mCacheFbo);
+        drawInto(width, height, stats);
+        mCachedVertices = mVertices;
+        mCachedBatches = mBatches;
+        mCachedUploads = mTextures.uploads();
+        mCacheValid = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    composite(width, height, stats);
+}
 
+bool UiPainter::sameAsCached(int width, int height) const
+{
+    if (!mCacheValid || width != mCacheWidth || height != mCacheHeight || mTextures.uploads() != mCachedUploads) return false;
+    if (mVertices.size() != mCachedVertices.size() || mBatches.size() != mCachedBatches.size()) return false;
+    for (std::size_t i = 0; i < mBatches.size(); ++i)
+        if (mBatches[i].texture != mCachedBatches[i].texture || mBatches[i].count != mCachedBatches[i].count) return false;
+    return std::memcmp(mVertices.data(), mCachedVertices.data(), mVertices.size() * sizeof(Vertex)) == 0;
+}
+
+void UiPainter::drawInto(int width, int height, RenderStats& stats)
+{
+    if (width != mCacheWidth || height != mCacheHeight || !mCacheFbo) {
+        if (!mCacheFbo) glGenFramebuffers(1, &mCacheFbo);
+        if (!mCacheTexture) glGenTextures(1, &mCacheTexture);
+        glBindTexture(GL_TEXTURE_2D, mCacheTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, mCacheFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mCacheTexture, 0);
+        mCacheWidth = width;
+        mCacheHeight = height;
+    }
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    // Into a clear picture this leaves colour premultiplied by coverage, as the lay-over expects.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     mProgram.use();
     glUniform2f(mProgram.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
@@ -236,6 +289,55 @@ void UiPainter::draw(Engine& engine, int width, int height, RenderStats& stats)
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++stats.uiDrawCalls;
     }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+
+    // The squares the UI touches, in runs along each row: the only pixels the lay-over visits.
+    const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    std::vector<std::uint8_t> used(static_cast<std::size_t>(cols * rows), 0);
+    for (std::size_t i = 0; i + 5 < mVertices.size(); i += 6) {
+        const Vertex& a = mVertices[i];
+        const Vertex& c = mVertices[i + 2];
+        const int x0 = std::clamp(static_cast<int>(std::floor(std::min(a.x, c.x))) / kTile, 0, cols - 1);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(std::max(a.x, c.x))) / kTile, 0, cols - 1);
+        const int y0 = std::clamp(static_cast<int>(std::floor(std::min(a.y, c.y))) / kTile, 0, rows - 1);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(std::max(a.y, c.y))) / kTile, 0, rows - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) used[static_cast<std::size_t>(y * cols + x)] = 1;
+    }
+    mTiles.clear();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols;) {
+            if (!used[static_cast<std::size_t>(y * cols + x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < cols && used[static_cast<std::size_t>(y * cols + x)]) ++x;
+            const float fx0 = static_cast<float>(start * kTile), fx1 = static_cast<float>(std::min(x * kTile, width));
+            const float fy0 = static_cast<float>(y * kTile), fy1 = static_cast<float>(std::min((y + 1) * kTile, height));
+            mTiles.insert(mTiles.end(), {fx0, fy0, fx1, fy0, fx1, fy1, fx0, fy0, fx1, fy1, fx0, fy1});
+        }
+}
+
+void UiPainter::composite(int width, int height, RenderStats& stats)
+{
+    if (mTiles.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    mComposite.use();
+    glUniform2f(mComposite.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(mComposite.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mCacheTexture);
+    glBindVertexArray(mTileVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mTileVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mTiles.size() * sizeof(float)), mTiles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mTiles.size() / 2));
+    ++stats.uiDrawCalls;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -26,7 +26,10 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
 
     bool init(std::string& error);
-    void draw(Engine& engine, int width, int height, RenderStats& stats);
+    /// Draws the UI over framebuffer `target`. The UI is kept in a picture of its own and only
+    /// redrawn when something in it changed; otherwise the picture is laid over the frame where
+    /// the UI covers it (on a software rasteriser the UI's own shading costs as much as a 3D view).
+    void draw(Engine& engine, int width, int height, unsigned target, RenderStats& stats);
 
 private:
     struct Vertex {
@@ -43,6 +46,9 @@ private:
     void quad(const ScreenRect& shape, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 color,
               unsigned texture, float radius, float mode);
     void text(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment, Vec4 color, bool shadow, float scale);
+    bool sameAsCached(int width, int height) const;
+    void drawInto(int width, int height, RenderStats& stats);
+    void composite(int width, int height, RenderStats& stats);
 
     FontCache& mFonts;
     TextureCache& mTextures;
@@ -50,6 +56,16 @@ private:
     unsigned mVao = 0, mVbo = 0, mWhite = 0, mAtlas = 0;
     std::vector<Vertex> mVertices;
     std::vector<Batch> mBatches;
+
+    // The cached UI picture (premultiplied alpha) and what it was drawn from.
+    Program mComposite;
+    unsigned mCacheFbo = 0, mCacheTexture = 0, mTileVao = 0, mTileVbo = 0;
+    int mCacheWidth = 0, mCacheHeight = 0;
+    bool mCacheValid = false;
+    std::vector<Vertex> mCachedVertices;
+    std::vector<Batch> mCachedBatches;
+    unsigned long mCachedUploads = 0;
+    std::vector<float> mTiles;
 };
 
 } // namespace platform::gl

@@ -18,6 +18,7 @@ struct RenderStats {
     std::size_t triangles = 0;
     int msaaSamples = 0;
     int shadowMapSize = 0; // 0: no shadow map this frame
+    float renderScale = 1.0f; // share of the window's width the 3D view was drawn at
 };
 
 } // namespace platform::gl

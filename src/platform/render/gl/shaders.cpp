@@ -20,6 +20,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
+uniform float uShadowNormalOffset; // metres along the normal: keeps thin casters in contact without acne
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -29,7 +30,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv;
-    vShadow = uShadowViewProj * world;
+    vShadow = uShadowViewProj * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -46,6 +47,9 @@ uniform float uGlow;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform int uUnlit;
+uniform float uReflect;   // glass and chrome: share of the sky mirrored at grazing angles
+uniform vec3 uMaskGlow;   // emitted where the texture's alpha is 0 (lit windows at night)
+uniform vec3 uSkyColor;   // linear, for reflections
 
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
@@ -65,17 +69,24 @@ uniform vec4 uLightDir[16];   // xyz, cos of the outer half angle
 uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uExposure;
 
 // Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
 vec3 toLinear(vec3 c) { return c * c; }
-vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+// A filmic shoulder (Narkowicz's fit of the ACES curve): sunlit white stays below clipping and
+// lamps roll off instead of burning out.
+vec3 toneMap(vec3 c) {
+    c *= uExposure;
+    return clamp(c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+}
+vec3 toDisplay(vec3 c) { return sqrt(toneMap(max(c, vec3(0.0)))); }
 
 float sunShadow(vec3 n) {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
-    float bias = 0.0008 + 0.002 * slope;
+    float bias = 0.0002 + 0.0006 * slope;
     float s;
     if (uShadowTaps > 1) {
         float t = uShadowTexel;
@@ -93,8 +104,9 @@ float sunShadow(vec3 n) {
 }
 
 void main() {
-    vec4 base = uColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vUv);
+    vec4 tex = vec4(1.0);
+    if (uUseTexture != 0) tex = texture(uTexture, vUv);
+    vec4 base = uColor * tex;
     vec3 albedo = toLinear(base.rgb);
     vec3 color;
     if (uUnlit != 0) {
@@ -133,10 +145,20 @@ void main() {
             float nl = max(dot(n, l), 0.0);
             light += uLightColor[i].rgb * nl * att;
             vec3 h = normalize(v + l);
-            specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * att;
+            float sp = max(dot(n, h), 0.0);
+            sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
+            specular += uLightColor[i].rgb * sp * 0.15 * att;
         }
         color = albedo * light + specular;
+        if (uReflect > 0.0) {
+            vec3 r = reflect(-v, n);
+            float k = 1.0 - max(dot(n, v), 0.0);
+            float fresnel = 0.04 + 0.96 * k * k * k * k * k;
+            vec3 env = mix(uAmbientGround * 1.5, uSkyColor, smoothstep(-0.2, 0.6, r.y));
+            color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
+        }
     }
+    color += uMaskGlow * (1.0 - tex.a);
     color += toLinear(uEmission) + albedo * uGlow;
     if (uFogOn != 0) {
         float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
@@ -175,25 +197,44 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uStars;
+uniform float uExposure;
+uniform float uTime;
 // Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
 vec3 toLinear(vec3 c) { return c * c; }
-vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+vec3 toneMap(vec3 c) {
+    c *= uExposure;
+    return clamp(c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+}
+vec3 toDisplay(vec3 c) { return sqrt(toneMap(max(c, vec3(0.0)))); }
 float hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+// Sun 1.2 degrees across, moon 1.5: larger than life so they read on a phone.
+const float kSunDiscCos = 0.99978;
+const float kMoonDiscCos = 0.99966;
 void main() {
     vec3 dir = normalize(vRay);
     vec3 horizon = toLinear(uHorizon);
     vec3 c;
     if (dir.y >= 0.0) c = mix(horizon, toLinear(uZenith), pow(clamp(dir.y, 0.0, 1.0), 0.55));
     else c = mix(horizon, toLinear(uGround), clamp(-dir.y * 6.0, 0.0, 1.0));
-    if (dot(uSunColor, uSunColor) > 0.0) {
-        float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.12);
-    }
-    if (uStars > 0.0 && dir.y > 0.02) {
-        vec3 cell = floor(dir * 220.0);
-        float h = hash(cell);
-        float twinkle = step(0.9965, h) * (0.4 + 0.6 * hash(cell + 7.0));
-        c += vec3(twinkle) * uStars * clamp(dir.y * 4.0, 0.0, 1.0);
+    float band = 1.0 - abs(dir.y);
+    band *= band; band *= band; band *= band;
+    c += horizon * 0.15 * band; // haze just above the horizon
+    float s = max(dot(dir, -uSunDir), 0.0);
+    if (uStars > 0.0) {
+        if (dir.y > 0.02) {
+            vec3 cell = floor(dir * 220.0);
+            float h = hash(cell);
+            float lit = step(0.9965, h) * (0.4 + 0.6 * hash(cell + 7.0));
+            // One star in eight twinkles.
+            if (hash(cell + 3.0) > 0.875) lit *= 0.6 + 0.4 * sin(uTime * (3.0 + 9.0 * hash(cell + 5.0)));
+            c += vec3(lit) * uStars * clamp(dir.y * 5.7, 0.0, 1.0);
+        }
+        float disc = smoothstep(kMoonDiscCos - 0.00004, kMoonDiscCos + 0.00004, s);
+        float g = s * s; g *= g; g *= g; g *= g; g *= g; // s^32
+        c += vec3(0.82, 0.85, 0.92) * (disc * 1.6 + g * 0.08);
+    } else if (dot(uSunColor, uSunColor) > 0.0) {
+        float disc = smoothstep(kSunDiscCos - 0.00005, kSunDiscCos + 0.00005, s);
+        c += uSunColor * (disc * 6.0 + pow(s, 12.0) * 0.12);
     }
     fragColor = vec4(toDisplay(c), 1.0);
 }
@@ -245,11 +286,30 @@ void main() {
         float fill = mode - 2.0;
         float angle = atan(vLocal.x, vLocal.y);
         if (angle < 0.0) angle += 6.28318530718;
-        if (angle > fill * 6.28318530718) discard;
+        if (angle > fill * 6.28318530718) c.a = 0.0;
     }
-    if (c.a <= 0.0) discard;
+    // No discard: blending drops a transparent pixel anyway, and a software rasteriser runs a
+    // slower path for shaders that may discard.
     fragColor = c;
 }
+)";
+
+// The cached UI picture laid over the frame, one texel per pixel.
+const char* const kUiCompositeVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aPosition / uScreen;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiCompositeFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv); }
 )";
 
 } // namespace platform::gl::shaders

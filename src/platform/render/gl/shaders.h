@@ -19,5 +19,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiCompositeVertex;
+extern const char* const kUiCompositeFragment;
 
 } // namespace platform::gl::shaders

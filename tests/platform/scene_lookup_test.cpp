@@ -1,3 +1,4 @@
+// Lookups that components make every frame: components in children and objects by tag.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -42,4 +43,30 @@ TEST(ChildrenLookup, KeepsItsAnswerOnlyWhileTheTreeBelowStandsStill)
     scene.destroy(b);
     t.step();
     EXPECT_THAT(parts.of(elsewhere), IsEmpty()) << "a child object destroyed";
+}
+
+TEST(TagLookup, FindsTheFirstActiveObjectOfTheTagInCreationOrder)
+{
+    testing_support::TestEngine t;
+    Scene& scene = t.scene();
+    GameObject& a = scene.createObject("a");
+    GameObject& b = scene.createObject("b");
+    GameObject& c = scene.createObject("c");
+    c.setTag("Player");
+    a.setTag("Player"); // tagged later, but made first: it comes first
+    EXPECT_EQ(scene.findWithTag("Player"), &a);
+    EXPECT_THAT(scene.findObjectsWithTag("Player"), ElementsAre(&a, &c));
+    a.setActive(false);
+    EXPECT_EQ(scene.findWithTag("Player"), &c) << "an inactive object is not found";
+    c.setTag("Trailer");
+    EXPECT_EQ(scene.findWithTag("Player"), nullptr) << "retagged away";
+    EXPECT_EQ(scene.findWithTag("Trailer"), &c);
+    scene.destroy(c);
+    EXPECT_EQ(scene.findWithTag("Trailer"), nullptr) << "destroyed, before the end of the frame";
+    t.step();
+    GameObject& d = scene.createObject("d");
+    d.setTag("Trailer");
+    EXPECT_THAT(scene.findObjectsWithTag("Trailer"), ElementsAre(&d));
+    EXPECT_EQ(scene.findWithTag("Untagged"), &b) << "the objects nobody tagged are found too";
+    EXPECT_EQ(scene.findWithTag("NoSuchTag"), nullptr);
 }

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
+#include "platform/render/camera.h"
+#include "render/offscreen_engine.h"
+#include "scenes/registry.h"
+
+namespace {
+
+using render_test::OffscreenEngine;
+
+/// Relative luminance (WCAG) of an sRGB pixel.
+double luminance(const std::uint8_t* c)
+{
+    auto lin = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
+}
+
+/// WCAG contrast between the darkest and the brightest pixel of a region.
+double contrastIn(const OffscreenEngine::Picture& p, int x0, int y0, int x1, int y1)
+{
+    double lo = 1.0, hi = 0.0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const double l = luminance(p.at(x, y));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+void chooseNight(OffscreenEngine& e, bool night)
+{
+    e->store().setInt(std::string(game::keys::kNightMode), night ? game::kYes : 0);
+    e->store().setInt(std::string(game::keys::kDayNight), night ? 1 : 0);
+}
+
+// No scene is one flat colour, by day or by night: the darkest and the brightest few per cent
+// of the picture are apart (a picture of one colour, or a cover left on, has no spread).
+class EveryScene : public testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(EveryScene, HasContrast)
+{
+    const auto& [name, night] = GetParam();
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 128, 72);
+    scenes::registerScenes(e.engine());
+    chooseNight(e, night);
+    e->scenes().loadScene(name);
+    e.step(30);
+    const auto p = e.picture();
+    std::vector<double> l;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) l.push_back(luminance(&p.rgba[i]));
+    std::sort(l.begin(), l.end());
+    const double dark = l[l.size() / 50], bright = l[l.size() * 49 / 50];
+    EXPECT_GT((bright + 0.05) / (dark + 0.05), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneLook, EveryScene, testing::Combine(testing::ValuesIn(scenes::sceneNames()), testing::Bool()),
+                         [](const testing::TestParamInfo<EveryScene::ParamType>& param) {
+                             std::string n = std::get<0>(param.param) + (std::get<1>(param.param) ? "_night" : "_day");
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+// The vehicle map's title sits over the sky; at night it was dark blue on near-black.
+TEST(SceneLook, MapTitleReadsByDayAndNight)
+{
+    for (bool night : {false, true}) {
+        OffscreenEngine e;
+        OPEN_OR_SKIP(e, 640, 360);
+        scenes::registerScenes(e.engine());
+        chooseNight(e, night);
+        e->scenes().loadScene("MapNew");
+        e.step(30);
+        // "CHOOSE YOUR VEHICLE": 100 reference pixels below the top centre, at half scale.
+        const auto p = e.picture(night ? "map-night" : "map-day");
+        EXPECT_GT(contrastIn(p, 180, 38, 460, 62), 4.5) << (night ? "night" : "day");
+    }
+}
+
+// In the first frame the vehicle exists, the camera that draws the level has it in view.
+TEST(SceneLook, VehicleIsInViewInTheFirstFrameOfALevel)
+{
+    for (const char* level : {"CarLevel", "BusLevel", "MainLevel"}) {
+        OffscreenEngine e;
+        OPEN_OR_SKIP(e, 320, 180);
+        scenes::registerScenes(e.engine());
+        e->scenes().loadScene(level);
+        platform::GameObject* vehicle = nullptr;
+        for (int frame = 0; frame < 120 && !vehicle; ++frame) {
+            e.step();
+            vehicle = e.scene().findWithTag("Player");
+        }
+        ASSERT_NE(vehicle, nullptr) << level;
+        const platform::Camera* shown = nullptr;
+        for (platform::Camera* cam : e.scene().findObjectsOfType<platform::Camera>())
+            if (cam->isActiveAndEnabled() && (!shown || cam->depth >= shown->depth)) shown = cam;
+        ASSERT_NE(shown, nullptr) << level;
+        const platform::Vec4 clip = shown->projectionMatrix() * shown->viewMatrix() * platform::Vec4(vehicle->transform().position(), 1.0f);
+        ASSERT_GT(clip.w, 0.0f) << level << ": the vehicle is behind the camera";
+        EXPECT_LT(std::fabs(clip.x / clip.w), 0.9f) << level;
+        EXPECT_LT(std::fabs(clip.y / clip.w), 0.9f) << level;
+    }
+}
+
+} // namespace
