@@ -34,10 +34,10 @@ int main(int argc, char** argv)
     config.dataDir = options.dataDir.empty() ? scenes::defaultDataDir() : options.dataDir;
     config.contentDir = options.contentDir.empty() ? scenes::defaultContentDir(argv[0]) : options.contentDir;
     config.devMode = options.dev;
-    if (options.autoplay || options.verifyLevels) return autopilot::runAutopilotCommand(options, config, std::cout);
     // Before the engine, so that it goes after it: a stop signal then always ends in the exit
-    // path, where the store saves what it still holds.
+    // path, where the store saves what it still holds. The autopilot's runs too.
     const platform::StopSignals stopSignals;
+    if (options.autoplay || options.verifyLevels) return autopilot::runAutopilotCommand(options, config, std::cout);
     platform::Engine engine(config);
 
     std::error_code ec;

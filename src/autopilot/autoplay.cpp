@@ -11,6 +11,7 @@
 #include "game/first_run.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
+#include "platform/stop_signals.h"
 #include "platform/strings.h"
 #include "progress/level_loader.h"
 #include "scenes/level_scene.h"
@@ -152,6 +153,11 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
     platform::Ref<Autopilot> pilot;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
+        // A stop request ends the run between frames, as it ends the ordinary game loop.
+        if (engine.app().quitRequested()) {
+            result.stopped = true;
+            break;
+        }
         engine.step(1.0 / 60.0);
         // Found again only when a scene load replaced it.
         if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
@@ -160,6 +166,10 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
             break;
         }
         if (pilot->outcome() != Autopilot::Outcome::Running) break;
+    }
+    if (!pilot && result.stopped) {
+        result.failure = "stopped";
+        return result;
     }
     if (!pilot) {
         result.failure = "the level scene ended: " + engine.scenes().activeSceneName();
@@ -175,13 +185,22 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.timeLeft = pilot->timeLeft();
     result.secondsLeft = pilot->secondsLeft();
     result.offset = pilot->offset();
-    result.failure = pilot->outcome() == Autopilot::Outcome::Running ? "did not finish" : pilot->failure();
+    if (result.stopped) result.failure = "stopped";
+    else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
+    else result.failure = pilot->failure();
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     result.gameSeconds = engine.time().time();
     return result;
 }
 
 namespace {
+
+/// Written once the run's engine, and with it the store, is closed.
+void stoppedNote(std::ostream& err)
+{
+    if (const int signal = platform::stopSignalReceived())
+        err << platform::format("velmora-parking: stopped by signal %d at the end of a frame\n", signal);
+}
 
 platform::Engine& prepared(platform::Engine& engine, const platform::EngineConfig& config)
 {
@@ -225,7 +244,7 @@ void registerPilotedLevels(platform::Engine& engine)
 std::string resultLine(const AutoplayResult& r)
 {
     return platform::format("result: %s kind=%s level=%d collisions=%d time_left=%s coins=%+d steer=%s",
-                            r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
+                            r.stopped ? "stopped" : r.completed ? "completed" : "failed", kindName(r.kind), r.level, r.collisions,
                             r.timeLeft.c_str(), r.coins, controlName(r.control));
 }
 
@@ -233,7 +252,7 @@ namespace {
 
 std::string verifyRow(const AutoplayResult& r)
 {
-    const std::string result = !r.error.empty() ? "error" : r.completed ? "completed" : "failed";
+    const std::string result = !r.error.empty() ? "error" : r.stopped ? "stopped" : r.completed ? "completed" : "failed";
     const float share = r.clockSeconds > 0.0f ? r.secondsLeft / r.clockSeconds : 0.0f;
     std::string row = platform::format("%-6s %5d  %-20s %-16s %-6s %-9s %-9s %4.0f%%  %10d  %+6.2f %+6.2f %+6.1f  used=%.1f",
                                        kindName(r.kind), r.level, r.levelName.c_str(), r.vehicleName.c_str(),
@@ -277,6 +296,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
                 out << verifyRow(r) << "\n";
                 all = all && r.completed && r.collisions == 0;
+                if (r.stopped) return false;
                 if (!pictures.empty() && v == 0) {
                     const auto file = pictures / platform::format("%s-%02d.png", kindName(kind), i + 1);
                     if (!takeRoutePicture(engine, file)) {
@@ -301,7 +321,9 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::error_code ec;
             std::filesystem::create_directories(options.pictures, ec);
         }
-        return verifyLevels(config, out, options.pictures) ? 0 : 1;
+        const bool all = verifyLevels(config, out, options.pictures);
+        stoppedNote(std::cerr);
+        return all ? 0 : 1;
     }
 
     AutoplayRequest request;
@@ -321,6 +343,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         if (!store->persistent()) std::cerr << "velmora-parking: this run's progress is not saved\n";
     }
     const AutoplayResult result = runAutoplay(config, request, std::move(store));
+    if (result.stopped) stoppedNote(std::cerr);
     if (!result.error.empty()) {
         std::cerr << "velmora-parking: " << result.error << "\n";
         return 2;

@@ -52,6 +52,8 @@ struct AutoplayResult {
     double gameSeconds = 0.0;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
     std::string error;
+    /// Ended early because the game was asked to quit (a stop signal): not a result of the level.
+    bool stopped = false;
 };
 
 /// One level set up for the autopilot in an engine.
@@ -69,7 +71,8 @@ struct AutoplaySession {
 /// first run if it never was, refusing a locked level or a vehicle not owned), the level scene
 /// with the autopilot, and its load.
 AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& request, bool freshProgress);
-/// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over).
+/// Steps `engine` at 1/60 s until the level is completed or failed (or its clock is long over),
+/// or until the game is asked to quit, which ends the run at a frame boundary as `stopped`.
 AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session);
 
 /// Plays one level headless with the autopilot, at 1/60 s frames. `store` is the progress to
@@ -88,11 +91,12 @@ void registerPilotedLevels(platform::Engine& engine);
 /// Every level of every kind with every vehicle of the kind, each vehicle steering with one of
 /// the three controls in turn so that every level is driven with each control; one row per
 /// run on `out`. With `pictures`, also a top-down picture of each level with the route.
-/// True when every run was completed within its clock without a collision.
+/// True when every run was completed within its clock without a collision. A stop signal ends
+/// it after the run in progress.
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {});
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
-/// code (0 completed, 1 failed, 2 a run that could not start). Progress is kept in memory
+/// code (0 completed, 1 failed or stopped by a signal, 2 a run that could not start). Progress is kept in memory
 /// unless --data-dir names a folder, whose progress the run then plays and adds to.
 int runAutopilotCommand(const scenes::AppOptions& options, platform::EngineConfig config, std::ostream& out);
 

@@ -349,6 +349,24 @@ TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
     EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2);
 }
 
+TEST(AutoplayCommandTest, QuitRequestEndsTheRunAtTheNextFrame)
+{
+    platform::EngineConfig config;
+    config.contentDir = VELMORA_SOURCE_DATA_DIR;
+    testing_support::TestEngine t(config);
+    const autopilot::AutoplaySession session = autopilot::startAutoplay(t.engine(), {}, true);
+    t.step(30); // the level is up and the car on its way
+    ASSERT_NE(t.scene().findObjectOfType<autopilot::Autopilot>(), nullptr);
+    t->app().quit(); // as a stop signal asks
+    const double asked = t->time().time();
+    const autopilot::AutoplayResult r = autopilot::finishAutoplay(t.engine(), session);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.failure, "stopped");
+    EXPECT_EQ(t->time().time(), asked) << "stepped on after the request";
+    EXPECT_EQ(autopilot::resultLine(r).rfind("result: stopped kind=car level=0 ", 0), 0u) << autopilot::resultLine(r);
+}
+
 TEST(AutoplayCommandTest, ResultLineAndExitCodes)
 {
     scenes::AppOptions options;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -84,9 +85,16 @@ inline detail::WaitAwaitable endOfFrame() { return {{RoutineWait::Kind::EndOfFra
 /// Resumes after the next physics step.
 inline detail::WaitAwaitable nextFixedStep() { return {{RoutineWait::Kind::FixedStep, 0.0, {}}}; }
 /// Resumes in the first frame in which `predicate` holds (checked after the per-frame step).
-inline detail::WaitAwaitable until(std::function<bool()> predicate)
+/// A predicate written inside the co_await may capture only plain values (this, pointers,
+/// references, numbers): GCC 12 moves the temporaries of a co_await bit by bit, which corrupts
+/// one that owns memory (a captured std::string is later freed at a wrong address). Name such a
+/// predicate first and await `until(name)`.
+template <typename F>
+    requires std::is_invocable_r_v<bool, F&> &&
+             (std::is_lvalue_reference_v<F> || std::is_trivially_copyable_v<std::remove_cvref_t<F>>)
+detail::WaitAwaitable until(F&& predicate)
 {
-    return {{RoutineWait::Kind::Until, 0.0, std::move(predicate)}};
+    return {{RoutineWait::Kind::Until, 0.0, std::function<bool()>(std::forward<F>(predicate))}};
 }
 
 } // namespace platform

@@ -17,9 +17,15 @@ constexpr double kTimeEpsilon = 1e-6;
 
 RoutineScheduler::~RoutineScheduler()
 {
-    for (Entry* e : mEntries) {
-        if (e->handle) e->handle.destroy();
-        delete e;
+    // A frame's destructors may still call in: they find nothing left to walk.
+    ++mDepth;
+    while (!mEntries.empty()) {
+        std::vector<Entry*> entries;
+        entries.swap(mEntries);
+        for (Entry* e : entries) {
+            if (e->handle) e->handle.destroy();
+            delete e;
+        }
     }
 }
 
@@ -57,11 +63,41 @@ bool RoutineScheduler::isRunning(RoutineHandle handle) const
 
 void RoutineScheduler::resume(Entry& e)
 {
-    ++mDepth;
-    e.running = true;
-    e.handle.resume();
-    e.running = false;
-    --mDepth;
+    // Stopped by an earlier step of this walk (or by its own predicate): never runs again.
+    if (e.cancelled) return;
+    {
+        const Inside inside(*this, e);
+        e.handle.resume();
+    }
+    settle(e);
+}
+
+bool RoutineScheduler::predicateHolds(Entry& e)
+{
+    auto& slot = e.handle.promise().wait.predicate;
+    if (!slot) return true;
+    bool holds = false;
+    {
+        // Run as part of the routine: whatever it stops or starts, no frame (its own included)
+        // is freed until the walk is over. Held here while it runs, put back for the next frame.
+        const Inside inside(*this, e);
+        std::function<bool()> predicate = std::move(slot);
+        try {
+            holds = predicate();
+        } catch (...) {
+            e.handle.promise().exception = std::current_exception();
+        }
+        slot = std::move(predicate);
+    }
+    if (e.handle.promise().exception) {
+        settle(e);
+        return false;
+    }
+    return holds && !e.cancelled;
+}
+
+void RoutineScheduler::settle(Entry& e)
+{
     auto& promise = e.handle.promise();
     if (promise.exception) {
         try {
@@ -113,10 +149,7 @@ void RoutineScheduler::resumeFramePhase()
         case RoutineWait::Kind::RealSeconds: return real + kTimeEpsilon >= e.resumeAt;
         case RoutineWait::Kind::NextFrame:
         case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::Until: {
-            auto& pred = e.handle.promise().wait.predicate;
-            return !pred || pred();
-        }
+        case RoutineWait::Kind::Until: return predicateHolds(e);
         default: return false;
         }
     });
@@ -134,13 +167,23 @@ void RoutineScheduler::resumeFixedStep()
 
 void RoutineScheduler::collectGarbage()
 {
-    auto it = std::remove_if(mEntries.begin(), mEntries.end(), [](Entry* e) {
-        if (!e->cancelled || e->running) return false;
-        e->handle.destroy();
-        delete e;
-        return true;
-    });
-    mEntries.erase(it, mEntries.end());
+    if (mDepth > 0) return;
+    // Take the dead out first: their frames' destructors may stop or start routines, which
+    // then only mark or append, and are collected by the next round.
+    ++mDepth;
+    for (;;) {
+        std::vector<Entry*> dead;
+        auto live = std::stable_partition(mEntries.begin(), mEntries.end(),
+                                          [](const Entry* e) { return !e->cancelled || e->running; });
+        dead.assign(live, mEntries.end());
+        mEntries.erase(live, mEntries.end());
+        if (dead.empty()) break;
+        for (Entry* e : dead) {
+            e->handle.destroy();
+            delete e;
+        }
+    }
+    --mDepth;
 }
 
 } // namespace platform

@@ -43,7 +43,29 @@ private:
         bool running = false;
     };
 
+    /// Marks the scheduler busy while a routine (or its predicate) runs: nothing is collected
+    /// until every step it is inside of has returned.
+    struct Inside {
+        Inside(RoutineScheduler& s, Entry& e) : scheduler(s), entry(e)
+        {
+            ++scheduler.mDepth;
+            entry.running = true;
+        }
+        ~Inside()
+        {
+            entry.running = false;
+            --scheduler.mDepth;
+        }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+        RoutineScheduler& scheduler;
+        Entry& entry;
+    };
+
     void resume(Entry& e);
+    bool predicateHolds(Entry& e);
+    /// After a step: logs its exception, ends it when done, else waits on what it awaits.
+    void settle(Entry& e);
     void arm(Entry& e);
     void collectGarbage();
     template <typename Pred>
