@@ -19,16 +19,6 @@ namespace pal = ui::palette;
 
 namespace {
 
-/// A panel over a dimmed screen, with its title along the top; hidden until opened.
-GameObject& assistDialog(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size)
-{
-    auto& dim = ui::panel(canvas, name, ui::fill(), pal::kDim, 0.0f);
-    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
-    ui::text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
-    dim.gameObject().setActive(false);
-    return dim.gameObject();
-}
-
 GameObject& boxOf(GameObject& dialog) { return dialog.transform().find("Box")->gameObject(); }
 
 /// An opening button on `from`, and CLOSE at the bottom of the panel.
@@ -44,7 +34,7 @@ void openAndClose(GameObject& from, const std::string& opener, const std::string
 
 void addAidsPanel(GameObject& canvas, GameObject& settingsBox, Ref<game::MainUtility> util)
 {
-    GameObject& panel = assistDialog(canvas, "AidsPanel", "DRIVING AIDS", {760, 420});
+    GameObject& panel = ui::dialog(canvas, "AidsPanel", "DRIVING AIDS", {760, 420});
     GameObject& box = boxOf(panel);
     platform::SavedStore* store = &canvas.scene().engine().store();
     int i = 0;
@@ -74,7 +64,7 @@ platform::Slider& sliderRow(GameObject& box, const std::string& name, const std:
 
 void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtility> util)
 {
-    GameObject& panel = assistDialog(canvas, "ControlFitPanel", "FIT CONTROLS", {1000, 660});
+    GameObject& panel = ui::dialog(canvas, "ControlFitPanel", "FIT CONTROLS", {1000, 660});
     GameObject& box = boxOf(panel);
     auto& menu = canvas.scene().createObject("ControlFitMenu").addComponent<game::ControlFitMenu>();
     menu.sensitivity = sliderRow(box, "TiltSensitivity", "TILT SENSITIVITY", -100, menu.sensitivityValue);

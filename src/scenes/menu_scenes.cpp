@@ -150,15 +150,6 @@ void buildSplash(Scene& scene)
 
 namespace {
 
-// Panel with a title and a close button (bound by the caller).
-GameObject& dialog(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size)
-{
-    auto& dim = ui::panel(canvas, name, ui::fill(), pal::kDim, 0.0f);
-    auto& box = ui::panel(dim.gameObject(), "Box", ui::at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
-    ui::text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
-    dim.gameObject().setActive(false);
-    return dim.gameObject();
-}
 
 void menuBackdrop(Scene& scene)
 {
@@ -225,7 +216,7 @@ void buildMapChoose(Scene& scene)
         .onClick.add(channel, &game::youtube::subscribe);
 
     // Graphics settings.
-    GameObject& settingsPanel = dialog(canvas, "SettingsPanel", "SETTINGS", {760, 470});
+    GameObject& settingsPanel = ui::dialog(canvas, "SettingsPanel", "SETTINGS", {760, 470});
     GameObject& box = settingsPanel.transform().find("Box")->gameObject();
     ui::text(box, "QualityCaption", "QUALITY", ui::at({0.5f, 1}, {-220, -110}, {260, 40}), 28);
     auto& qualityState = ui::text(box, "QualityState", "", ui::at({0.5f, 1}, {120, -110}, {300, 40}), 30);
@@ -257,7 +248,7 @@ void buildMapChoose(Scene& scene)
     settingsButton.onClick.add([util, settingsRef] { util->SetTrue(settingsRef); });
 
     // Steering control mode.
-    GameObject& controlsPanel = dialog(canvas, "ControlsPanel", "STEERING", {760, 380});
+    GameObject& controlsPanel = ui::dialog(canvas, "ControlsPanel", "STEERING", {760, 380});
     GameObject& controlsBox = controlsPanel.transform().find("Box")->gameObject();
     Ref<GameObject> controlsRef(controlsPanel);
     const char* modes[] = {"ARROWS", "WHEEL", "TILT"};

@@ -113,6 +113,15 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     return t;
 }
 
+GameObject& dialog(GameObject& canvas, const std::string& name, const std::string& title, platform::Vec2 size)
+{
+    auto& dim = panel(canvas, name, fill(), palette::kDim, 0.0f);
+    auto& box = panel(dim.gameObject(), "Box", at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
+    text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
+    dim.gameObject().setActive(false);
+    return dim.gameObject();
+}
+
 platform::Slider& slider(GameObject& parent, const std::string& name, const Place& place)
 {
     auto& track = panel(parent, name, place, {0.2f, 0.23f, 0.3f, 1.0f}, 8.0f);

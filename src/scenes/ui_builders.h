@@ -62,6 +62,10 @@ platform::Button& button(platform::GameObject& parent, const std::string& name, 
 /// A toggle drawn as a box with a check mark (child "Checkmark") and a label on its right.
 platform::Toggle& toggle(platform::GameObject& parent, const std::string& name, const std::string& label,
                          const Place& place);
+/// A panel over a dimmed screen with its title along the top (the panel is child "Box" of the
+/// returned dimmed object); inactive until opened.
+platform::GameObject& dialog(platform::GameObject& canvas, const std::string& name, const std::string& title,
+                             platform::Vec2 size);
 /// A horizontal slider: a rounded track whose fill (child "Fill") follows the value.
 platform::Slider& slider(platform::GameObject& parent, const std::string& name, const Place& place);
 /// A plain image (colour or picture).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/scene_lookup.h"
 #include "aids/aid_settings.h"
 #include "game/control_settings.h"
 #include "platform/scene/scene.h"
@@ -18,19 +19,12 @@ using testing_support::DiskGame;
 using testing_support::DrivingLevel;
 using testing_support::TempDir;
 
-platform::GameObject& named(platform::Scene& scene, const std::string& name)
-{
-    for (const auto& go : scene.objects())
-        if (go->name() == name && !go->isDestroyPending()) return *go;
-    throw std::runtime_error("no object " + name);
-}
-
 /// The map screen with its settings, on a store on disk.
 struct MapScreen {
     TempDir dir{"velmora-fit"};
     DiskGame game{dir.path()};
     MapScreen() { game.open("MapChoose"); }
-    void click(const std::string& name) { game.t.click(named(game.t.scene(), name)); }
+    void click(const std::string& name) { game.t.click(testing_support::objectNamed(game.t.scene(), name)); }
     int saved(std::string_view key) { return game.t.store().getInt(key); }
 };
 
@@ -39,7 +33,7 @@ TEST(AssistMenusTest, EachAidIsSwitchedOffAndOnByItsToggleAndStaysSo)
     MapScreen map;
     map.click("SettingsButton");
     map.click("AidsButton");
-    ASSERT_TRUE(named(map.game.t.scene(), "AidsPanel").activeInHierarchy());
+    ASSERT_TRUE(testing_support::objectNamed(map.game.t.scene(), "AidsPanel").activeInHierarchy());
     map.click("Aid PARKING SENSORS");
     EXPECT_EQ(map.saved("Aids.SensorsOff"), 1);
     EXPECT_FALSE(game::aids::isOn(map.game.t.store(), game::aids::Aid::Sensors));
@@ -47,7 +41,7 @@ TEST(AssistMenusTest, EachAidIsSwitchedOffAndOnByItsToggleAndStaysSo)
     map.click("Aid PARKING SENSORS");
     EXPECT_EQ(map.saved("Aids.SensorsOff"), 0);
     map.click("AidsPanelClose");
-    EXPECT_FALSE(named(map.game.t.scene(), "AidsPanel").activeInHierarchy());
+    EXPECT_FALSE(testing_support::objectNamed(map.game.t.scene(), "AidsPanel").activeInHierarchy());
 }
 
 TEST(AssistMenusTest, TheFitPanelSavesSlidersTheHandAndRebindsKeysWithASwap)
@@ -57,11 +51,11 @@ TEST(AssistMenusTest, TheFitPanelSavesSlidersTheHandAndRebindsKeysWithASwap)
     map.click("FitControlsButton");
     auto& t = map.game.t;
     // A tap at the right end of a slider sets it to the top of its range.
-    const auto rect = t->ui().rectOf(named(t.scene(), "TiltSensitivity"));
+    const auto rect = t->ui().rectOf(testing_support::objectNamed(t.scene(), "TiltSensitivity"));
     t.tap({rect.x + rect.width - 1.0f, rect.y + rect.height * 0.5f});
     EXPECT_EQ(map.saved(ControlFit::kTiltSensitivityKey), ControlFit::kMaxSensitivity);
-    EXPECT_EQ(named(t.scene(), "TiltSensitivityValue").getComponent<platform::Text>()->text, "200%");
-    const auto dz = t->ui().rectOf(named(t.scene(), "TiltDeadZone"));
+    EXPECT_EQ(testing_support::objectNamed(t.scene(), "TiltSensitivityValue").getComponent<platform::Text>()->text, "200%");
+    const auto dz = t->ui().rectOf(testing_support::objectNamed(t.scene(), "TiltDeadZone"));
     t.tap({dz.x + 1.0f, dz.y + dz.height * 0.5f});
     EXPECT_EQ(ControlFit::load(t.store()).tiltDeadZone, 0) << "no dead zone at all is a choice";
 
@@ -75,7 +69,7 @@ TEST(AssistMenusTest, TheFitPanelSavesSlidersTheHandAndRebindsKeysWithASwap)
     t->input().setKey(Key::J, false);
     t.step();
     EXPECT_EQ(game::KeyBindings::load(t.store()).key(Action::SteerLeft), Key::J);
-    EXPECT_NE(named(t.scene(), "Key STEER LEFT").transform().find("Label")->gameObject().getComponent<platform::Text>()->text.find("   J"),
+    EXPECT_NE(testing_support::objectNamed(t.scene(), "Key STEER LEFT").transform().find("Label")->gameObject().getComponent<platform::Text>()->text.find("   J"),
               std::string::npos);
     map.click("Key STEER LEFT");
     t.pressKey(Key::D);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scene_lookup.h"
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
@@ -31,13 +32,6 @@ template <typename T>
 T* only(platform::Scene& scene)
 {
     return scene.findObjectOfType<T>(true);
-}
-
-platform::GameObject& named(platform::Scene& scene, const std::string& name)
-{
-    for (const auto& go : scene.objects())
-        if (go->name() == name && !go->isDestroyPending()) return *go;
-    throw std::runtime_error("no object " + name);
 }
 
 /// The first car level played to the end by the autopilot, on a store and data folder on disk.
@@ -80,15 +74,15 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     const auto& standing = played.must<game::aids::HitFeedback>();
     EXPECT_LT(standing.offCentre(), 1.0f);
     EXPECT_LT(standing.offStraight(), 12.0f);
-    EXPECT_EQ(named(played.scene(), "Standing").getComponent<platform::Text>()->text.rfind("Stood ", 0), 0u);
+    EXPECT_EQ(testing_support::objectNamed(played.scene(), "Standing").getComponent<platform::Text>()->text.rfind("Stood ", 0), 0u);
 
     // REPLAY on the level-complete panel hides the panel and plays from the start.
-    platform::Transform* button = named(played.scene(), "FinishMenu").transform().find("Replay");
+    platform::Transform* button = testing_support::objectNamed(played.scene(), "FinishMenu").transform().find("Replay");
     ASSERT_NE(button, nullptr);
     played.game.t.click(button->gameObject());
     auto& player = played.player();
     ASSERT_TRUE(player.active());
-    EXPECT_FALSE(named(played.scene(), "FinishMenu").activeSelf());
+    EXPECT_FALSE(testing_support::objectNamed(played.scene(), "FinishMenu").activeSelf());
     platform::GameObject& car = *recorder.vehicle();
     EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle[1].position()), 0.0f, 0.5f) << "back at the start";
     for (const auto* c : car.getComponentsInChildren<platform::Collider>(true)) EXPECT_FALSE(c->enabled()) << "the replay touches nothing";
@@ -97,7 +91,7 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     const float t0 = player.playhead();
     played.game.t.seconds(1.0);
     EXPECT_NEAR(player.playhead() - t0, 1.0f, 0.05f);
-    played.game.t.click(named(played.scene(), "Replay Speed"));
+    played.game.t.click(testing_support::objectNamed(played.scene(), "Replay Speed"));
     EXPECT_EQ(player.speed(), 2.0f);
     const float t1 = player.playhead();
     played.game.t.seconds(1.0);
@@ -106,7 +100,7 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle[f].position()), 0.0f, 0.3f) << "the car is where it was";
 
     // Pause holds it; a seek moves it.
-    played.game.t.click(named(played.scene(), "Replay Play"));
+    played.game.t.click(testing_support::objectNamed(played.scene(), "Replay Play"));
     EXPECT_FALSE(player.playing());
     const float held = player.playhead();
     played.game.t.seconds(0.5);
@@ -116,18 +110,18 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     EXPECT_NEAR(glm::length(car.transform().position() - rec.vehicle.back().position()), 0.0f, 0.01f);
 
     // Five level cameras, then the free orbit one, then round again.
-    for (int i = 0; i < 4; ++i) played.game.t.click(named(played.scene(), "Replay Camera"));
+    for (int i = 0; i < 4; ++i) played.game.t.click(testing_support::objectNamed(played.scene(), "Replay Camera"));
     EXPECT_FALSE(player.onFreeCamera());
-    played.game.t.click(named(played.scene(), "Replay Camera"));
+    played.game.t.click(testing_support::objectNamed(played.scene(), "Replay Camera"));
     EXPECT_TRUE(player.onFreeCamera());
     EXPECT_TRUE(player.freeCamera->enabled());
     player.Orbit({200.0f, 0.0f});
     played.game.t.step();
     EXPECT_NEAR(glm::length(player.freeCamera->transform().position() - car.transform().position()), 12.0f, 1.5f);
 
-    played.game.t.click(named(played.scene(), "Replay Back"));
+    played.game.t.click(testing_support::objectNamed(played.scene(), "Replay Back"));
     EXPECT_FALSE(player.active());
-    EXPECT_TRUE(named(played.scene(), "FinishMenu").activeSelf());
+    EXPECT_TRUE(testing_support::objectNamed(played.scene(), "FinishMenu").activeSelf());
     EXPECT_FALSE(player.freeCamera->enabled());
     EXPECT_EQ(played.game.t.store().getInt("Coins"), 1400 + testing_support::shippedAward(game::VehicleType::Car, 0, 0))
         << "a replay awards nothing";

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/file_bytes.h"
 #include "platform/log.h"
 #include "platform/store/saved_store.h"
 #include "support/child_process.h"
@@ -22,22 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
 using platform::LogLevel;
 using testing_support::DiskGame;
 using testing_support::kPlayedCoins;
 using testing_support::writePlayedStore;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Files in `dir` whose name starts with `prefix`, log companions left out.
 std::vector<fs::path> filesNamed(const fs::path& dir, const std::string& prefix)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "support/scene_lookup.h"
 #include "render/offscreen_engine.h"
 #include "autopilot/autoplay.h"
 #include "scenes/registry.h"
@@ -37,16 +38,7 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
     EXPECT_LT(changeInside(forward, reverse, 0.0f, 0.0f, 0.3f, 0.3f), 5.0) << "the rest of the screen stays put";
 }
 
-} // namespace
 
-namespace {
-
-platform::GameObject& named(platform::Scene& scene, const std::string& name)
-{
-    for (const auto& go : scene.objects())
-        if (go->name() == name && !go->isDestroyPending()) return *go;
-    throw std::runtime_error("no object " + name);
-}
 
 // The autopilot completes the first car level; REPLAY on the panel gives the picture back to
 // the course with the replay bar along the bottom.
@@ -60,15 +52,13 @@ TEST(AidsFrame, ReplayBarReplacesTheLevelCompletePanel)
     OPEN_OR_SKIP(e, 640, 360);
     e.step(3);
     const auto panel = e.picture("aids_finish_panel");
-    e.click(named(e.scene(), "FinishMenu").transform().find("Replay")->gameObject());
+    e.click(testing_support::objectNamed(e.scene(), "FinishMenu").transform().find("Replay")->gameObject());
     e.step(30);
     const auto replay = e.picture("aids_replay");
     EXPECT_GT(changeInside(panel, replay, 0.3f, 0.3f, 0.7f, 0.7f), 20.0) << "the panel is gone from the middle";
 }
 
-} // namespace
 
-namespace {
 
 // The two panels of the map screen for what the game adds: on screen with their contents.
 TEST(AidsFrame, AssistPanelsOnTheMapScreen)
@@ -79,13 +69,13 @@ TEST(AidsFrame, AssistPanelsOnTheMapScreen)
     e->scenes().loadScene("MapChoose");
     e.step(5);
     const auto menu = e.picture();
-    e.click(named(e.scene(), "SettingsButton"));
-    e.click(named(e.scene(), "AidsButton"));
+    e.click(testing_support::objectNamed(e.scene(), "SettingsButton"));
+    e.click(testing_support::objectNamed(e.scene(), "AidsButton"));
     const auto aids = e.picture("aids_panel");
-    e.click(named(e.scene(), "AidsPanelClose"));
-    e.click(named(e.scene(), "SettingsClose"));
-    e.click(named(e.scene(), "ControlsButton"));
-    e.click(named(e.scene(), "FitControlsButton"));
+    e.click(testing_support::objectNamed(e.scene(), "AidsPanelClose"));
+    e.click(testing_support::objectNamed(e.scene(), "SettingsClose"));
+    e.click(testing_support::objectNamed(e.scene(), "ControlsButton"));
+    e.click(testing_support::objectNamed(e.scene(), "FitControlsButton"));
     const auto fit = e.picture("fit_panel");
     EXPECT_GT(changeInside(menu, aids, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);
     EXPECT_GT(changeInside(menu, fit, 0.3f, 0.3f, 0.7f, 0.7f), 10.0);

@@ -23,18 +23,27 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<const btCollisionObject*, int>> hits;
 };
 
+/// The ray as a segment Bullet can test, its length capped at 1000 km; false for a ray that can
+/// hit nothing (no direction, no length, or an origin that is not a number).
+bool raySegment(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to, float& dist)
+{
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !finite(origin)) return false;
+    dist = std::min(maxDistance, 1e6f);
+    from = toBt(origin);
+    to = toBt(origin + direction / len * dist);
+    return true;
+}
+
 } // namespace
 
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const BodyRec* ignore)
 {
     flush();
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !finite((origin))) return false;
-    const Vec3 dir = direction / len;
-    const float dist = std::min(maxDistance, 1e6f);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + dir * dist);
+    btVector3 from, to;
+    float dist = 0.0f;
+    if (!raySegment(origin, direction, maxDistance, from, to, dist)) return false;
     SolidRay ray(from, to);
     ray.ignore = ignore;
     mWorld->rayTest(from, to, ray);
@@ -50,12 +59,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 {
     flush();
     std::vector<RaycastHit> out;
-    const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !finite((origin))) return out;
-    const Vec3 dir = direction / len;
-    const float dist = std::min(maxDistance, 1e6f);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + dir * dist);
+    btVector3 from, to;
+    float dist = 0.0f;
+    if (!raySegment(origin, direction, maxDistance, from, to, dist)) return out;
     AllRay ray(from, to);
     ray.ignore = ignore;
     mWorld->rayTest(from, to, ray);
