@@ -236,6 +236,10 @@ void Autopilot::update()
                                     "place across %.2f along %.2f angle %.1f",
                                     static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
                                     mOffset.across, mOffset.along, mOffset.angle));
+        if (mRoute[mLeg].kerbside)
+            log().info(platform::format("autopilot: kerbside step %d move %d, turn from %.2f, S ends at %.1f degrees%s",
+                                        static_cast<int>(mKerbStep), mKerbMoves, mKerbPlan.start,
+                                        mKerbPlan.psiEnd * platform::kRadToDeg, mCountering ? ", countering" : ""));
         if (auto* hitch = scene().findObjectOfType<scenes::TowHitch>()) {
             const Vec3 tp = hitch->transform().position();
             log().info(platform::format("autopilot: trailer at (%.1f, %.1f) heading %.0f, coupling gap %.3f m", tp.x, tp.z,
@@ -618,6 +622,10 @@ constexpr float kKerbSlowSpeed = 0.35f; // m/s over the last of a move
 constexpr float kKerbStraight = 1.5f;
 constexpr float kKerbOnLine = 0.12f;
 constexpr int kMostKerbMoves = 7;
+/// A lock this near full (share of it) begins an arc; a wheel further from it than this share
+/// of a full lock is worth stopping to turn.
+constexpr float kKerbFullLock = 0.9f;
+constexpr float kKerbWheelGap = 0.4f;
 } // namespace
 
 KerbsideVehicle Autopilot::kerbsideVehicle() const
@@ -698,14 +706,22 @@ void Autopilot::kerbside()
         toGo = straight ? std::min(frontRoom, -mOffset.along) : frontRoom;
         break;
     }
-    setBrake(false);
     setReverse(backwards);
     const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
                                                                               : mController->MaxSteerInput);
     const float delta = std::atan(v.wheelbase * curvature) * platform::kRadToDeg;
-    setSteer(std::clamp(delta / limit, -1.0f, 1.0f));
+    const float u = std::clamp(delta / limit, -1.0f, 1.0f);
+    setSteer(u);
 
     const float travel = std::fabs(speed());
+    if (!mKerbStopping && std::fabs(u) > kKerbFullLock && std::fabs(mController->m_SteerAngle - u * limit) > kKerbWheelGap * limit) {
+        // Full lock asked for and the wheel still far from it: stop and turn it standing, as a
+        // driver does at the start of each arc, so the arcs begin where they were planned.
+        setThrottle(false);
+        setBrake(true);
+        return;
+    }
+    setBrake(false);
     if (!mKerbStopping) {
         const float wanted = toGo < 0.8f && mKerbStep != KerbStep::Straight ? kKerbSlowSpeed : kKerbSpeed;
         holdSpeed(wanted);
@@ -716,6 +732,11 @@ void Autopilot::kerbside()
     setBrake(true);
     if (mStillTime <= kStillSeconds) return;
     mKerbStopping = false;
+    if (mKerbStep == KerbStep::Straight) {
+        // Alongside where the turn begins: the arcs next.
+        mKerbStep = KerbStep::Arcs;
+        return;
+    }
     if ((straight && std::fabs(mOffset.along) < kCentredAlong) || ++mKerbMoves >= kMostKerbMoves) {
         enter(Phase::Settling);
         return;

@@ -12,7 +12,7 @@ constexpr float kNoseClearance = 0.25f;
 /// Room left inside the back of the place at the end of the S, metres.
 constexpr float kEndRoom = 0.05f;
 /// Switch to the counter-arc a little early: the wheel takes a moment to swing across.
-constexpr float kSwitchShare = 0.92f;
+constexpr float kSwitchShare = 0.96f;
 constexpr float kStep = 0.05f;           // metres per planning step along an arc
 constexpr float kMostEndAngle = 0.6f;    // radians: the steepest end of the S it considers
 constexpr float kEndAngleStep = 0.035f;  // radians, about 2 degrees
@@ -83,7 +83,7 @@ float kerbsideBackCurvature(const KerbsideVehicle& v, float across, float psi, f
     const float towards = across < 0.0f ? most : -most; // backing with this lock moves the rear onto the line
     // One full-lock arc from here to psiEnd covers this much across.
     const float reach = v.lockRadius * std::fabs(std::cos(psiEnd) - std::cos(psi));
-    if (!countering && across * psi > 0.0f && reach >= kSwitchShare * std::fabs(across)) countering = true;
+    if (!countering && across * psi > 0.0f && reach >= std::fabs(across)) countering = true;
     if (!countering) return towards;
     return std::fabs(psi) > std::fabs(psiEnd) ? std::copysign(most, psi) : 0.0f;
 }
