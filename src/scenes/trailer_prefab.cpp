@@ -6,6 +6,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "scenes/art/trailer_look.h"
+#include "scenes/vehicle_prefab.h"
 #include "vehicle/trailer.h"
 
 namespace scenes {
@@ -153,6 +154,11 @@ void TrailerSpawner::awake()
     hitch.hitchPoint = trailerDrawbarEye(truck);
     hitch.rollStiffness = kRollStiffness;
     hitch.rollDamping = kRollDamping;
+    // The top camera takes in the trailer too: parking it is the hard part.
+    if (platform::Transform* top = t.find("Camera2")) {
+        const float towed = kTowPointBehind + kDrawbar + kLength;
+        top->setLocalPosition(topCameraPosition(truck.length + towed, -0.5f * truck.length - towed, truck.height));
+    }
 }
 
 } // namespace scenes
