@@ -56,18 +56,19 @@ void wall(platform::GameObject& go, Vec3 size, const CourseLook& look)
 
 void gatePost(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.gate, {0, size.y / 2, 0});
+    draw(go, plainBox(go.scene().engine(), size), look.gate, {0, size.y / 2, 0});
 }
 
-void gateBeam(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.gate); }
+void gateBeam(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, plainBox(go.scene().engine(), size), look.gate); }
 
 void dock(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+    platform::Engine& engine = go.scene().engine();
+    draw(go, plainBox(engine, size), look.concrete, {0, size.y / 2, 0});
     // Two rubber bumpers on the face, where a trailer's rear would meet it.
     const Vec3 bumper{0.25f, 0.3f, 0.12f};
     for (float x : {-0.3f, 0.3f})
-        draw(go, platform::makeBox(bumper), look.rubber, {x * size.x, size.y - 0.3f, -size.z / 2 - bumper.z / 2});
+        draw(go, plainBox(engine, bumper), look.rubber, {x * size.x, size.y - 0.3f, -size.z / 2 - bumper.z / 2});
 }
 
 void kerb(platform::GameObject& go, Vec3 size, const CourseLook& look)
@@ -79,17 +80,18 @@ void parkedVehicle(platform::GameObject& go, Vec3 s, platform::Color paint, cons
 
 void bayLines(platform::GameObject& go, Vec2 size, float lineWidth, const CourseLook& look)
 {
+    platform::Engine& engine = go.scene().engine();
     for (float side : {-1.0f, 1.0f}) {
-        draw(go, platform::makePlane({lineWidth, size.y + lineWidth}), look.paint, {side * size.x / 2, 0.015f, 0});
-        draw(go, platform::makePlane({size.x + lineWidth, lineWidth}), look.paint, {0, 0.015f, side * size.y / 2});
+        draw(go, plane(engine, {lineWidth, size.y + lineWidth}), look.paint, {side * size.x / 2, 0.015f, 0});
+        draw(go, plane(engine, {size.x + lineWidth, lineWidth}), look.paint, {0, 0.015f, side * size.y / 2});
     }
 }
 
 void deck(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.deck, {0, size.y / 2, 0});
+    draw(go, plainBox(go.scene().engine(), size), look.deck, {0, size.y / 2, 0});
 }
 
-void ramp(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.deck); }
+void ramp(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, plainBox(go.scene().engine(), size), look.deck); }
 
 } // namespace scenes::art

@@ -37,9 +37,10 @@ Mat4 at(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
 
 void box(Mesh& m, Vec3 center, Vec3 size, float chamfer = 0.0f) { m.append(*chamferedBox(size, chamfer), at(center)); }
 
-/// The trailer's meshes for one width, by material.
+/// The trailer's meshes for one width, by material. The red reflectors go with the tail lamps
+/// and the white ones with the plate: fewer draw calls, and they read the same.
 struct TrailerMeshes {
-    Mesh panels, curtain, trim, tail, amber, reflectRed, reflectWhite, plate;
+    Mesh panels, curtain, trim, red, amber, white;
 };
 
 /// Red and white pieces along a line from `a` to `b`, `size` across it (x: side-on, z: rear-on).
@@ -52,7 +53,7 @@ void stripe(TrailerMeshes& t, Vec3 a, Vec3 b, Vec3 across)
     for (int i = 0; i < pieces; ++i) {
         const Vec3 centre = a + step * (static_cast<float>(i) + 0.5f);
         const Vec3 size = across + glm::abs(dir) * (glm::length(step) - 0.01f);
-        box(i % 2 == 0 ? t.reflectRed : t.reflectWhite, centre, size);
+        box(i % 2 == 0 ? t.red : t.white, centre, size);
     }
 }
 
@@ -122,8 +123,8 @@ std::shared_ptr<const TrailerMeshes> buildMeshes(const TrailerShape& s)
     box(t->trim, {0, kBarY, rear - 0.1f}, {w - 0.3f, 0.12f, 0.1f}, 0.02f);
     for (float side : {-1.0f, 1.0f}) box(t->trim, {side * 0.5f, (kBarY + rails) / 2, rear - 0.05f}, {0.08f, rails - kBarY, 0.08f});
     box(t->trim, {0, deck - 0.02f, rear - 0.09f}, {w - 0.1f, 0.16f, 0.06f}); // lamp board
-    for (float side : {-1.0f, 1.0f}) box(t->tail, {side * (w / 2 - 0.3f), deck - 0.02f, rear - 0.125f}, {0.36f, 0.12f, 0.02f}, 0.01f);
-    box(t->plate, {0, deck - 0.02f, rear - 0.125f}, {0.52f, 0.11f, 0.01f});
+    for (float side : {-1.0f, 1.0f}) box(t->red, {side * (w / 2 - 0.3f), deck - 0.02f, rear - 0.125f}, {0.36f, 0.12f, 0.02f}, 0.01f);
+    box(t->white, {0, deck - 0.02f, rear - 0.125f}, {0.52f, 0.11f, 0.01f});
 
     // Amber marker lamps along the deck rail; reflective stripes along the sides and round the back.
     for (float side : {-1.0f, 1.0f}) {
@@ -137,8 +138,7 @@ std::shared_ptr<const TrailerMeshes> buildMeshes(const TrailerShape& s)
     for (float side : {-1.0f, 1.0f})
         stripe(*t, {side * (w / 2 - 0.05f), deck + 0.25f, back}, {side * (w / 2 - 0.05f), top - 0.15f, back}, {0.06f, 0.0f, 0.01f});
 
-    for (Mesh* m : {&t->panels, &t->curtain, &t->trim, &t->tail, &t->amber, &t->reflectRed, &t->reflectWhite, &t->plate})
-        m->computeBounds();
+    for (Mesh* m : {&t->panels, &t->curtain, &t->trim, &t->red, &t->amber, &t->white}) m->computeBounds();
     return t;
 }
 
@@ -153,12 +153,10 @@ struct TrailerMaterials {
     MaterialPtr panels = lit("trailer panels", palette::kParapet);
     MaterialPtr curtain = lit("trailer curtain", palette::kCurtain);
     MaterialPtr trim = lit("trailer trim", palette::kTrim);
-    // Lamps glow a little by day; reflectors only a touch, as if catching the light.
-    MaterialPtr tail = lit("trailer tail lamp", palette::kTailLamp, {0.35f, 0.02f, 0.02f, 1});
+    // Lamps glow a little by day; the white reflectors and the plate only a touch.
+    MaterialPtr red = lit("trailer tail lamps and red reflectors", palette::kKerbRed, {0.3f, 0.03f, 0.02f, 1});
     MaterialPtr amber = lit("trailer marker lamp", palette::kIndicator, {0.4f, 0.2f, 0.0f, 1});
-    MaterialPtr red = lit("trailer reflector red", palette::kKerbRed, {0.12f, 0.02f, 0.02f, 1});
-    MaterialPtr white = lit("trailer reflector white", palette::kBand, {0.1f, 0.1f, 0.1f, 1});
-    MaterialPtr plate = lit("trailer plate", {0.93f, 0.93f, 0.9f, 1});
+    MaterialPtr white = lit("trailer plate and white reflectors", palette::kBand, {0.1f, 0.1f, 0.1f, 1});
     MaterialPtr tyre = lit("trailer tyre", palette::kTyre);
     MaterialPtr rim = lit("trailer rim", palette::kRim);
 };
@@ -194,11 +192,9 @@ void dressTrailer(platform::GameObject& root, const TrailerShape& shape)
     drawOn(body, meshes->panels, meshes, m->panels);
     drawOn(body, meshes->curtain, meshes, m->curtain);
     drawOn(body, meshes->trim, meshes, m->trim);
-    drawOn(body, meshes->tail, meshes, m->tail);
+    drawOn(body, meshes->red, meshes, m->red);
     drawOn(body, meshes->amber, meshes, m->amber);
-    drawOn(body, meshes->reflectRed, meshes, m->red);
-    drawOn(body, meshes->reflectWhite, meshes, m->white);
-    drawOn(body, meshes->plate, meshes, m->plate);
+    drawOn(body, meshes->white, meshes, m->white);
 }
 
 void dressTrailerWheel(platform::GameObject& wheel, const TrailerShape& shape, float side)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
+#include "platform/render/mesh_renderer.h"
 #include "render/offscreen_engine.h"
 #include "scenes/art/parked_vehicles.h"
 #include "scenes/level_data.h"
@@ -38,6 +41,27 @@ TEST(ParkedVehicles, EachKindIsItsModelInsideItsBox)
         for (const auto& mesh : {model.trim, model.headLamps, model.tailLamps, model.plates}) fits(mesh, 0.2f);
         EXPECT_GT(spec.wheelRadius, spec.clearance) << spec.name << " stands on its wheels";
     }
+}
+
+// Equal course pieces share one mesh, so they draw in one instanced call: the lines of a row of
+// equal bays, the posts of gates (each line and post was its own mesh and its own call).
+TEST(CoursePieces, EqualPiecesShareTheirMesh)
+{
+    testing_support::CourseFiles course(game::VehicleType::Car, R"({"kind": "Car", "levels": [{
+        "name": "Bays", "minutes": 3, "seconds": 0,
+        "course": {"min": [-30, -30], "max": [30, 30]},
+        "spawn": {"position": [0, -20], "heading": 0},
+        "parkPlace": {"position": [0, 20], "size": [3, 6]},
+        "bays": [{"position": [-10, 0], "heading": 0, "size": [2.6, 5]}, {"position": [10, 0], "heading": 0, "size": [2.6, 5]}],
+        "obstacles": [{"type": "gate", "position": [-10, 10], "heading": 90, "length": 4},
+                      {"type": "gate", "position": [10, 10], "heading": 90, "length": 4}]}]})");
+    testing_support::DrivingLevel level(game::VehicleType::Car, course.path());
+    level.open();
+    std::map<std::string, std::set<const platform::Mesh*>> meshes; // by material
+    for (auto* r : level.t.scene().findObjectsOfType<platform::MeshRenderer>())
+        if (r->material) meshes[r->material->name].insert(r->mesh.get());
+    EXPECT_EQ(meshes["LinePaint"].size(), 2u * 2u) << "two sizes of line per bay size (and the place's own two)";
+    EXPECT_EQ(meshes["Gate"].size(), 2u) << "the post and the beam";
 }
 
 /// A course with `count` parked vehicles of every kind in four paints.
