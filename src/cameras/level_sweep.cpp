@@ -31,6 +31,11 @@ float smootherstep(float t)
 
 void LevelSweep::awake()
 {
+    // Without a place to open on, or a chase view to end on, there is nothing to show.
+    if (!place || !chase) {
+        mDone = mHandedOver = true;
+        return;
+    }
     if (onSweeping) onSweeping(true);
     show(opening());
 }
@@ -40,7 +45,7 @@ CameraView LevelSweep::opening() const
     const Vec3 at = place ? place->position() : transform().position();
     Vec3 along = spawnPoint ? at - spawnPoint->position() : Vec3(0.0f);
     along.y = 0.0f;
-    // A place right on the spawn point (or none) is seen along its own length.
+    // A place right on the spawn point is seen along its own length.
     if (glm::length(along) < 1e-3f && place) along = place->forward();
     along.y = 0.0f;
     along = glm::length(along) > 1e-3f ? glm::normalize(along) : Vec3(0, 0, 1);

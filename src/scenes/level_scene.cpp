@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cameras/camera_manager.h"
+#include "cameras/chase_framing.h"
 #include "cameras/drag_camera.h"
 #include "cameras/level_sweep.h"
 #include "cameras/smooth_follow.h"
@@ -220,10 +221,14 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     Ref<game::SmoothFollow> follow(mainCamera.addComponent<game::SmoothFollow>());
     follow->distance = chase.distance;
     follow->height = chase.height;
+    platform::Transform* place = courses[static_cast<std::size_t>(chosen)]->transform().find("ParkPlace");
+    auto& framing = mainCamera.addComponent<game::ChaseFraming>();
+    framing.chase = follow;
+    framing.place = place;
     // The opening shot: from the parking place to the vehicle; the clock waits for it.
     auto& sweep = mainCamera.addComponent<game::LevelSweep>();
     sweep.chase = follow;
-    sweep.place = courses[static_cast<std::size_t>(chosen)]->transform().find("ParkPlace");
+    sweep.place = place;
     sweep.spawnPoint = spawnPoint.transform();
     sweep.onSweeping = [intro](bool on) {
         if (on) intro->hold(game::LevelSweep::kIntroPart);

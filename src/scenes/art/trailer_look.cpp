@@ -154,7 +154,7 @@ struct TrailerMaterials {
     MaterialPtr curtain = lit("trailer curtain", palette::kCurtain);
     MaterialPtr trim = lit("trailer trim", palette::kTrim);
     // Lamps glow a little by day; the white reflectors and the plate only a touch.
-    MaterialPtr red = lit("trailer tail lamps and red reflectors", palette::kKerbRed, {0.3f, 0.03f, 0.02f, 1});
+    MaterialPtr red = lit("trailer tail lamps and red reflectors", palette::kKerbRed, {0.5f, 0.04f, 0.03f, 1});
     MaterialPtr amber = lit("trailer marker lamp", palette::kIndicator, {0.4f, 0.2f, 0.0f, 1});
     MaterialPtr white = lit("trailer plate and white reflectors", palette::kBand, {0.1f, 0.1f, 0.1f, 1});
     MaterialPtr tyre = lit("trailer tyre", palette::kTyre);
