@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/saved_keys.h"
 #include "menus/car_rings.h"
 #include "menus/car_select.h"
 #include "menus/coin_shop.h"
@@ -21,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/saved_store.h"
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/level_data.h"
@@ -320,13 +322,20 @@ void buildGarage(Scene& scene, VehicleType kind)
     pickerComponent.Colors.assign(first.palette.begin(), first.palette.end());
     pickerComponent.vehicleType = kind;
     Ref<game::ColorPicker> picker(pickerComponent);
+    std::vector<GameObject*> swatches;
     for (int i = 0; i < 8; ++i) {
         const float x = -195.0f + 130.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? 45.0f : -40.0f;
         auto& swatch = ui::button(paintPanel, "Swatch" + std::to_string(i), "", ui::at({0.5f, 0.5f}, {x, y}, {100, 70}),
                                   first.palette[static_cast<std::size_t>(i)]);
         swatch.onClick.add([picker, i] { picker->SetColor(i); });
+        swatches.push_back(&swatch.gameObject());
     }
+    const platform::SavedStore* store = &scene.engine().store();
+    // Paint and rims are saved per vehicle: the marks follow the vehicle on show.
+    auto shownVehicle = [store, kind] { return game::readInt(*store, game::keys::chosenVehicle(kind)); };
+    ui::markChoice(scene, "PaintMarks", swatches,
+                   [store, kind, shownVehicle] { return game::readInt(*store, game::keys::paint(kind, shownVehicle())); });
     auto& paintClose = ui::button(paintPanel, "PaintClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
     bindHide(paintClose, paintPanel);
     paintClose.onClick.add(camera, &game::GarageCamera::DeActivateTarget);
@@ -354,6 +363,7 @@ void buildGarage(Scene& scene, VehicleType kind)
         sport.ringPrice.assign(std::begin(kRimPrices), std::end(kRimPrices));
         sport.ScoreText = coinsText;
         rimShop = sport;
+        std::vector<GameObject*> rims;
         for (int i = 0; i < 4; ++i) {
             auto& rim = ui::button(rimsPanel, "Rim" + std::to_string(i), "", 
                                    ui::at({0.5f, 0.5f}, {-210.0f + 140.0f * static_cast<float>(i), 10}, {120, 120}),
@@ -364,7 +374,9 @@ void buildGarage(Scene& scene, VehicleType kind)
             ui::text(lock.gameObject(), "Text", "LOCKED", ui::at({0.5f, 0.5f}, {0, 14}, {120, 30}), 20);
             sport.ringLocks.push_back(lock.gameObject());
             rim.onClick.add([rimShop, i] { rimShop->SelectRing(i); });
+            rims.push_back(&rim.gameObject());
         }
+        ui::markChoice(scene, "RimMarks", rims, [store, shownVehicle] { return store->getInt(game::keys::rimFitted(shownVehicle())); });
         sport.Shop = shop;
         sport.coinShop = coinShop;
         auto& rimsClose = ui::button(rimsPanel, "RimsClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
@@ -417,6 +429,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     levelSelect.LevelSelectMenu = levelPanel.gameObject();
     levelSelect.CarSelectMenu = vehiclePanel;
     Ref<game::LevelSelect> levelRef(levelSelect);
+    std::vector<GameObject*> levelButtons;
     for (int i = 0; i < levels; ++i) {
         const float x = (static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * pitch;
         const float y = -100.0f - cell * 0.5f - cell * static_cast<float>(i / columns);
@@ -437,7 +450,9 @@ void buildGarage(Scene& scene, VehicleType kind)
         ui::text(lock.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
+        levelButtons.push_back(&levelButton.gameObject());
     }
+    ui::markChoice(scene, "LevelMarks", levelButtons, [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); });
     auto& night = ui::toggle(levelPanel.gameObject(), "NightToggle", "NIGHT MODE", ui::at({0.5f, 0}, {-40, 50}, {260, 48}));
     levelSelect.nightMode = night;
     night.onValueChanged.addIgnoringArgs(levelRef, &game::LevelSelect::SetNightMode);

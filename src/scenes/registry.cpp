@@ -61,6 +61,7 @@ void startGame(platform::Engine& engine, const AppOptions& options,
     engine.settings().load(config.contentDir / "settings.json", engine.log());
     platform::applySettings(engine);
 
+    engine.screen().setSafeInsets(options.safeArea);
     registerScenes(engine);
     if (extraScenes) extraScenes(engine);
     engine.scenes().loadScene(options.scene);

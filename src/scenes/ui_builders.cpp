@@ -1,5 +1,8 @@
 #include "scenes/ui_builders.h"
 
+#include <algorithm>
+
+#include "menus/choice_marks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -9,6 +12,8 @@ using platform::GameObject;
 using platform::Vec2;
 
 namespace {
+constexpr platform::Color kInk{0.078f, 0.102f, 0.133f, 1.0f}; // dark text on the gold, 9.8:1
+
 platform::RectTransform& placeRect(GameObject& go, const Place& place)
 {
     auto& rt = go.addComponent<platform::RectTransform>();
@@ -102,8 +107,9 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     auto& box = panel(go, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {place.size.y, place.size.y}},
                       palette::kQuiet, 8.0f);
     box.raycastTarget = false;
-    auto& check = panel(box.gameObject(), "Checkmark", fill(8.0f), palette::kAccept, 6.0f);
+    auto& check = panel(box.gameObject(), "Checkmark", fill(4.0f), palette::kAccept, 6.0f);
     check.raycastTarget = false;
+    text(check.gameObject(), "Tick", "\uE5CA", fill(), place.size.y * 0.7f).bold = true;
     check.gameObject().setActive(false);
     text(go, "Label", label, {{0, 0}, {1, 1}, {0, 0.5f}, {place.size.y + 12.0f, 0}, {-(place.size.y + 12.0f), 0}},
          place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
@@ -144,6 +150,46 @@ platform::Image& image(GameObject& parent, const std::string& name, const Place&
     auto& img = go.addComponent<platform::Image>();
     img.color = color;
     return img;
+}
+
+GameObject& selectedMark(GameObject& option, platform::Color face, float cornerRadius)
+{
+    // Wide enough to read at arm's length on a phone, narrow enough to leave the face its colour.
+    constexpr float kRingPixels = 5.0f;
+    // A third of the option's short side, so it never crowds a small option's label.
+    constexpr float kMaxBadgePixels = 28.0f;
+    const auto* rt = option.getComponent<platform::RectTransform>();
+    const float badgePixels = rt ? std::min(kMaxBadgePixels, std::min(rt->sizeDelta.x, rt->sizeDelta.y) / 3.0f) : kMaxBadgePixels;
+    GameObject& mark = group(option, "Selected", fill());
+    panel(mark, "Ring", fill(), palette::kGold, cornerRadius).raycastTarget = false;
+    panel(mark, "Face", fill(kRingPixels), face, std::max(0.0f, cornerRadius - kRingPixels)).raycastTarget = false;
+    auto& badge = panel(mark, "Badge", pinned({1, 1}, {-2, -2}, {badgePixels, badgePixels}), palette::kGold, badgePixels * 0.5f);
+    badge.raycastTarget = false;
+    auto& check = text(badge.gameObject(), "Check", "\uE5CA", fill(), badgePixels * 0.8f);
+    check.color = kInk;
+    check.shadow = false;
+    // The label and anything else the option shows stays on top of the mark.
+    std::vector<platform::Transform*> others;
+    for (platform::Transform* c : option.transform().children())
+        if (c != &mark.transform()) others.push_back(c);
+    for (platform::Transform* c : others) {
+        c->setParent(nullptr, false);
+        c->setParent(&option.transform(), false);
+    }
+    mark.setActive(false);
+    return mark;
+}
+
+void markChoice(platform::Scene& scene, const std::string& name, const std::vector<GameObject*>& options,
+                std::function<int()> current)
+{
+    auto& marks = scene.createObject(name).addComponent<game::ChoiceMarks>();
+    for (GameObject* option : options) {
+        const auto* face = option->getComponent<platform::Image>();
+        const float radius = face ? face->cornerRadius : 12.0f;
+        marks.marks.emplace_back(selectedMark(*option, face ? face->color : palette::kButton, radius));
+    }
+    marks.current = std::move(current);
 }
 
 GameObject& loadingPanel(platform::Scene& scene)

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
@@ -57,16 +58,46 @@ float UiSystem::scaleOf(const Canvas& canvas) const
     // longer side: a layout made for 16:9 keeps its gaps from 4:3 to 21:9.
     const Vec2 ref = canvas.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1.0f;
-    return std::min(static_cast<float>(mEngine.screen().width()) / ref.x, static_cast<float>(mEngine.screen().height()) / ref.y);
+    const ScreenRect safe = safeRect();
+    return std::min(safe.width / ref.x, safe.height / ref.y);
 }
 
-void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const
+ScreenRect UiSystem::screenRect() const
+{
+    return {0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};
+}
+
+ScreenRect UiSystem::safeRect() const
+{
+    const SafeInsets in = mEngine.screen().safeInsets();
+    const ScreenRect screen = screenRect();
+    return {static_cast<float>(in.left), static_cast<float>(in.bottom), screen.width - static_cast<float>(in.left + in.right),
+            screen.height - static_cast<float>(in.top + in.bottom)};
+}
+
+namespace {
+// Layouts round: under half a pixel off is the same rectangle.
+constexpr float kSameRectPixels = 0.5f;
+
+bool sameRect(const ScreenRect& a, const ScreenRect& b)
+{
+    return std::abs(a.x - b.x) < kSameRectPixels && std::abs(a.y - b.y) < kSameRectPixels &&
+           std::abs(a.width - b.width) < kSameRectPixels && std::abs(a.height - b.height) < kSameRectPixels;
+}
+} // namespace
+
+void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, const ScreenRect* bleed,
+                       std::vector<UiDrawItem>& out) const
 {
     if (!go.activeInHierarchy() || go.isDestroyPending()) return;
     ScreenRect rect = parent;
     if (const auto* rt = go.getComponent<RectTransform>()) rect = layout(*rt, parent, scale);
-    out.push_back({&go, rect, scale});
-    for (Transform* child : go.transform().children()) collect(child->gameObject(), scale, rect, out);
+    // What fills the safe area (a backdrop, a dialog's dimming, the loading cover) is drawn to
+    // the screen's edges; what it holds stays laid out in the safe area.
+    const bool fills = bleed && sameRect(rect, parent);
+    out.push_back({&go, fills ? *bleed : rect, scale});
+    for (Transform* child : go.transform().children())
+        collect(child->gameObject(), scale, rect, fills ? bleed : nullptr, out);
 }
 
 std::vector<UiDrawItem> UiSystem::drawList() const
@@ -82,13 +113,13 @@ std::vector<UiDrawItem> UiSystem::drawList() const
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
-    const ScreenRect screenRect{0, 0, static_cast<float>(mEngine.screen().width()),
-                                static_cast<float>(mEngine.screen().height())};
+    const ScreenRect screen = screenRect();
+    const ScreenRect safe = safeRect();
     for (const Canvas* c : canvases) {
         GameObject& root = c->gameObject();
         const float scale = scaleOf(*c);
-        out.push_back({&root, screenRect, scale});
-        for (Transform* child : root.transform().children()) collect(child->gameObject(), scale, screenRect, out);
+        out.push_back({&root, screen, scale});
+        for (Transform* child : root.transform().children()) collect(child->gameObject(), scale, safe, &screen, out);
     }
     return out;
 }
@@ -134,8 +165,7 @@ bool UiSystem::canPress(const GameObject& widget) const
     if (const auto* face = widget.getComponent<Graphic>(); face && (!face->enabled() || face->color.a <= 0.0f)) return false;
     const ScreenRect r = rectOf(widget);
     const Vec2 middle = r.center();
-    const ScreenRect screen{0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};
-    if (r.width <= 0 || r.height <= 0 || !screen.contains(middle)) return false;
+    if (r.width <= 0 || r.height <= 0 || !screenRect().contains(middle)) return false;
     return handlerOf(hitTest(middle)) == &widget;
 }
 

@@ -37,8 +37,12 @@ public:
     explicit UiSystem(Engine& engine) : mEngine(engine) {}
 
     /// Screen pixels per reference pixel of `canvas`: the largest scale at which the whole
-    /// reference size fits the screen.
+    /// reference size fits the safe area.
     float scaleOf(const Canvas& canvas) const;
+    /// The whole screen, and the part of it no notch or system bar covers: canvases lay their
+    /// widgets out in the safe area, and a panel that fills it is drawn to the screen's edges.
+    ScreenRect screenRect() const;
+    ScreenRect safeRect() const;
     /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
     ScreenRect rectOf(const GameObject& object) const;
     Vec2 centerOf(const GameObject& object) const { return rectOf(object).center(); }
@@ -62,7 +66,8 @@ private:
     void pointerDown(int id, Vec2 p);
     void pointerMove(int id, Vec2 p, Vec2 delta);
     void pointerUp(int id, Vec2 p);
-    void collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const;
+    void collect(GameObject& go, float scale, ScreenRect parent, const ScreenRect* bleed,
+                 std::vector<UiDrawItem>& out) const;
 
     Engine& mEngine;
     std::map<int, Pressed> mPressed;
