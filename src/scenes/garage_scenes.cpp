@@ -11,6 +11,7 @@
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
 #include "menus/garage_camera.h"
+#include "menus/garage_card.h"
 #include "menus/image_loader.h"
 #include "menus/level_select.h"
 #include "menus/level_start.h"
@@ -269,20 +270,34 @@ void buildGarage(Scene& scene, VehicleType kind)
     GameObject& vehiclePanel = scene.createObject("CarSelectMenu", &canvas);
     vehiclePanel.addComponent<platform::RectTransform>().stretch();
     auto& coinsBox = ui::panel(vehiclePanel, "CoinsBox", ui::at({1, 1}, {-150, -46}, {260, 64}));
-    ui::text(coinsBox.gameObject(), "Caption", "COINS", {{0, 0}, {0.45f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 24)
-        .color = pal::kGold;
-    auto& coinsText = ui::text(coinsBox.gameObject(), "TotalScore", "0", {{0.45f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 32);
+    ui::coin(coinsBox.gameObject(), "Coin", ui::pinned({0, 0.5f}, {16, 0}, {40, 40}));
+    auto& coinsText = ui::text(coinsBox.gameObject(), "TotalScore", "0", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-56, 0}}, 32);
     coinsText.bold = true;
     auto& prev = ui::button(vehiclePanel, "PrevButton", "<", ui::at({0, 0.5f}, {70, 0}, {90, 110}), pal::kQuiet, 56);
     auto& next = ui::button(vehiclePanel, "NextButton", ">", ui::at({1, 0.5f}, {-70, 0}, {90, 110}), pal::kQuiet, 56);
-    auto& priceBox = ui::panel(vehiclePanel, "PriceBox", ui::at({0.5f, 0}, {0, 60}, {300, 76}));
-    ui::text(priceBox.gameObject(), "Caption", "PRICE", {{0, 0}, {0.42f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 24)
-        .color = pal::kGold;
-    auto& priceText = ui::text(priceBox.gameObject(), "CarValue", "0", {{0.42f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34);
+    // The card of the vehicle on show: name and place in the list, the price by a coin, and a
+    // line saying whether it is the player's or what it takes.
+    auto& card = ui::panel(vehiclePanel, "VehicleCard", ui::pinned({0.5f, 0}, {0, 18}, {320, 132}));
+    card.raycastTarget = false;
+    auto& cardName = ui::text(card.gameObject(), "Name", "", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-84, 40}}, 28);
+    cardName.bold = true;
+    auto& cardPlace = ui::text(card.gameObject(), "Place", "", ui::pinned({1, 1}, {-12, -6}, {60, 40}), 18,
+                               platform::TextAnchor::MiddleRight);
+    cardPlace.color = {0.72f, 0.76f, 0.84f, 1};
+    GameObject& priceRow = ui::group(card.gameObject(), "PriceRow", ui::at({0.5f, 0.5f}, {0, -4}, {220, 44}));
+    ui::coin(priceRow, "Coin", ui::pinned({0, 0.5f}, {10, 0}, {36, 36}));
+    auto& priceText = ui::text(priceRow, "CarValue", "0", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {26, 0}, {-52, 0}}, 34);
     priceText.bold = true;
-    auto& lockMarker = ui::panel(vehiclePanel, "Lock", ui::at({0.5f, 0}, {0, 150}, {220, 60}), pal::kDanger, 30);
+    priceText.color = pal::kGold;
+    auto& cardNote = ui::text(card.gameObject(), "Note", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-20, 30}}, 20);
+    // Above the card: LOCKED while the vehicle is not the player's, OWNED once it is.
+    auto& lockMarker = ui::panel(vehiclePanel, "Lock", ui::pinned({0.5f, 0}, {0, 138}, {200, 44}), pal::kDanger, 22);
     lockMarker.raycastTarget = false;
-    ui::text(lockMarker.gameObject(), "Text", "LOCKED", ui::fill(), 30).bold = true;
+    ui::text(lockMarker.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), 24).bold = true;
+    auto& ownedMarker = ui::panel(vehiclePanel, "Owned", ui::pinned({0.5f, 0}, {0, 138}, {200, 44}), pal::kAccept, 22);
+    ownedMarker.raycastTarget = false;
+    ui::text(ownedMarker.gameObject(), "Text", "\uE5CA OWNED", ui::fill(), 24).bold = true;
+    ownedMarker.gameObject().setActive(false);
     auto& buyButton = ui::button(vehiclePanel, "BuyButton", "BUY", ui::at({0.5f, 0}, {260, 60}, {180, 76}), pal::kWarn, 34);
     auto& confirmButton =
         ui::button(vehiclePanel, "ConfirmButton", "DRIVE", ui::at({1, 0}, {-130, 60}, {210, 86}), pal::kAccept, 38);
@@ -404,6 +419,14 @@ void buildGarage(Scene& scene, VehicleType kind)
     selectComponent.vType = kind;
     selectComponent.ringSport = rimShop;
     Ref<game::CarSelect> select(selectComponent);
+    auto& cardComponent = card.gameObject().addComponent<game::GarageCard>();
+    cardComponent.carSelect = select;
+    for (const VehicleSpec& v : vehicles) cardComponent.names.push_back(v.name);
+    cardComponent.name = cardName;
+    cardComponent.place = cardPlace;
+    cardComponent.note = cardNote;
+    cardComponent.price = priceText;
+    cardComponent.ownedMark = ownedMarker.gameObject();
     prev.onClick.add(select, &game::CarSelect::PrevCar);
     next.onClick.add(select, &game::CarSelect::NextCar);
     buyButton.onClick.add(select, &game::CarSelect::BuyCar);

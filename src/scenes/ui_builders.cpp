@@ -152,6 +152,23 @@ platform::Image& image(GameObject& parent, const std::string& name, const Place&
     return img;
 }
 
+GameObject& coin(GameObject& parent, const std::string& name, const Place& place)
+{
+    constexpr platform::Color kRim{0.78f, 0.52f, 0.06f, 1.0f};
+    constexpr platform::Color kEmboss{0.62f, 0.40f, 0.04f, 1.0f};
+    const float side = std::min(place.size.x, place.size.y);
+    auto& disc = panel(parent, name, place, kRim, side * 0.5f);
+    disc.raycastTarget = false;
+    // A rim of an eighth of the coin reads as an edge down to icon size.
+    const float rim = side / 8.0f;
+    panel(disc.gameObject(), "Face", fill(rim), palette::kGold, side * 0.5f - rim).raycastTarget = false;
+    auto& letter = text(disc.gameObject(), "Mark", "V", fill(), side * 0.55f);
+    letter.bold = true;
+    letter.shadow = false;
+    letter.color = kEmboss;
+    return disc.gameObject();
+}
+
 GameObject& selectedMark(GameObject& option, platform::Color face, float cornerRadius)
 {
     // Wide enough to read at arm's length on a phone, narrow enough to leave the face its colour.

@@ -73,6 +73,8 @@ platform::Slider& slider(platform::GameObject& parent, const std::string& name, 
 /// A plain image (colour or picture).
 platform::Image& image(platform::GameObject& parent, const std::string& name, const Place& place,
                        platform::Color color = platform::Color::white());
+/// A drawn coin: a gold disc with a darker rim and an embossed "V".
+platform::GameObject& coin(platform::GameObject& parent, const std::string& name, const Place& place);
 /// The mark of a chosen option (child "Selected" of `option`, inactive): a gold ring just inside
 /// its edge round a face of `face` (the option's own colour) and a check badge in its top-right
 /// corner, under the option's label.
