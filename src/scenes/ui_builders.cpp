@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/choice_marks.h"
+#include "menus/scene_fade.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -207,6 +208,18 @@ void markChoice(platform::Scene& scene, const std::string& name, const std::vect
         marks.marks.emplace_back(selectedMark(*option, face ? face->color : palette::kButton, radius));
     }
     marks.current = std::move(current);
+}
+
+void sceneFade(platform::Scene& scene)
+{
+    // Above every other canvas, the loading cover too.
+    constexpr int kTopmost = 1000;
+    // The page's own background on the web: the game starts out of the same dark.
+    constexpr platform::Color kDark{0.051f, 0.055f, 0.071f, 1.0f};
+    GameObject& top = canvas(scene, "SceneFadeCanvas", kTopmost);
+    auto& cover = panel(top, "SceneFade", fill(), kDark, 0.0f);
+    cover.raycastTarget = false;
+    top.addComponent<game::SceneFade>().cover = cover;
 }
 
 GameObject& loadingPanel(platform::Scene& scene)

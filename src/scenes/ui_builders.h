@@ -83,6 +83,9 @@ platform::GameObject& selectedMark(platform::GameObject& option, platform::Color
 /// the index of the choice now, through a `game::ChoiceMarks` object `name`.
 void markChoice(platform::Scene& scene, const std::string& name, const std::vector<platform::GameObject*>& options,
                 std::function<int()> current);
+/// The fade-in from the palette's dark over everything, added to every scene of a player's run
+/// (a picture or a test run shows each scene as it is).
+void sceneFade(platform::Scene& scene);
 /// A full-screen "Loading..." panel on its own canvas above every other, inactive until a
 /// load shows it.
 platform::GameObject& loadingPanel(platform::Scene& scene);
