@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/control_settings.h"
 #include "menu_fixture.h"
 
 namespace menus_test {
@@ -44,6 +45,35 @@ TEST_F(SelectionMarksTest, SettingsMarkTheQualityResolutionAndSteeringInForce)
     EXPECT_EQ(marked(controls, {"Control0", "Control1", "Control2"}), "Control1");
     click(controls + "Control2");
     EXPECT_EQ(marked(controls, {"Control0", "Control1", "Control2"}), "Control2");
+}
+
+// The key being fitted is marked until a key is pressed for it, or it is clicked again.
+TEST_F(SelectionMarksTest, TheKeyAwaitingItsNewKeyIsMarked)
+{
+    load("MapChoose");
+    click("MenuCanvas/MainMenu/ControlsButton");
+    click("MenuCanvas/ControlsPanel/Box/FitControlsButton");
+    const std::string box = "MenuCanvas/ControlFitPanel/Box/";
+    const std::string horn = "Key " + std::string(game::actionLabel(game::Action::Horn));
+    const std::string lights = "Key " + std::string(game::actionLabel(game::Action::Lights));
+    EXPECT_EQ(marked(box, {horn.c_str(), lights.c_str()}), "");
+    click(box + horn);
+    EXPECT_EQ(marked(box, {horn.c_str(), lights.c_str()}), horn);
+    click(box + lights);
+    EXPECT_EQ(marked(box, {horn.c_str(), lights.c_str()}), lights);
+    t.pressKey(platform::Key::L);
+    t.step();
+    EXPECT_EQ(marked(box, {horn.c_str(), lights.c_str()}), "");
+}
+
+TEST_F(SelectionMarksTest, TheOldTownMarksTheWayOfSeeingIt)
+{
+    load("MapOld");
+    EXPECT_EQ(marked("OldTownCanvas/", {"TouchMode", "KeysMode", "FlyMode"}), "TouchMode");
+    click("OldTownCanvas/FlyMode");
+    EXPECT_EQ(marked("OldTownCanvas/", {"TouchMode", "KeysMode", "FlyMode"}), "FlyMode");
+    click("OldTownCanvas/KeysMode");
+    EXPECT_EQ(marked("OldTownCanvas/", {"TouchMode", "KeysMode", "FlyMode"}), "KeysMode");
 }
 
 TEST_F(SelectionMarksTest, TheDayNightSwitchMarksTheLookNowAndOffersTheOther)
