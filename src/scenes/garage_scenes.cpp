@@ -383,7 +383,8 @@ void buildGarage(Scene& scene, VehicleType kind)
             auto& rim = ui::button(rimsPanel, "Rim" + std::to_string(i), "", 
                                    ui::at({0.5f, 0.5f}, {-210.0f + 140.0f * static_cast<float>(i), 10}, {120, 120}),
                                    kRimColors[i]);
-            ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {0, 30}}, 22);
+            ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {12, 6}, {-24, 30}}, 22);
+            ui::coin(rim.gameObject(), "Coin", ui::pinned({0, 0}, {14, 9}, {24, 24}));
             auto& lock = ui::panel(rim.gameObject(), "Lock", ui::fill(), {0, 0, 0, 0.55f}, 12);
             lock.raycastTarget = false;
             ui::text(lock.gameObject(), "Text", "LOCKED", ui::at({0.5f, 0.5f}, {0, 14}, {120, 30}), 20);
