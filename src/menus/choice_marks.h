@@ -22,9 +22,6 @@ public:
     void start() override { show(); }
     void update() override { show(); }
 
-    /// The option marked now, -1 for none.
-    int shown() const { return mShown; }
-
 private:
     void show();
     int mShown = -2; // nothing applied yet

@@ -9,14 +9,15 @@ namespace {
 constexpr platform::Color kCovered{1.0f, 0.80f, 0.20f, 1.0f}; // the coins' gold
 constexpr platform::Color kShort{1.0f, 0.55f, 0.50f, 1.0f};   // light red: 5:1 on the card
 constexpr platform::Color kOwned{0.55f, 0.92f, 0.62f, 1.0f};
-} // namespace
 
-std::string GarageCard::noteFor(bool owned, int price, int coins)
+/// What the card says under the price.
+std::string noteFor(bool owned, int price, int coins)
 {
     if (owned) return "\uE5CA READY TO DRIVE";
     if (coins >= price) return "YOURS FOR " + std::to_string(price) + " COINS";
     return "NEED " + std::to_string(price - coins) + " MORE COINS";
 }
+} // namespace
 
 void GarageCard::update()
 {

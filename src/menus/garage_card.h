@@ -26,9 +26,6 @@ public:
 
     void update() override;
 
-    /// What the card says under the price.
-    static std::string noteFor(bool owned, int price, int coins);
-
 private:
     static void setText(platform::Text& text, const std::string& value)
     {

@@ -8,7 +8,6 @@ namespace platform {
 /// Pixels at each edge of the screen that a notch, rounded corners or a system bar may cover.
 struct SafeInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const SafeInsets&) const = default;
 };
 
 /// The display: size in pixels and full-screen mode. A window backend listens for changes.
