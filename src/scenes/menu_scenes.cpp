@@ -125,7 +125,8 @@ void buildSplash(Scene& scene)
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
     backdrop.raycastTarget = false;
-    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", ui::at({0.5f, 0.5f}, {0, 40}, {1280, 180}),
+    // Across the whole screen, under a notch too.
+    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 180}},
                              {0.10f, 0.20f, 0.38f, 1.0f}, 0.0f);
     stripe.raycastTarget = false;
     auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {0, 70}, {900, 110}), 96);

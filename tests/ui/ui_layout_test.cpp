@@ -96,6 +96,16 @@ TEST(UiLayout, WidgetsKeepOutOfTheNotchAndBackdropsReachTheEdges)
     EXPECT_NEAR(panel.width, 2340, 0.01f);
     EXPECT_NEAR(panel.height, 1080, 0.01f);
     EXPECT_EQ(e->ui().hitTest({40, 20}), hud.panel);
+    // A band across the safe area is drawn on under the notch; a button at its edge is not.
+    auto& band = rect(e.scene(), "Band", *hud.canvas, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 80});
+    band.getComponent<platform::RectTransform>()->anchorMax = {1, 0.5f};
+    band.addComponent<platform::Image>().raycastTarget = false;
+    auto& edgeButton = rect(e.scene(), "Edge", *hud.canvas, {0, 1}, {0, 1}, {0, 0}, {100, 60});
+    edgeButton.addComponent<platform::Image>();
+    edgeButton.addComponent<platform::Button>();
+    EXPECT_NEAR(e->ui().rectOf(band).x, 0, 0.01f);
+    EXPECT_NEAR(e->ui().rectOf(band).width, 2340, 0.01f);
+    EXPECT_NEAR(e->ui().rectOf(edgeButton).x, 110, 0.01f);
 
     // A report past all reason (a quarter of a side at most) leaves the UI room to lay out.
     e->screen().setSafeInsets({5000, -30, 0, 0});

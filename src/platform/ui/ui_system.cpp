@@ -76,28 +76,49 @@ ScreenRect UiSystem::safeRect() const
 }
 
 namespace {
-// Layouts round: under half a pixel off is the same rectangle.
-constexpr float kSameRectPixels = 0.5f;
+// Layouts round: under half a pixel off is on the same line.
+constexpr float kSamePixels = 0.5f;
+
+bool same(float a, float b) { return std::abs(a - b) < kSamePixels; }
 
 bool sameRect(const ScreenRect& a, const ScreenRect& b)
 {
-    return std::abs(a.x - b.x) < kSameRectPixels && std::abs(a.y - b.y) < kSameRectPixels &&
-           std::abs(a.width - b.width) < kSameRectPixels && std::abs(a.height - b.height) < kSameRectPixels;
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.width, b.width) && same(a.height, b.height);
+}
+
+/// `rect` with each of its edges that lies on an edge of `safe` moved out to `screen`'s.
+ScreenRect bledToScreen(const ScreenRect& rect, const ScreenRect& safe, const ScreenRect& screen)
+{
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    if (same(x0, safe.x)) x0 = screen.x;
+    if (same(y0, safe.y)) y0 = screen.y;
+    if (same(x1, safe.x + safe.width)) x1 = screen.x + screen.width;
+    if (same(y1, safe.y + safe.height)) y1 = screen.y + screen.height;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// A picture only: no control, no words, nothing that takes a pointer.
+bool isDecoration(const GameObject& go)
+{
+    const auto* image = go.getComponent<Image>();
+    return image && !image->raycastTarget && !go.getComponent<Selectable>() && !go.getComponent<EventTrigger>() &&
+           !go.getComponent<Text>();
 }
 } // namespace
 
-void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, const ScreenRect* bleed,
+void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, const Bounds& bounds, bool parentFills,
                        std::vector<UiDrawItem>& out) const
 {
     if (!go.activeInHierarchy() || go.isDestroyPending()) return;
     ScreenRect rect = parent;
     if (const auto* rt = go.getComponent<RectTransform>()) rect = layout(*rt, parent, scale);
     // What fills the safe area (a backdrop, a dialog's dimming, the loading cover) is drawn to
-    // the screen's edges; what it holds stays laid out in the safe area.
-    const bool fills = bleed && sameRect(rect, parent);
-    out.push_back({&go, fills ? *bleed : rect, scale});
-    for (Transform* child : go.transform().children())
-        collect(child->gameObject(), scale, rect, fills ? bleed : nullptr, out);
+    // the screen's edges, and so is a picture's side that reaches the safe area's edge (a band
+    // across the screen); what they hold stays laid out in the safe area.
+    const bool fills = parentFills && sameRect(rect, parent);
+    const ScreenRect drawn = fills ? bounds.screen : isDecoration(go) ? bledToScreen(rect, bounds.safe, bounds.screen) : rect;
+    out.push_back({&go, drawn, scale});
+    for (Transform* child : go.transform().children()) collect(child->gameObject(), scale, rect, bounds, fills, out);
 }
 
 std::vector<UiDrawItem> UiSystem::drawList() const
@@ -113,13 +134,13 @@ std::vector<UiDrawItem> UiSystem::drawList() const
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
-    const ScreenRect screen = screenRect();
-    const ScreenRect safe = safeRect();
+    const Bounds bounds{safeRect(), screenRect()};
     for (const Canvas* c : canvases) {
         GameObject& root = c->gameObject();
         const float scale = scaleOf(*c);
-        out.push_back({&root, screen, scale});
-        for (Transform* child : root.transform().children()) collect(child->gameObject(), scale, safe, &screen, out);
+        out.push_back({&root, bounds.screen, scale});
+        for (Transform* child : root.transform().children())
+            collect(child->gameObject(), scale, bounds.safe, bounds, true, out);
     }
     return out;
 }

@@ -40,7 +40,8 @@ public:
     /// reference size fits the safe area.
     float scaleOf(const Canvas& canvas) const;
     /// The whole screen, and the part of it no notch or system bar covers: canvases lay their
-    /// widgets out in the safe area, and a panel that fills it is drawn to the screen's edges.
+    /// widgets out in the safe area; what fills it is drawn to the screen's edges, and a picture
+    /// (not a control, not words) that reaches one of its edges is drawn on to the screen's edge.
     ScreenRect screenRect() const;
     ScreenRect safeRect() const;
     /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
@@ -66,7 +67,11 @@ private:
     void pointerDown(int id, Vec2 p);
     void pointerMove(int id, Vec2 p, Vec2 delta);
     void pointerUp(int id, Vec2 p);
-    void collect(GameObject& go, float scale, ScreenRect parent, const ScreenRect* bleed,
+    /// The safe area and the whole screen, for one pass over the canvases.
+    struct Bounds {
+        ScreenRect safe, screen;
+    };
+    void collect(GameObject& go, float scale, ScreenRect parent, const Bounds& bounds, bool parentFills,
                  std::vector<UiDrawItem>& out) const;
 
     Engine& mEngine;
