@@ -210,8 +210,10 @@ void buildMapChoose(Scene& scene)
     auto add = [&](const std::string& name, const std::string& label, float y, Color color) -> platform::Button& {
         return ui::button(column.gameObject(), name, label, ui::at({0.5f, 1}, {0, y}, {360, 64}), color, 30);
     };
-    add("NewMapButton", "NEW MAP", -50, pal::kAccept).onClick.add(chooser, &game::Choosemap::LoadNewMap);
-    add("OldMapButton", "OLD TOWN", -126, pal::kButton).onClick.add(chooser, &game::Choosemap::LoadOldMap);
+    auto& newMap = add("NewMapButton", "NEW MAP", -50, pal::kAccept);
+    newMap.onClick.add(chooser, &game::Choosemap::LoadNewMap);
+    auto& oldMap = add("OldMapButton", "OLD TOWN", -126, pal::kButton);
+    oldMap.onClick.add(chooser, &game::Choosemap::LoadOldMap);
     auto& settingsButton = add("SettingsButton", "SETTINGS", -202, pal::kQuiet);
     auto& controlsButton = add("ControlsButton", "CONTROLS", -278, pal::kQuiet);
     add("ExitButton", "EXIT", -354, pal::kDanger).onClick.add(menu, &game::MainMenu::Exit);
@@ -236,6 +238,9 @@ void buildMapChoose(Scene& scene)
     settingsComponent.resolutionState = resolutionState;
     Ref<game::Settings> graphics(settingsComponent);
     const platform::SavedStore* store = &scene.engine().store();
+    // The map played last.
+    ui::markChoice(scene, "MapMarks", {&newMap.gameObject(), &oldMap.gameObject()},
+                   [store] { return store->getInt(game::keys::kMapstyle); });
     // The saved value, found among the options' values: the index of the marked option.
     auto chosenAmong = [store](std::string_view key, std::vector<int> values) {
         return [store, key, values] {

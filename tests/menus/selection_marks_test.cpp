@@ -21,11 +21,13 @@ protected:
     }
 };
 
-TEST_F(SelectionMarksTest, SettingsMarkTheQualityResolutionAndSteeringInForce)
+TEST_F(SelectionMarksTest, TheMainMenuMarksTheMapQualityResolutionAndSteeringInForce)
 {
     t.store().setInt("Quality", 3);
     t.store().setInt("Controll", 1);
+    t.store().setInt("Mapstyle", 1);
     load("MapChoose");
+    EXPECT_EQ(marked("MenuCanvas/MainMenu/", {"NewMapButton", "OldMapButton"}), "OldMapButton"); // the map played last
     click("MenuCanvas/MainMenu/SettingsButton");
     const std::string box = "MenuCanvas/SettingsPanel/Box/";
     EXPECT_EQ(marked(box, {"Quality0", "Quality3", "Quality5"}), "Quality3");
