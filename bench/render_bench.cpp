@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/window/sdl_presenter.h"
@@ -23,8 +24,9 @@ namespace {
 using bench_support::Clock;
 using bench_support::msSince;
 
-/// Frames a level runs before timing: spawn, the second load, cameras, the clock's glyphs.
-constexpr int kSettleFrames = 120;
+/// Frames a level runs before timing: spawn, the second load, cameras, the clock's glyphs and
+/// the opening camera sweep (2.5 s), so the frames timed are the chase view a player drives by.
+constexpr int kSettleFrames = 200;
 /// Passes averaged for the fill-rate yardstick.
 constexpr int kFillPasses = 20;
 
@@ -41,6 +43,14 @@ std::string benchScene()
 {
     if (const char* s = std::getenv("VELMORA_BENCH_SCENE"); s && *s) return s;
     return "CarLevel";
+}
+
+/// The level a level scene opens: 0 unless VELMORA_BENCH_LEVEL names another (one with parked
+/// vehicles, say).
+int benchLevel()
+{
+    if (const char* s = std::getenv("VELMORA_BENCH_LEVEL"); s && *s) return std::atoi(s);
+    return 0;
 }
 
 int widthFor(int height) { return height * 16 / 9; }
@@ -69,6 +79,7 @@ struct Rig {
         window = presenter.get();
         engine->setPresenter(std::move(presenter));
         const std::string name = engine->scenes().isRegistered(scene) ? scene : "RenderDemo";
+        for (game::VehicleType kind : game::kVehicleTypes) engine->store().setInt(*game::keys::chosenLevel(kind), benchLevel());
         engine->scenes().loadScene(name);
         if (!chooseQuality) engine->quality().setLevel(quality);
         engine->step(1.0 / 60.0);
