@@ -134,6 +134,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["msaa"] = s.msaaSamples;
     state.counters["cameras"] = s.cameras;
+    state.counters["lights"] = s.lights;
     state.counters["render_scale"] = s.renderScale;
     state.counters["shadow_map"] = s.shadowMapSize;
     state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(quality) + " " +
