@@ -133,7 +133,7 @@ std::vector<Leg> planRoute(const LevelData& level)
                 legs.back().reverse = hint.reverse;
                 continue;
             }
-            legs.push_back({{hint.at}, hint.reverse});
+            legs.push_back({{hint.at}, hint.reverse, hint.kerbside});
         }
     }
     legs.back().points.push_back(level.parkPlace.pose.position);
@@ -236,6 +236,10 @@ void Autopilot::update()
                                     "place across %.2f along %.2f angle %.1f",
                                     static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
                                     mOffset.across, mOffset.along, mOffset.angle));
+        if (mRoute[mLeg].kerbside)
+            log().info(platform::format("autopilot: kerbside step %d move %d, turn from %.2f, S ends at %.1f degrees%s",
+                                        static_cast<int>(mKerbStep), mKerbMoves, mKerbPlan.start,
+                                        mKerbPlan.psiEnd * platform::kRadToDeg, mCountering ? ", countering" : ""));
         if (auto* hitch = scene().findObjectOfType<scenes::TowHitch>()) {
             const Vec3 tp = hitch->transform().position();
             log().info(platform::format("autopilot: trailer at (%.1f, %.1f) heading %.0f, coupling gap %.3f m", tp.x, tp.z,
@@ -296,6 +300,7 @@ void Autopilot::drive(float dt)
         if (mStillTime > kStillSeconds) {
             ++mLeg;
             mSegment = 0;
+            mKerbStep = KerbStep::Straight;
             enter(Phase::Following);
         }
         break;
@@ -349,6 +354,10 @@ void Autopilot::follow()
 {
     const Driving d = drivingFor(vehicle);
     const Leg& leg = mRoute[mLeg];
+    if (leg.kerbside) {
+        kerbside();
+        return;
+    }
     const bool back = leg.reverse;
     const bool last = mLeg + 1 == mRoute.size();
     const std::vector<Vec2> pts = withTail(leg);
@@ -398,6 +407,18 @@ float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, floa
 
 void Autopilot::adjust()
 {
+    if (mRoute.back().kerbside) {
+        // No room to pull out along the line between the parked vehicles: shuffle inside.
+        if (++mAdjustments > kMostAdjustments) {
+            enter(Phase::Holding);
+            return;
+        }
+        const bool straight = std::fabs(mOffset.angle) < 1.0f && std::fabs(mOffset.across) < 0.1f;
+        mKerbStep = straight && mOffset.along > 0.0f ? KerbStep::Back : KerbStep::Forward;
+        mKerbStopping = false;
+        enter(Phase::Following);
+        return;
+    }
     const float slackAlong = std::max(0.1f, 0.5f * (level.parkPlace.size.y - vehicle.length) - 0.1f);
     const bool backIn = level.entersInReverse();
     if (++mAdjustments > kMostAdjustments) {
@@ -586,6 +607,143 @@ void Autopilot::releaseAll()
         mFingerDown = false;
         input().fingerUp(kWheelFinger);
     }
+}
+
+} // namespace autopilot
+
+namespace autopilot {
+
+namespace {
+/// Kept inside the place's ends by this much while shuffling, metres.
+constexpr float kKerbEndRoom = 0.05f;
+constexpr float kKerbSpeed = 0.8f;     // m/s through the arcs
+constexpr float kKerbSlowSpeed = 0.35f; // m/s over the last of a move
+/// Straight enough to stop shuffling: degrees off the place's heading, metres off its line.
+constexpr float kKerbStraight = 1.5f;
+constexpr float kKerbOnLine = 0.12f;
+constexpr int kMostKerbMoves = 7;
+/// A lock this near full (share of it) begins an arc; a wheel further from it than this share
+/// of a full lock is worth stopping to turn.
+constexpr float kKerbFullLock = 0.9f;
+constexpr float kKerbWheelGap = 0.4f;
+} // namespace
+
+KerbsideVehicle Autopilot::kerbsideVehicle() const
+{
+    KerbsideVehicle v;
+    v.wheelbase = wheelbaseOf(vehicle);
+    v.rearZ = vehicle.rearZ;
+    v.length = vehicle.length;
+    v.width = vehicle.width;
+    // Full lock at walking pace: the limit falls a degree or so with speed.
+    const float lock = std::max(5.0f, vehicle.MaxSteerInput - 1.0f) * platform::kDegToRad;
+    v.lockRadius = v.wheelbase / std::tan(lock);
+    return v;
+}
+
+KerbsidePlace Autopilot::kerbsidePlace() const
+{
+    KerbsidePlace place{level.parkPlace.size.x, level.parkPlace.size.y, std::nullopt};
+    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
+    const Vec2 across{along.y, -along.x};
+    // The vehicle in front: the nearest one ahead of the place, across its line.
+    for (const scenes::ParkedCarData& car : level.parkedCars) {
+        const Vec2 d = car.pose.position - level.parkPlace.pose.position;
+        const Vec3 size = scenes::parkedSize(car.vehicle);
+        const KerbsideBox box{glm::dot(d, along), glm::dot(d, across), size.z / 2.0f, size.x / 2.0f};
+        if (box.along <= 0.0f || std::fabs(box.across) > place.width) continue;
+        if (!place.front || box.along < place.front->along) place.front = box;
+    }
+    return place;
+}
+
+void Autopilot::kerbside()
+{
+    const KerbsideVehicle v = kerbsideVehicle();
+    const float placeLength = level.parkPlace.size.y;
+    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
+    const Vec2 across{along.y, -along.x};
+    const Vec2 rear = rearAxle() - level.parkPlace.pose.position;
+    const float e = glm::dot(rear, across);
+    const float rearAlong = glm::dot(rear, along);
+    const float psi = mOffset.angle * platform::kDegToRad;
+    const float most = 1.0f / v.lockRadius;
+    const bool straight = std::fabs(mOffset.angle) < kKerbStraight && std::fabs(mOffset.across) < kKerbOnLine;
+
+    if (mPhaseTime <= time().deltaTime() && mKerbStep == KerbStep::Straight) {
+        mKerbPlan = planKerbside(v, kerbsidePlace(), e);
+        mCountering = false;
+        mKerbStopping = false;
+        mKerbMoves = 0;
+    }
+    float curvature = 0.0f;
+    float toGo = 0.0f; // metres to the end of this move
+    const bool backwards = mKerbStep != KerbStep::Forward;
+    const float backRoom = rearmostAlong(v, mOffset.along, psi) + placeLength / 2.0f - kKerbEndRoom;
+    const float frontRoom = placeLength / 2.0f - kKerbEndRoom - foremostAlong(v, mOffset.along, psi);
+    switch (mKerbStep) {
+    case KerbStep::Straight:
+        curvature = std::clamp(1.5f * psi, -most, most);
+        toGo = rearAlong - mKerbPlan.start;
+        if (toGo <= 0.0f) {
+            mKerbStep = KerbStep::Arcs;
+            toGo = backRoom;
+        }
+        break;
+    case KerbStep::Arcs:
+        curvature = kerbsideBackCurvature(v, e, psi, mKerbPlan.psiEnd, mCountering);
+        toGo = backRoom;
+        // The counter-arc done: on to the centre when straight, else the shuffle starts here.
+        if (mCountering && curvature == 0.0f) toGo = std::fabs(mKerbPlan.psiEnd) < 0.02f ? std::min(backRoom, mOffset.along) : 0.0f;
+        break;
+    case KerbStep::Back:
+        // Straightening: the nose swings in as the tail goes back to the line.
+        curvature = std::clamp(2.0f * psi - 0.8f * e, -most, most);
+        toGo = straight ? std::min(backRoom, mOffset.along) : backRoom;
+        break;
+    case KerbStep::Forward:
+        curvature = std::clamp(-2.0f * psi - 0.8f * e, -most, most);
+        toGo = straight ? std::min(frontRoom, -mOffset.along) : frontRoom;
+        break;
+    }
+    setReverse(backwards);
+    const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
+                                                                              : mController->MaxSteerInput);
+    const float delta = std::atan(v.wheelbase * curvature) * platform::kRadToDeg;
+    const float u = std::clamp(delta / limit, -1.0f, 1.0f);
+    setSteer(u);
+
+    const float travel = std::fabs(speed());
+    if (!mKerbStopping && std::fabs(u) > kKerbFullLock && std::fabs(mController->m_SteerAngle - u * limit) > kKerbWheelGap * limit) {
+        // Full lock asked for and the wheel still far from it: stop and turn it standing, as a
+        // driver does at the start of each arc, so the arcs begin where they were planned.
+        setThrottle(false);
+        setBrake(true);
+        return;
+    }
+    setBrake(false);
+    if (!mKerbStopping) {
+        const float wanted = toGo < 0.8f && mKerbStep != KerbStep::Straight ? kKerbSlowSpeed : kKerbSpeed;
+        holdSpeed(wanted);
+        if (toGo <= travel * travel / 4.0f + 0.03f) mKerbStopping = true;
+        return;
+    }
+    setThrottle(false);
+    setBrake(true);
+    if (mStillTime <= kStillSeconds) return;
+    mKerbStopping = false;
+    if (mKerbStep == KerbStep::Straight) {
+        // Alongside where the turn begins: the arcs next.
+        mKerbStep = KerbStep::Arcs;
+        return;
+    }
+    if ((straight && std::fabs(mOffset.along) < kCentredAlong) || ++mKerbMoves >= kMostKerbMoves) {
+        enter(Phase::Settling);
+        return;
+    }
+    // Another move the other way, straightening.
+    mKerbStep = backwards ? KerbStep::Forward : KerbStep::Back;
+    mPhaseTime = 0.0f;
 }
 
 } // namespace autopilot

@@ -9,6 +9,7 @@
 #include "progress/parking_manager.h"
 #include "scenes/level_data.h"
 #include "scenes/vehicle_data.h"
+#include "autopilot/kerbside.h"
 #include "vehicle/car_input.h"
 
 namespace autopilot {
@@ -17,6 +18,8 @@ namespace autopilot {
 struct Leg {
     std::vector<platform::Vec2> points;
     bool reverse = false;
+    /// Backed into a kerbside place along two full-lock arcs (kerbside.h), not followed.
+    bool kerbside = false;
 };
 
 /// The route from the spawn through the level's hints into the place: a new leg wherever the
@@ -66,6 +69,12 @@ private:
     /// Speed (m/s) that lets the vehicle brake to `turnSpeed` before the next sharp bend of `pts`.
     float cornerAhead(const std::vector<platform::Vec2>& pts, std::size_t end, float braking, float turnSpeed) const;
     void adjust();
+    /// The kerbside manoeuvre: back to the turn, the two arcs, then forward and back inside
+    /// the place's ends until straight.
+    void kerbside();
+    void kerbsideMove(bool backwards);
+    KerbsideVehicle kerbsideVehicle() const;
+    KerbsidePlace kerbsidePlace() const;
     void enter(Phase p);
     /// The place's centre line for a correcting move forward or backwards.
     void lineFor(bool backwards);
@@ -113,6 +122,12 @@ private:
     bool mAdjustBack = false;
     bool mAdjustOut = false;
     int mAdjustments = 0;
+    enum class KerbStep { Straight, Arcs, Forward, Back };
+    KerbStep mKerbStep = KerbStep::Straight;
+    KerbsidePlan mKerbPlan;
+    bool mCountering = false;
+    bool mKerbStopping = false;
+    int mKerbMoves = 0;
 
     Phase mPhase = Phase::Waiting;
     Outcome mOutcome = Outcome::Running;

@@ -400,9 +400,12 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         const std::string at = indexed("path", i);
         RouteHint hint;
         if (path[i].is_object()) {
-            allowOnly(path[i], at, {"at", "reverse"});
+            allowOnly(path[i], at, {"at", "reverse", "kerbside"});
             hint.at = point(require(path[i], at, "at"), join(at, "at"));
             hint.reverse = boolField(path[i], at, "reverse", false);
+            hint.kerbside = boolField(path[i], at, "kerbside", false);
+            if (hint.kerbside && (!hint.reverse || i + 1 != path.size()))
+                throw DataError{join(at, "kerbside"), "belongs on the last point, one marked reverse"};
         } else {
             hint.at = point(path[i], at);
         }

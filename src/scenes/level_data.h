@@ -83,6 +83,8 @@ struct RampData {
 struct RouteHint {
     platform::Vec2 at{0.0f};
     bool reverse = false;
+    /// From this point the autopilot backs into a kerbside place between parked vehicles.
+    bool kerbside = false;
 };
 
 struct LevelData {

@@ -31,11 +31,13 @@
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/trailer_prefab.h"
+#include "scenes/ui_builders.h"
 #include "scenes/vehicle_data.h"
 #include "scenes/vehicle_prefab.h"
 #include "vehicle/car_input.h"
 #include "vehicle/desktop_controls.h"
 #include "vehicle/lights_on.h"
+#include "vehicle/trucklight.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/vehicle_horn.h"
 
@@ -138,6 +140,19 @@ void bindDriving(const LevelUi& ui, Ref<game::CarInput> input, Ref<game::CameraM
     ui.lights->onValueChanged.add([lights](bool on) {
         if (on) lights->Lightson();
         else lights->Lightsoff();
+    });
+}
+
+// The HUD's two switches are marked while on, however they were switched (a tap or a key).
+void markSwitches(platform::Scene& scene, const LevelUi& hud, Ref<game::CarInput> input)
+{
+    ui::markChoice(scene, "HelperMark", {&hud.helper->gameObject()},
+                   [input] { return input && input->helperArrow && input->helperArrow->activeSelf() ? 0 : -1; });
+    const platform::Scene* level = &scene;
+    ui::markChoice(scene, "LightsMark", {&hud.lights->gameObject()}, [level] {
+        const platform::GameObject* vehicle = level->findWithTag("Player");
+        const auto* lamps = vehicle ? vehicle->getComponent<game::trucklight>() : nullptr;
+        return lamps && lamps->nightLights && lamps->nightLights->activeSelf() ? 0 : -1;
     });
 }
 
@@ -284,6 +299,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     fitControls(scene, ui, input);
     addLevelAids(scene, {&ui, input, cameras, kind, chosen, &levels->levels[static_cast<std::size_t>(chosen)]});
     bindDriving(ui, input, cameras, pause, horn, lights);
+    markSwitches(scene, ui, input);
     bindPanels(ui, success, pause);
 
     auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();

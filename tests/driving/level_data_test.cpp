@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/level_data.h"
+#include "scenes/vehicle_data.h"
 
 namespace {
 
@@ -26,6 +27,35 @@ TEST(LevelDataTest, ShippedCoursesLoadWithTenLevelsOrMorePerKind)
         if (kind == VehicleType::Truck) {
             EXPECT_TRUE(std::any_of(set->levels.begin(), set->levels.end(), [](const auto& l) { return l.trailer; }));
         }
+    }
+}
+
+// The garage is earned by playing: clean parks pay for the first paid vehicle of a kind after
+// about five of its levels, and for all of them within its twenty (the first-run coins aside).
+TEST(LevelDataTest, CleanParksPayForTheFirstVehicleAfterAboutFiveLevelsAndAllWithinTwenty)
+{
+    for (auto kind : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck}) {
+        std::string error;
+        const auto set = scenes::loadLevelSet(scenes::levelFile(dataDir(), kind), kind, error);
+        ASSERT_TRUE(set) << error;
+        std::vector<int> prices;
+        for (const auto& v : scenes::loadVehicles(dataDir(), kind).vehicles)
+            if (v.price > 0) prices.push_back(v.price);
+        ASSERT_FALSE(prices.empty());
+        std::sort(prices.begin(), prices.end());
+        int earned = 0, firstAfter = 0, allAfter = 0, total = 0;
+        for (int p : prices) total += p;
+        for (std::size_t i = 0; i < set->levels.size(); ++i) {
+            ASSERT_TRUE(set->levels[i].coins) << set->levels[i].name;
+            earned += (*set->levels[i].coins)[0];
+            if (!firstAfter && earned >= prices.front()) firstAfter = static_cast<int>(i) + 1;
+            if (!allAfter && earned >= total) allAfter = static_cast<int>(i) + 1;
+        }
+        SCOPED_TRACE(scenes::kindName(kind));
+        EXPECT_GE(firstAfter, 4);
+        EXPECT_LE(firstAfter, 6);
+        EXPECT_GE(allAfter, 12);
+        EXPECT_LE(allAfter, 20) << "twenty clean parks earn " << earned << " of " << total;
     }
 }
 
@@ -98,6 +128,10 @@ TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
          "field 'obstacles[0].length'"},
         {"point", fileWith(levelWith(R"("path": [[0, 0], [1]])")), "field 'path[1]': needs a point [x, z]"},
         {"outside", fileWith(levelWith(R"("path": [[50, 0]])")), "field 'path[0]': lies outside the course"},
+        {"kerbside forward", fileWith(levelWith(R"("path": [{"at": [0, 0], "kerbside": true}])")),
+         "field 'path[0].kerbside': belongs on the last point, one marked reverse"},
+        {"kerbside not last", fileWith(levelWith(R"("path": [{"at": [0, 0], "reverse": true, "kerbside": true}, [1, 1]])")),
+         "field 'path[0].kerbside'"},
         {"seconds", fileWith(levelWith(R"("seconds": 75)")), "field 'seconds': needs 0 to 59"},
         {"no time", fileWith(levelWith(R"("minutes": 0, "seconds": 0)")), "field 'seconds': the clock needs some time"},
         {"size", fileWith(levelWith(R"("parkPlace": {"position": [0, 0], "size": [3, 0]})")), "field 'parkPlace.size'"},

@@ -126,7 +126,8 @@ struct Case {
 
 class ParkingFitTest : public ::testing::TestWithParam<Case> {};
 
-// Every shipped vehicle of the kind, at offsets and angles in a nose-in and a nose-out place:
+// Every shipped vehicle of the kind, at offsets and angles in a nose-in and a nose-out place,
+// and in the tightest kerbside slot between parked cars (over its kerb line, or facing back):
 // only a body within the lines and a nose along the heading holds the place; a held place is
 // green, shows the hold bar, and completes the level.
 TEST_P(ParkingFitTest, OnlyAVehicleInsideTheLinesHoldsThePlace)
@@ -158,6 +159,7 @@ TEST_P(ParkingFitTest, OnlyAVehicleInsideTheLinesHoldsThePlace)
 
 INSTANTIATE_TEST_SUITE_P(Places, ParkingFitTest,
                          ::testing::Values(Case{VehicleType::Car, 0, "NoseIn"}, Case{VehicleType::Car, 5, "NoseOut"},
+                                           Case{VehicleType::Car, 19, "Kerbside"},
                                            Case{VehicleType::Bus, 0, "NoseIn"}, Case{VehicleType::Bus, 5, "NoseOut"},
                                            Case{VehicleType::Truck, 0, "NoseIn"}, Case{VehicleType::Truck, 5, "NoseOut"}),
                          [](const ::testing::TestParamInfo<Case>& i) {

@@ -136,3 +136,25 @@ TEST(SceneLook, ALevelOpensOnItsPlaceAndSettlesOnTheVehicle)
 }
 
 } // namespace
+
+namespace {
+
+// The vehicle card names the vehicle on show readably, owned or locked, over the showroom.
+TEST(SceneLook, GarageCardReadsOwnedAndLocked)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("Garage Car");
+    e.step(2);
+    e.click(*e.scene().find("GarageCanvas/LevelSelectMenu/Level0"));
+    for (const char* state : {"garage-card-owned", "garage-card-locked"}) {
+        e.step(10);
+        const auto p = e.picture(state);
+        // The name: the card's top line, 132 reference pixels tall from 18 above the bottom.
+        EXPECT_GT(contrastIn(p, 230, 290, 410, 306), 4.5) << state;
+        e.click(*e.scene().find("GarageCanvas/CarSelectMenu/NextButton"));
+    }
+}
+
+} // namespace
