@@ -29,7 +29,8 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
     OPEN_OR_SKIP(e, 640, 360);
     scenes::registerScenes(e.engine());
     e->scenes().loadScene("CarLevel");
-    e.step(90);
+    // Past the opening sweep (2.5 s), which any input would cut short and so move the view.
+    e.step(180);
     const auto forward = e.picture("aids_forward");
     e.pressKey(platform::Key::R);
     e.step(3);
