@@ -29,7 +29,7 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
     OPEN_OR_SKIP(e, 640, 360);
     scenes::registerScenes(e.engine());
     e->scenes().loadScene("CarLevel");
-    e.step(90);
+    e.step(200); // past the opening sweep: pressing R would skip it and move the whole view
     const auto forward = e.picture("aids_forward");
     e.pressKey(platform::Key::R);
     e.step(3);
