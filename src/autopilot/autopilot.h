@@ -69,6 +69,9 @@ private:
     /// Speed (m/s) that lets the vehicle brake to `turnSpeed` before the next sharp bend of `pts`.
     float cornerAhead(const std::vector<platform::Vec2>& pts, std::size_t end, float braking, float turnSpeed) const;
     void adjust();
+    /// True when driving on along `pts` over the next seconds would meet a traffic vehicle
+    /// that standing still here would not: then it waits for the gap.
+    bool trafficInTheWay(const std::vector<platform::Vec2>& pts, float cruise) const;
     /// The kerbside manoeuvre: back to the turn, the two arcs, then forward and back inside
     /// the place's ends until straight.
     void kerbside();
