@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game/saved_keys.h"
 #include "platform/engine.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/window/sdl_presenter.h"
@@ -23,8 +24,9 @@ namespace {
 using bench_support::Clock;
 using bench_support::msSince;
 
-/// Frames a level runs before timing: spawn, the second load, cameras, the clock's glyphs.
-constexpr int kSettleFrames = 120;
+/// Frames a level runs before timing: spawn, the second load, cameras, the clock's glyphs and
+/// the opening camera sweep (2.5 s), so the frames timed are the chase view a player drives by.
+constexpr int kSettleFrames = 200;
 /// Passes averaged for the fill-rate yardstick.
 constexpr int kFillPasses = 20;
 
@@ -43,6 +45,14 @@ std::string benchScene()
     return "CarLevel";
 }
 
+/// The level a level scene opens: 0 unless VELMORA_BENCH_LEVEL names another (one with parked
+/// vehicles, say).
+int benchLevel()
+{
+    if (const char* s = std::getenv("VELMORA_BENCH_LEVEL"); s && *s) return std::atoi(s);
+    return 0;
+}
+
 int widthFor(int height) { return height * 16 / 9; }
 
 struct Rig {
@@ -51,7 +61,8 @@ struct Rig {
     std::string error;
 
     /// `threads` > 0 sets the software rasteriser's thread count (read when the driver starts).
-    bool open(const std::string& scene, int quality, int height = 720, int threads = 0)
+    /// `chooseQuality`: the game's own start, which measures the fill rate to pick the level.
+    bool open(const std::string& scene, int quality, int height = 720, int threads = 0, bool chooseQuality = false)
     {
         if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         platform::EngineConfig config;
@@ -62,13 +73,15 @@ struct Rig {
         platform::window::WindowConfig wc;
         wc.offscreen = std::getenv("DISPLAY") == nullptr;
         wc.vsync = false;
+        wc.chooseQuality = chooseQuality;
         auto presenter = platform::window::SdlPresenter::create(*engine, wc, error);
         if (!presenter) return false;
         window = presenter.get();
         engine->setPresenter(std::move(presenter));
         const std::string name = engine->scenes().isRegistered(scene) ? scene : "RenderDemo";
+        for (game::VehicleType kind : game::kVehicleTypes) engine->store().setInt(*game::keys::chosenLevel(kind), benchLevel());
         engine->scenes().loadScene(name);
-        engine->quality().setLevel(quality);
+        if (!chooseQuality) engine->quality().setLevel(quality);
         engine->step(1.0 / 60.0);
         engine->screen().setResolution(widthFor(height), height, false);
         return true;
@@ -117,6 +130,8 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     state.counters["ui_calls"] = s.uiDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["msaa"] = s.msaaSamples;
+    state.counters["cameras"] = s.cameras;
+    state.counters["render_scale"] = s.renderScale;
     state.counters["shadow_map"] = s.shadowMapSize;
     state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(quality) + " " +
                    std::to_string(s.width) + "x" + std::to_string(s.height) + " LP_NUM_THREADS=" + std::to_string(threads));
@@ -143,7 +158,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Rig rig;
-        if (!rig.open("Splash", 3)) {
+        if (!rig.open("Splash", 3, 720, 0, true)) {
             state.SkipWithError(rig.error.c_str());
             return;
         }
@@ -151,6 +166,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
         const double ms = msSince(t0);
         state.SetIterationTime(ms / 1000.0);
         state.counters["first_frame_ms"] = ms;
+        state.counters["start_quality"] = rig.engine->quality().level();
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

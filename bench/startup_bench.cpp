@@ -53,6 +53,7 @@ bool startGame(const fs::path& dataDir, bool window, std::string& error)
         platform::window::WindowConfig wc;
         wc.offscreen = std::getenv("DISPLAY") == nullptr;
         wc.vsync = false;
+        wc.chooseQuality = true; // as the game starts: the fill pass that picks the quality level
         auto presenter = platform::window::SdlPresenter::create(engine, wc, error);
         if (!presenter) return false;
         engine.setPresenter(std::move(presenter));

@@ -36,12 +36,23 @@ platform::Routine SmoothFollow::startUp()
     CarRigidBody = player->getComponent<platform::Rigidbody>();
 }
 
+Vec3 SmoothFollow::pivot(float yaw) const { return target->position() + platform::quatFromEuler({0.0f, yaw, 0.0f}) * offset; }
+
+std::optional<CameraView> SmoothFollow::restingView() const
+{
+    if (!target) return std::nullopt;
+    const float yaw = target->eulerAngles().y;
+    const Vec3 at = pivot(yaw);
+    const float r = yaw * platform::kDegToRad;
+    return CameraView{at - distance * Vec3(std::sin(r), 0.0f, std::cos(r)) + Vec3(0.0f, height, 0.0f), at};
+}
+
 void SmoothFollow::lateUpdate()
 {
     if (!target || !CarRigidBody) return;
     const float dt = time().deltaTime();
     const float wantedYaw = target->eulerAngles().y;
-    const Vec3 pivot = target->position() + platform::quatFromEuler({0.0f, wantedYaw, 0.0f}) * offset;
+    const Vec3 pivot = this->pivot(wantedYaw);
     const float wantedHeight = pivot.y + height;
 
     platform::Transform& self = transform();

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
 namespace game {
+
+/// Where a camera stands and the point it looks at.
+struct CameraView {
+    platform::Vec3 position{0.0f};
+    platform::Vec3 lookAt{0.0f};
+};
 
 /// The chase camera: trails the vehicle at a fixed distance and height, turns after its heading
 /// the quicker the faster it goes, and eases its height. Its start-up applies the saved screen
@@ -25,7 +33,12 @@ public:
     void start() override;
     void lateUpdate() override;
 
+    /// Where the camera comes to rest behind the target as it stands now: `distance` back along
+    /// its heading, `height` above the pivot, looking at the pivot. None before the target is found.
+    std::optional<CameraView> restingView() const;
+
 private:
+    platform::Vec3 pivot(float yaw) const;
     platform::Routine startUp();
 };
 

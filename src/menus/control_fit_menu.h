@@ -25,6 +25,8 @@ public:
     /// Waits for the next key to bind to `action` (a second press of the same button gives up).
     void Rebind(Action action);
     bool waitingForKey() const { return mWaiting.has_value(); }
+    /// The action whose new key is awaited, if any.
+    std::optional<Action> waitingAction() const { return mWaiting; }
     const KeyBindings& bindings() const { return mBindings; }
     const ControlFit& fit() const { return mFit; }
 

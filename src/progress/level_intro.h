@@ -20,6 +20,7 @@ public:
     void release(std::string_view part);
     /// No part holds the intro: the level is on screen and its clock may run.
     bool finished() const { return mHolding.empty(); }
+    bool holds(std::string_view part) const;
 
 private:
     std::vector<std::string> mHolding;

@@ -21,6 +21,21 @@ bool parseInt(const std::string& s, int& out)
     }
 }
 
+bool parseInsets(const std::string& s, int maxInset, platform::SafeInsets& out)
+{
+    int sides[4];
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? s.find(',', from) : s.size();
+        if (comma == std::string::npos || !parseInt(s.substr(from, comma - from), sides[i]) || sides[i] < 0 ||
+            sides[i] > maxInset)
+            return false;
+        from = comma + 1;
+    }
+    out = {sides[0], sides[1], sides[2], sides[3]};
+    return true;
+}
+
 std::string joined(const std::vector<std::string>& names)
 {
     std::string out;
@@ -56,7 +71,8 @@ bool checkOptions(const AppOptions& o, std::string& error)
 std::string usage()
 {
     return "usage: velmora-parking [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--dev]\n"
-           "                       [--screenshot FILE] [--size WxH] [--windowed] [--content-dir DIR] [--autopilot] [--help] [--version]\n"
+           "                       [--screenshot FILE] [--size WxH] [--safe-area L,T,R,B] [--windowed] [--content-dir DIR]\n"
+           "                       [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt]\n"
            "       velmora-parking --headless --verify-levels [--pictures DIR]\n";
@@ -115,6 +131,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (x == std::string::npos || !parseInt(s.substr(0, x), o.width) || !parseInt(s.substr(x + 1), o.height) ||
                 o.width < kMinSide || o.height < kMinSide || o.width > kMaxSide || o.height > kMaxSide) {
                 error = "option --size needs WIDTHxHEIGHT, each 64 to 4096 pixels, not '" + s + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--safe-area") {
+            // Pixels a notch or a system bar covers at the left, top, right and bottom edges.
+            constexpr int kMaxInset = 1024;
+            if (!value(s) || !parseInsets(s, kMaxInset, o.safeArea)) {
+                if (error.empty())
+                    error = "option --safe-area needs LEFT,TOP,RIGHT,BOTTOM, each 0 to " + std::to_string(kMaxInset) +
+                            " pixels, not '" + s + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace scenes {
 
 /// The executable's command line.
@@ -21,6 +23,7 @@ struct AppOptions {
     std::string screenshot;
     bool windowed = false; // keep a window when the game asks for full screen
     int width = 0, height = 0; // --size WxH: a picture of this size, whatever the game asks for
+    platform::SafeInsets safeArea; // --safe-area L,T,R,B: a phone's notch, simulated
     // Autopilot
     bool autopilot = false; // at the wheel of every level the player starts in a window or page
     bool autoplay = false;

@@ -1,6 +1,8 @@
 #include "scenes/assist_menus.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "aids/aid_settings.h"
 #include "game/control_settings.h"
@@ -74,6 +76,7 @@ void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtil
 
     ui::text(box, "KeysCaption", "KEYS (click, then press the new key)", ui::at({0.5f, 1}, {0, -292}, {700, 34}), 22);
     Ref<game::ControlFitMenu> fit(menu);
+    std::vector<GameObject*> keyButtons;
     for (std::size_t i = 0; i < game::kActions.size(); ++i) {
         const game::Action action = game::kActions[i];
         const float x = i % 2 == 0 ? -235.0f : 235.0f;
@@ -82,7 +85,15 @@ void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtil
                              pal::kQuiet, 20);
         menu.keyLabels[i] = b.gameObject().transform().find("Label")->gameObject().getComponent<platform::Text>();
         b.onClick.add([fit, action] { fit->Rebind(action); });
+        keyButtons.push_back(&b.gameObject());
     }
+    // The action waiting for its new key is the one marked.
+    ui::markChoice(canvas.scene(), "KeyMarks", keyButtons, [fit] {
+        const auto waiting = fit ? fit->waitingAction() : std::nullopt;
+        if (!waiting) return -1;
+        const auto at = std::find(game::kActions.begin(), game::kActions.end(), *waiting);
+        return static_cast<int>(at - game::kActions.begin());
+    });
     auto& pad = ui::text(box, "GamepadHints",
                          "GAMEPAD  L-STICK steer  RT drive  LT back up  A brake  X gear  Y camera  B horn  RB lights  START pause",
                          ui::at({0.5f, 0}, {0, 100}, {960, 34}), 18);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/saved_keys.h"
 #include "menus/car_rings.h"
 #include "menus/car_select.h"
 #include "menus/coin_shop.h"
@@ -10,6 +11,7 @@
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
 #include "menus/garage_camera.h"
+#include "menus/garage_card.h"
 #include "menus/image_loader.h"
 #include "menus/level_select.h"
 #include "menus/level_start.h"
@@ -21,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/saved_store.h"
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/level_data.h"
@@ -267,20 +270,34 @@ void buildGarage(Scene& scene, VehicleType kind)
     GameObject& vehiclePanel = scene.createObject("CarSelectMenu", &canvas);
     vehiclePanel.addComponent<platform::RectTransform>().stretch();
     auto& coinsBox = ui::panel(vehiclePanel, "CoinsBox", ui::at({1, 1}, {-150, -46}, {260, 64}));
-    ui::text(coinsBox.gameObject(), "Caption", "COINS", {{0, 0}, {0.45f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 24)
-        .color = pal::kGold;
-    auto& coinsText = ui::text(coinsBox.gameObject(), "TotalScore", "0", {{0.45f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 32);
+    ui::coin(coinsBox.gameObject(), "Coin", ui::pinned({0, 0.5f}, {16, 0}, {40, 40}));
+    auto& coinsText = ui::text(coinsBox.gameObject(), "TotalScore", "0", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-56, 0}}, 32);
     coinsText.bold = true;
     auto& prev = ui::button(vehiclePanel, "PrevButton", "<", ui::at({0, 0.5f}, {70, 0}, {90, 110}), pal::kQuiet, 56);
     auto& next = ui::button(vehiclePanel, "NextButton", ">", ui::at({1, 0.5f}, {-70, 0}, {90, 110}), pal::kQuiet, 56);
-    auto& priceBox = ui::panel(vehiclePanel, "PriceBox", ui::at({0.5f, 0}, {0, 60}, {300, 76}));
-    ui::text(priceBox.gameObject(), "Caption", "PRICE", {{0, 0}, {0.42f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 24)
-        .color = pal::kGold;
-    auto& priceText = ui::text(priceBox.gameObject(), "CarValue", "0", {{0.42f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 34);
+    // The card of the vehicle on show: name and place in the list, the price by a coin, and a
+    // line saying whether it is the player's or what it takes.
+    auto& card = ui::panel(vehiclePanel, "VehicleCard", ui::pinned({0.5f, 0}, {0, 18}, {320, 132}));
+    card.raycastTarget = false;
+    auto& cardName = ui::text(card.gameObject(), "Name", "", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-84, 40}}, 28);
+    cardName.bold = true;
+    auto& cardPlace = ui::text(card.gameObject(), "Place", "", ui::pinned({1, 1}, {-12, -6}, {60, 40}), 18,
+                               platform::TextAnchor::MiddleRight);
+    cardPlace.color = {0.72f, 0.76f, 0.84f, 1};
+    GameObject& priceRow = ui::group(card.gameObject(), "PriceRow", ui::at({0.5f, 0.5f}, {0, -4}, {220, 44}));
+    ui::coin(priceRow, "Coin", ui::pinned({0, 0.5f}, {10, 0}, {36, 36}));
+    auto& priceText = ui::text(priceRow, "CarValue", "0", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {26, 0}, {-52, 0}}, 34);
     priceText.bold = true;
-    auto& lockMarker = ui::panel(vehiclePanel, "Lock", ui::at({0.5f, 0}, {0, 150}, {220, 60}), pal::kDanger, 30);
+    priceText.color = pal::kGold;
+    auto& cardNote = ui::text(card.gameObject(), "Note", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-20, 30}}, 20);
+    // Above the card: LOCKED while the vehicle is not the player's, OWNED once it is.
+    auto& lockMarker = ui::panel(vehiclePanel, "Lock", ui::pinned({0.5f, 0}, {0, 138}, {200, 44}), pal::kDanger, 22);
     lockMarker.raycastTarget = false;
-    ui::text(lockMarker.gameObject(), "Text", "LOCKED", ui::fill(), 30).bold = true;
+    ui::text(lockMarker.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), 24).bold = true;
+    auto& ownedMarker = ui::panel(vehiclePanel, "Owned", ui::pinned({0.5f, 0}, {0, 138}, {200, 44}), pal::kAccept, 22);
+    ownedMarker.raycastTarget = false;
+    ui::text(ownedMarker.gameObject(), "Text", "\uE5CA OWNED", ui::fill(), 24).bold = true;
+    ownedMarker.gameObject().setActive(false);
     auto& buyButton = ui::button(vehiclePanel, "BuyButton", "BUY", ui::at({0.5f, 0}, {260, 60}, {180, 76}), pal::kWarn, 34);
     auto& confirmButton =
         ui::button(vehiclePanel, "ConfirmButton", "DRIVE", ui::at({1, 0}, {-130, 60}, {210, 86}), pal::kAccept, 38);
@@ -320,13 +337,20 @@ void buildGarage(Scene& scene, VehicleType kind)
     pickerComponent.Colors.assign(first.palette.begin(), first.palette.end());
     pickerComponent.vehicleType = kind;
     Ref<game::ColorPicker> picker(pickerComponent);
+    std::vector<GameObject*> swatches;
     for (int i = 0; i < 8; ++i) {
         const float x = -195.0f + 130.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? 45.0f : -40.0f;
         auto& swatch = ui::button(paintPanel, "Swatch" + std::to_string(i), "", ui::at({0.5f, 0.5f}, {x, y}, {100, 70}),
                                   first.palette[static_cast<std::size_t>(i)]);
         swatch.onClick.add([picker, i] { picker->SetColor(i); });
+        swatches.push_back(&swatch.gameObject());
     }
+    const platform::SavedStore* store = &scene.engine().store();
+    // Paint and rims are saved per vehicle: the marks follow the vehicle on show.
+    auto shownVehicle = [store, kind] { return game::readInt(*store, game::keys::chosenVehicle(kind)); };
+    ui::markChoice(scene, "PaintMarks", swatches,
+                   [store, kind, shownVehicle] { return game::readInt(*store, game::keys::paint(kind, shownVehicle())); });
     auto& paintClose = ui::button(paintPanel, "PaintClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
     bindHide(paintClose, paintPanel);
     paintClose.onClick.add(camera, &game::GarageCamera::DeActivateTarget);
@@ -354,17 +378,21 @@ void buildGarage(Scene& scene, VehicleType kind)
         sport.ringPrice.assign(std::begin(kRimPrices), std::end(kRimPrices));
         sport.ScoreText = coinsText;
         rimShop = sport;
+        std::vector<GameObject*> rims;
         for (int i = 0; i < 4; ++i) {
             auto& rim = ui::button(rimsPanel, "Rim" + std::to_string(i), "", 
                                    ui::at({0.5f, 0.5f}, {-210.0f + 140.0f * static_cast<float>(i), 10}, {120, 120}),
                                    kRimColors[i]);
-            ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {0, 30}}, 22);
+            ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {12, 6}, {-24, 30}}, 22);
+            ui::coin(rim.gameObject(), "Coin", ui::pinned({0, 0}, {14, 9}, {24, 24}));
             auto& lock = ui::panel(rim.gameObject(), "Lock", ui::fill(), {0, 0, 0, 0.55f}, 12);
             lock.raycastTarget = false;
             ui::text(lock.gameObject(), "Text", "LOCKED", ui::at({0.5f, 0.5f}, {0, 14}, {120, 30}), 20);
             sport.ringLocks.push_back(lock.gameObject());
             rim.onClick.add([rimShop, i] { rimShop->SelectRing(i); });
+            rims.push_back(&rim.gameObject());
         }
+        ui::markChoice(scene, "RimMarks", rims, [store, shownVehicle] { return store->getInt(game::keys::rimFitted(shownVehicle())); });
         sport.Shop = shop;
         sport.coinShop = coinShop;
         auto& rimsClose = ui::button(rimsPanel, "RimsClose", "DONE", ui::at({0.5f, 0}, {0, 36}, {180, 56}), pal::kAccept, 26);
@@ -392,6 +420,14 @@ void buildGarage(Scene& scene, VehicleType kind)
     selectComponent.vType = kind;
     selectComponent.ringSport = rimShop;
     Ref<game::CarSelect> select(selectComponent);
+    auto& cardComponent = card.gameObject().addComponent<game::GarageCard>();
+    cardComponent.carSelect = select;
+    for (const VehicleSpec& v : vehicles) cardComponent.names.push_back(v.name);
+    cardComponent.name = cardName;
+    cardComponent.place = cardPlace;
+    cardComponent.note = cardNote;
+    cardComponent.price = priceText;
+    cardComponent.ownedMark = ownedMarker.gameObject();
     prev.onClick.add(select, &game::CarSelect::PrevCar);
     next.onClick.add(select, &game::CarSelect::NextCar);
     buyButton.onClick.add(select, &game::CarSelect::BuyCar);
@@ -417,6 +453,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     levelSelect.LevelSelectMenu = levelPanel.gameObject();
     levelSelect.CarSelectMenu = vehiclePanel;
     Ref<game::LevelSelect> levelRef(levelSelect);
+    std::vector<GameObject*> levelButtons;
     for (int i = 0; i < levels; ++i) {
         const float x = (static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * pitch;
         const float y = -100.0f - cell * 0.5f - cell * static_cast<float>(i / columns);
@@ -437,7 +474,9 @@ void buildGarage(Scene& scene, VehicleType kind)
         ui::text(lock.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
         levelButton.onClick.add([levelRef, i] { levelRef->LoadLevel(i); });
+        levelButtons.push_back(&levelButton.gameObject());
     }
+    ui::markChoice(scene, "LevelMarks", levelButtons, [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); });
     auto& night = ui::toggle(levelPanel.gameObject(), "NightToggle", "NIGHT MODE", ui::at({0.5f, 0}, {-40, 50}, {260, 48}));
     levelSelect.nightMode = night;
     night.onValueChanged.addIgnoringArgs(levelRef, &game::LevelSelect::SetNightMode);

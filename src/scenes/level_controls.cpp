@@ -40,6 +40,7 @@ constexpr const char* kIconLights = "\uE0F0";   // lightbulb
 constexpr const char* kIconLeft = "\uE5CB";     // chevron_left
 constexpr const char* kIconRight = "\uE5CC";    // chevron_right
 constexpr const char* kIconStar = "\uE838";
+constexpr const char* kIconStarEmpty = "\uE83A";
 
 // The level's text is plain white, brighter than the menus'.
 platform::Text& hudText(GameObject& parent, const std::string& name, const std::string& value, const ui::Place& place,
@@ -222,8 +223,9 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.finishMenu = *done.root;
     for (int i = 0; i < 3; ++i) {
         GameObject& star = ui::group(*done.box, "star" + std::to_string(i + 1), pinned(kTop, {0, -100}, {300, 60}));
+        // Three places, the earned ones filled: two stars read as "two of three".
         std::string stars;
-        for (int k = 0; k <= i; ++k) stars += kIconStar;
+        for (int k = 0; k < 3; ++k) stars += k <= i ? kIconStar : kIconStarEmpty;
         caption(star, stars, 60.0f, kAccent);
         star.setActive(false);
         (i == 0 ? ui.star1 : i == 1 ? ui.star2 : ui.star3) = star;

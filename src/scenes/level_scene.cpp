@@ -4,7 +4,9 @@
 #include <string>
 
 #include "cameras/camera_manager.h"
+#include "cameras/chase_framing.h"
 #include "cameras/drag_camera.h"
+#include "cameras/level_sweep.h"
 #include "cameras/smooth_follow.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
@@ -29,11 +31,13 @@
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/trailer_prefab.h"
+#include "scenes/ui_builders.h"
 #include "scenes/vehicle_data.h"
 #include "scenes/vehicle_prefab.h"
 #include "vehicle/car_input.h"
 #include "vehicle/desktop_controls.h"
 #include "vehicle/lights_on.h"
+#include "vehicle/trucklight.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/vehicle_horn.h"
 
@@ -139,6 +143,19 @@ void bindDriving(const LevelUi& ui, Ref<game::CarInput> input, Ref<game::CameraM
     });
 }
 
+// The HUD's two switches are marked while on, however they were switched (a tap or a key).
+void markSwitches(platform::Scene& scene, const LevelUi& hud, Ref<game::CarInput> input)
+{
+    ui::markChoice(scene, "HelperMark", {&hud.helper->gameObject()},
+                   [input] { return input && input->helperArrow && input->helperArrow->activeSelf() ? 0 : -1; });
+    const platform::Scene* level = &scene;
+    ui::markChoice(scene, "LightsMark", {&hud.lights->gameObject()}, [level] {
+        const platform::GameObject* vehicle = level->findWithTag("Player");
+        const auto* lamps = vehicle ? vehicle->getComponent<game::trucklight>() : nullptr;
+        return lamps && lamps->nightLights && lamps->nightLights->activeSelf() ? 0 : -1;
+    });
+}
+
 void bindPanels(const LevelUi& ui, Ref<game::Success> success, Ref<game::PauseMen> pause)
 {
     ui.nextButton->onClick.add(success, &game::Success::Continue);
@@ -216,19 +233,22 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     auto& camera = mainCamera.addComponent<platform::Camera>();
     camera.farClipPlane = 600.0f;
     const ChaseCamera chase = chaseCamera(kind, levels->levels[static_cast<std::size_t>(chosen)].trailer);
-    {
-        // Behind the vehicle where the chase camera will hold it, looking at it: the first frame
-        // shows the vehicle, not the sky above the course.
-        const Vec3 target = spawnPoint.transform().position();
-        Vec3 back = -spawnPoint.transform().forward();
-        back.y = 0.0f;
-        back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0, 0, -1);
-        mainCamera.transform().setPosition(target + back * chase.distance + Vec3(0, chase.height, 0));
-        mainCamera.transform().lookAt(target + Vec3(0, 1.0f, 0));
-    }
-    auto& follow = mainCamera.addComponent<game::SmoothFollow>();
-    follow.distance = chase.distance;
-    follow.height = chase.height;
+    Ref<game::SmoothFollow> follow(mainCamera.addComponent<game::SmoothFollow>());
+    follow->distance = chase.distance;
+    follow->height = chase.height;
+    platform::Transform* place = courses[static_cast<std::size_t>(chosen)]->transform().find("ParkPlace");
+    auto& framing = mainCamera.addComponent<game::ChaseFraming>();
+    framing.chase = follow;
+    framing.place = place;
+    // The opening shot: from the parking place to the vehicle; the clock waits for it.
+    auto& sweep = mainCamera.addComponent<game::LevelSweep>();
+    sweep.chase = follow;
+    sweep.place = place;
+    sweep.spawnPoint = spawnPoint.transform();
+    sweep.onSweeping = [intro](bool on) {
+        if (on) intro->hold(game::LevelSweep::kIntroPart);
+        else intro->release(game::LevelSweep::kIntroPart);
+    };
     Ref<game::CameraManager> cameras(scene.createObject("CameraManager").addComponent<game::CameraManager>());
 
     auto& wheel = ui.steeringWheelControll->addComponent<game::SteeringWheel>();
@@ -240,6 +260,12 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     input->ReverseSprite_D = ui.driveSprite;
     input->ReverseSprite_R = ui.reverseSprite;
     input->ReverseTarget = ui.reverseIndicator;
+    sweep.controlPressed = [input] {
+        // Tilt steers through SteerInput too: only the arrows' steering counts as a press.
+        const bool arrows = input->controllType == game::saved(game::ControlMode::Arrows);
+        return input->ThrottleInput != 0.0f || input->BrakeInput != 0.0f || input->HandBrakeInput != 0.0f ||
+               input->ReverseGear || (arrows && input->SteerInput != 0.0f);
+    };
 
     GameObject& hornObject = scene.createObject("VehicleHorn");
     auto& hornSource = hornObject.addComponent<platform::AudioSource>();
@@ -273,6 +299,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     fitControls(scene, ui, input);
     addLevelAids(scene, {&ui, input, cameras, kind, chosen, &levels->levels[static_cast<std::size_t>(chosen)]});
     bindDriving(ui, input, cameras, pause, horn, lights);
+    markSwitches(scene, ui, input);
     bindPanels(ui, success, pause);
 
     auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();

@@ -1,5 +1,7 @@
 #include "scenes/map_old_scene.h"
 
+#include <vector>
+
 #include "menus/backbtn.h"
 #include "menus/camerafar.h"
 #include "menus/settings_loader1.h"
@@ -175,14 +177,21 @@ void buildMapOld(Scene& scene)
         {"KeysMode", "KEYS", false, true, false},
         {"FlyMode", "FLY", false, false, true},
     };
+    std::vector<GameObject*> modeButtons;
     for (int i = 0; i < 3; ++i) {
         const auto& [name, label, touchPads, keyboard, fly] = modes[i];
         // Plain copies: lambdas cannot capture structured bindings on every compiler we build with.
         const bool usePads = touchPads, useKeys = keyboard, flying = fly;
-        ui::button(canvas, name, label, ui::at({1, 1}, {-100, -50.0f - 70.0f * static_cast<float>(i)}, {160, 56}),
-                   pal::kButton, 24)
-            .onClick.add([mode, usePads, useKeys, flying] { mode(usePads, useKeys, flying); });
+        auto& b = ui::button(canvas, name, label, ui::at({1, 1}, {-100, -50.0f - 70.0f * static_cast<float>(i)}, {160, 56}),
+                             pal::kButton, 24);
+        b.onClick.add([mode, usePads, useKeys, flying] { mode(usePads, useKeys, flying); });
+        modeButtons.push_back(&b.gameObject());
     }
+    ui::markChoice(s, "ModeMarks", modeButtons, [viewerRef, keys, padsRef] {
+        if (viewerRef && viewerRef->activeSelf()) return 2;
+        if (keys && keys->enabled()) return 1;
+        return padsRef && padsRef->activeSelf() ? 0 : -1;
+    });
 
     auto& fade = ui::panel(canvas, "StartFade", ui::at({0.5f, 0.5f}, {0, 0}, {620, 80}), pal::kDim);
     fade.raycastTarget = false;

@@ -1,9 +1,13 @@
 #include "scenes/menu_scenes.h"
 
+#include <algorithm>
+
 #include "ads/mediation_manager.h"
+#include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "menus/backbtn.h"
 #include "menus/camerafar.h"
+#include "menus/choice_marks.h"
 #include "menus/choosemap.h"
 #include "menus/daynightcycle.h"
 #include "menus/loading_timer.h"
@@ -20,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/terrain.h"
 #include "platform/scene/scene.h"
+#include "platform/store/saved_store.h"
 #include "progress/main_utility.h"
 #include "scenes/ads_object.h"
 #include "scenes/garage_scenes.h"
@@ -120,7 +125,8 @@ void buildSplash(Scene& scene)
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
     backdrop.raycastTarget = false;
-    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", ui::at({0.5f, 0.5f}, {0, 40}, {1280, 180}),
+    // Across the whole screen, under a notch too.
+    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 180}},
                              {0.10f, 0.20f, 0.38f, 1.0f}, 0.0f);
     stripe.raycastTarget = false;
     auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {0, 70}, {900, 110}), 96);
@@ -204,8 +210,10 @@ void buildMapChoose(Scene& scene)
     auto add = [&](const std::string& name, const std::string& label, float y, Color color) -> platform::Button& {
         return ui::button(column.gameObject(), name, label, ui::at({0.5f, 1}, {0, y}, {360, 64}), color, 30);
     };
-    add("NewMapButton", "NEW MAP", -50, pal::kAccept).onClick.add(chooser, &game::Choosemap::LoadNewMap);
-    add("OldMapButton", "OLD TOWN", -126, pal::kButton).onClick.add(chooser, &game::Choosemap::LoadOldMap);
+    auto& newMap = add("NewMapButton", "NEW MAP", -50, pal::kAccept);
+    newMap.onClick.add(chooser, &game::Choosemap::LoadNewMap);
+    auto& oldMap = add("OldMapButton", "OLD TOWN", -126, pal::kButton);
+    oldMap.onClick.add(chooser, &game::Choosemap::LoadOldMap);
     auto& settingsButton = add("SettingsButton", "SETTINGS", -202, pal::kQuiet);
     auto& controlsButton = add("ControlsButton", "CONTROLS", -278, pal::kQuiet);
     add("ExitButton", "EXIT", -354, pal::kDanger).onClick.add(menu, &game::MainMenu::Exit);
@@ -229,19 +237,38 @@ void buildMapChoose(Scene& scene)
     settingsComponent.qualityState = qualityState;
     settingsComponent.resolutionState = resolutionState;
     Ref<game::Settings> graphics(settingsComponent);
+    const platform::SavedStore* store = &scene.engine().store();
+    // The map played last.
+    ui::markChoice(scene, "MapMarks", {&newMap.gameObject(), &oldMap.gameObject()},
+                   [store] { return store->getInt(game::keys::kMapstyle); });
+    // The saved value, found among the options' values: the index of the marked option.
+    auto chosenAmong = [store](std::string_view key, std::vector<int> values) {
+        return [store, key, values] {
+            const auto at = std::find(values.begin(), values.end(), store->getInt(key));
+            return at == values.end() ? -1 : static_cast<int>(at - values.begin());
+        };
+    };
     const std::pair<int, const char*> qualities[] = {{0, "FASTEST"}, {3, "GOOD"}, {5, "FANTASTIC"}};
+    std::vector<GameObject*> qualityButtons;
     for (int i = 0; i < 3; ++i) {
         const int level = qualities[i].first;
-        ui::button(box, "Quality" + std::to_string(level), qualities[i].second,
-                   ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -170}, {210, 60}), pal::kButton, 26)
-            .onClick.add([graphics, level] { graphics->SetQualityLevel(level); });
+        auto& b = ui::button(box, "Quality" + std::to_string(level), qualities[i].second,
+                             ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -170}, {210, 60}), pal::kButton, 26);
+        b.onClick.add([graphics, level] { graphics->SetQualityLevel(level); });
+        qualityButtons.push_back(&b.gameObject());
     }
+    ui::markChoice(scene, "QualityMarks", qualityButtons, chosenAmong(game::keys::kQuality, {0, 3, 5}));
+    std::vector<GameObject*> resolutionButtons;
+    std::vector<int> heights;
     for (std::size_t i = 0; i < game::kResolutions.size(); ++i) {
         const int height = game::kResolutions[i].height;
-        ui::button(box, "Resolution" + std::to_string(height), std::string(game::kResolutions[i].label),
-                   ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -310}, {210, 60}), pal::kButton, 26)
-            .onClick.add([graphics, height] { graphics->SetResolution(height); });
+        auto& b = ui::button(box, "Resolution" + std::to_string(height), std::string(game::kResolutions[i].label),
+                             ui::at({0.5f, 1}, {-230.0f + 230.0f * static_cast<float>(i), -310}, {210, 60}), pal::kButton, 26);
+        b.onClick.add([graphics, height] { graphics->SetResolution(height); });
+        resolutionButtons.push_back(&b.gameObject());
+        heights.push_back(height);
     }
+    ui::markChoice(scene, "ResolutionMarks", resolutionButtons, chosenAmong(game::keys::kResolution, heights));
     Ref<GameObject> settingsRef(settingsPanel);
     ui::button(box, "SettingsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
         .onClick.add([util, settingsRef] { util->SetFalse(settingsRef); });
@@ -253,12 +280,15 @@ void buildMapChoose(Scene& scene)
     Ref<GameObject> controlsRef(controlsPanel);
     const char* modes[] = {"ARROWS", "WHEEL", "TILT"};
     Ref<game::ControllSelection> selection(scene.createObject("ControllSelection").addComponent<game::ControllSelection>());
+    std::vector<GameObject*> modeButtons;
     for (int i = 0; i < 3; ++i) {
         auto& modeButton = ui::button(controlsBox, std::string("Control") + std::to_string(i), modes[i],
                                       ui::at({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 10}, {210, 80}),
                                       pal::kButton, 28);
         modeButton.onClick.add([selection, i] { selection->SelectControl(i); });
+        modeButtons.push_back(&modeButton.gameObject());
     }
+    ui::markChoice(scene, "ControlMarks", modeButtons, chosenAmong(game::keys::kControll, {0, 1, 2}));
     ui::button(controlsBox, "ControlsClose", "CLOSE", ui::at({0.5f, 0}, {0, 50}, {220, 60}), pal::kDanger, 26)
         .onClick.add([selection, controlsRef] { selection->SetFalse(controlsRef); });
     controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
@@ -331,9 +361,22 @@ void buildMapNew(Scene& scene)
     // Day and night.
     auto& cycle = scene.createObject("daynightcycle").addComponent<game::daynightcycle>();
     Ref<game::daynightcycle> dayNight(cycle);
-    auto& dayButton = ui::button(canvas, "DayButton", "DAY", ui::at({1, 1}, {-100, -50}, {160, 60}), pal::kGold, 26);
-    auto& nightButton =
-        ui::button(canvas, "NightButton", "NIGHT", ui::at({1, 1}, {-100, -50}, {160, 60}), {0.2f, 0.22f, 0.45f, 1}, 26);
+    // Two halves of one switch: the look now is the marked half, the other half is the button
+    // that changes to it (only that one is shown, by the cycle).
+    constexpr Color kNightBlue{0.2f, 0.22f, 0.45f, 1};
+    const ui::Place dayHalf = ui::at({1, 1}, {-189, -46}, {118, 60});
+    const ui::Place nightHalf = ui::at({1, 1}, {-67, -46}, {118, 60});
+    auto segment = [&](const char* name, const char* label, const ui::Place& place, Color color) -> GameObject& {
+        auto& face = ui::panel(canvas, name, place, color, 12.0f);
+        face.raycastTarget = false;
+        ui::text(face.gameObject(), "Label", label, ui::fill(), 22).bold = true;
+        ui::selectedMark(face.gameObject(), color).setActive(true);
+        return face.gameObject();
+    };
+    GameObject& dayNow = segment("DayNow", "\uE430 DAY", dayHalf, pal::kGold);
+    GameObject& nightNow = segment("NightNow", "\uE51C NIGHT", nightHalf, kNightBlue);
+    auto& dayButton = ui::button(canvas, "DayButton", "\uE430 DAY", dayHalf, pal::kQuiet, 22);
+    auto& nightButton = ui::button(canvas, "NightButton", "\uE51C NIGHT", nightHalf, pal::kQuiet, 22);
     // The day button brings back the day look ("daynight" 0), the night button the night look.
     dayButton.onClick.add(dayNight, &game::daynightcycle::StartNight);
     nightButton.onClick.add(dayNight, &game::daynightcycle::StartDay);
@@ -342,6 +385,11 @@ void buildMapNew(Scene& scene)
     cycle.daysky = scene.engine().renderSettings().skybox;
     cycle.nightsky = skyMaterial("Night Sky", {0.05f, 0.06f, 0.10f, 1}, {0.01f, 0.01f, 0.03f, 1});
     cycle.directionallight = light;
+    const platform::SavedStore* store = &scene.engine().store();
+    // Shown where the cycle hides the button of the same half.
+    auto& nowShown = scene.createObject("DayNightMarks").addComponent<game::ChoiceMarks>();
+    nowShown.marks = {Ref<GameObject>(dayNow), Ref<GameObject>(nightNow)};
+    nowShown.current = [store] { return store->getInt(game::keys::kDayNight) != 0 ? 1 : 0; };
 }
 
 } // namespace scenes

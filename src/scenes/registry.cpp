@@ -11,6 +11,7 @@
 #include "scenes/map_old_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/ui_builders.h"
 
 namespace scenes {
 
@@ -61,8 +62,11 @@ void startGame(platform::Engine& engine, const AppOptions& options,
     engine.settings().load(config.contentDir / "settings.json", engine.log());
     platform::applySettings(engine);
 
+    engine.screen().setSafeInsets(options.safeArea);
     registerScenes(engine);
     if (extraScenes) extraScenes(engine);
+    // For a player's eyes: a picture after N frames shows the scene, not the dark it fades from.
+    if (!options.headless && options.screenshot.empty()) engine.scenes().setAfterBuild(ui::sceneFade);
     engine.scenes().loadScene(options.scene);
 }
 

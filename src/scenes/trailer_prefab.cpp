@@ -5,7 +5,8 @@
 #include "platform/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/render/mesh_renderer.h"
+#include "scenes/art/trailer_look.h"
+#include "scenes/vehicle_prefab.h"
 #include "vehicle/trailer.h"
 
 namespace scenes {
@@ -40,11 +41,19 @@ GameObject& child(platform::Scene& scene, GameObject& parent, const std::string&
     return go;
 }
 
-void draw(GameObject& go, platform::MeshPtr mesh, platform::MaterialPtr material)
+art::TrailerShape trailerShape(float width)
 {
-    auto& r = go.addComponent<platform::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.material = std::move(material);
+    art::TrailerShape s;
+    s.width = width;
+    s.length = kLength;
+    s.deckHeight = kDeckHeight;
+    s.boxHeight = kBoxHeight;
+    s.drawbar = kDrawbar;
+    s.couplingHeight = kCouplingHeight;
+    s.wheelRadius = kWheelRadius;
+    s.axles[0] = kAxles[0];
+    s.axles[1] = kAxles[1];
+    return s;
 }
 
 } // namespace
@@ -82,9 +91,6 @@ platform::Prefab trailerPrefab(const VehicleSpec& truck)
 {
     const float width = std::max(2.2f, truck.width - 0.1f);
     return {"Trailer", [width](platform::Scene& scene) -> GameObject& {
-                auto body = platform::makeMaterial("Trailer Body", {0.85f, 0.85f, 0.88f, 1});
-                auto frame = platform::makeMaterial("Trailer Frame", {0.15f, 0.15f, 0.17f, 1});
-                auto tyre = platform::makeMaterial("Trailer Tyre", {0.05f, 0.05f, 0.05f, 1});
                 GameObject& root = scene.createObject("Trailer");
                 root.setTag("Trailer");
                 auto& rb = root.addComponent<platform::Rigidbody>();
@@ -92,12 +98,9 @@ platform::Prefab trailerPrefab(const VehicleSpec& truck)
                 rb.setAngularDrag(0.2f);
 
                 // Box on a deck, and the drawbar to the eye.
-                const Vec3 boxSize{width, kBoxHeight, kLength};
+                const art::TrailerShape shape = trailerShape(width);
+                art::dressTrailer(root, shape);
                 const float boxY = kDeckHeight + kBoxHeight / 2;
-                draw(child(scene, root, "Box", {0, boxY, 0}), platform::makeBox(boxSize), body);
-                draw(child(scene, root, "Deck", {0, kDeckHeight - 0.1f, 0}), platform::makeBox({width, 0.2f, kLength}), frame);
-                draw(child(scene, root, "Drawbar", {0, kCouplingHeight + 0.1f, kLength / 2 + kDrawbar / 2}),
-                     platform::makeBox({0.18f, 0.14f, kDrawbar}), frame);
                 root.addComponent<platform::BoxCollider>(Vec3(width, kBoxHeight + 0.2f, kLength), Vec3(0, boxY - 0.1f, 0));
 
                 // Two axles under the back half; the springs hold the trailer's share of its mass.
@@ -121,7 +124,7 @@ platform::Prefab trailerPrefab(const VehicleSpec& truck)
                         w.suspensionSpring.targetPosition = 0.5f;
                         w.forceAppPointDistance = 0.3f;
                         GameObject& wheel = child(scene, root, "Wheel" + std::to_string(i), {x, kWheelRadius, z});
-                        draw(wheel, platform::makeCylinder(kWheelRadius, 0.3f), tyre);
+                        art::dressTrailerWheel(wheel, shape, side);
                         trailer.Wheel_Colliders.emplace_back(w);
                         trailer.Wheel_Transforms.emplace_back(wheel.transform());
                         ++i;
@@ -151,6 +154,11 @@ void TrailerSpawner::awake()
     hitch.hitchPoint = trailerDrawbarEye(truck);
     hitch.rollStiffness = kRollStiffness;
     hitch.rollDamping = kRollDamping;
+    // The top camera takes in the trailer too: parking it is the hard part.
+    if (platform::Transform* top = t.find("Camera2")) {
+        const float towed = kTowPointBehind + kDrawbar + kLength;
+        top->setLocalPosition(topCameraPosition(truck.length + towed, -0.5f * truck.length - towed, truck.height));
+    }
 }
 
 } // namespace scenes

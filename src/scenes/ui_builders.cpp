@@ -1,5 +1,9 @@
 #include "scenes/ui_builders.h"
 
+#include <algorithm>
+
+#include "menus/choice_marks.h"
+#include "menus/scene_fade.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -9,6 +13,8 @@ using platform::GameObject;
 using platform::Vec2;
 
 namespace {
+constexpr platform::Color kInk{0.078f, 0.102f, 0.133f, 1.0f}; // dark text on the gold, 9.8:1
+
 platform::RectTransform& placeRect(GameObject& go, const Place& place)
 {
     auto& rt = go.addComponent<platform::RectTransform>();
@@ -102,8 +108,9 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     auto& box = panel(go, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {place.size.y, place.size.y}},
                       palette::kQuiet, 8.0f);
     box.raycastTarget = false;
-    auto& check = panel(box.gameObject(), "Checkmark", fill(8.0f), palette::kAccept, 6.0f);
+    auto& check = panel(box.gameObject(), "Checkmark", fill(4.0f), palette::kAccept, 6.0f);
     check.raycastTarget = false;
+    text(check.gameObject(), "Tick", "\uE5CA", fill(), place.size.y * 0.7f).bold = true;
     check.gameObject().setActive(false);
     text(go, "Label", label, {{0, 0}, {1, 1}, {0, 0.5f}, {place.size.y + 12.0f, 0}, {-(place.size.y + 12.0f), 0}},
          place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
@@ -144,6 +151,75 @@ platform::Image& image(GameObject& parent, const std::string& name, const Place&
     auto& img = go.addComponent<platform::Image>();
     img.color = color;
     return img;
+}
+
+GameObject& coin(GameObject& parent, const std::string& name, const Place& place)
+{
+    constexpr platform::Color kRim{0.78f, 0.52f, 0.06f, 1.0f};
+    constexpr platform::Color kEmboss{0.62f, 0.40f, 0.04f, 1.0f};
+    const float side = std::min(place.size.x, place.size.y);
+    auto& disc = panel(parent, name, place, kRim, side * 0.5f);
+    disc.raycastTarget = false;
+    // A rim of an eighth of the coin reads as an edge down to icon size.
+    const float rim = side / 8.0f;
+    panel(disc.gameObject(), "Face", fill(rim), palette::kGold, side * 0.5f - rim).raycastTarget = false;
+    auto& letter = text(disc.gameObject(), "Mark", "V", fill(), side * 0.55f);
+    letter.bold = true;
+    letter.shadow = false;
+    letter.color = kEmboss;
+    return disc.gameObject();
+}
+
+GameObject& selectedMark(GameObject& option, platform::Color face, float cornerRadius)
+{
+    // Wide enough to read at arm's length on a phone, narrow enough to leave the face its colour.
+    constexpr float kRingPixels = 5.0f;
+    // A third of the option's short side, so it never crowds a small option's label.
+    constexpr float kMaxBadgePixels = 28.0f;
+    const auto* rt = option.getComponent<platform::RectTransform>();
+    const float badgePixels = rt ? std::min(kMaxBadgePixels, std::min(rt->sizeDelta.x, rt->sizeDelta.y) / 3.0f) : kMaxBadgePixels;
+    GameObject& mark = group(option, "Selected", fill());
+    panel(mark, "Ring", fill(), palette::kGold, cornerRadius).raycastTarget = false;
+    panel(mark, "Face", fill(kRingPixels), face, std::max(0.0f, cornerRadius - kRingPixels)).raycastTarget = false;
+    auto& badge = panel(mark, "Badge", pinned({1, 1}, {-2, -2}, {badgePixels, badgePixels}), palette::kGold, badgePixels * 0.5f);
+    badge.raycastTarget = false;
+    auto& check = text(badge.gameObject(), "Check", "\uE5CA", fill(), badgePixels * 0.8f);
+    check.color = kInk;
+    check.shadow = false;
+    // The label and anything else the option shows stays on top of the mark.
+    std::vector<platform::Transform*> others;
+    for (platform::Transform* c : option.transform().children())
+        if (c != &mark.transform()) others.push_back(c);
+    for (platform::Transform* c : others) {
+        c->setParent(nullptr, false);
+        c->setParent(&option.transform(), false);
+    }
+    mark.setActive(false);
+    return mark;
+}
+
+void markChoice(platform::Scene& scene, const std::string& name, const std::vector<GameObject*>& options,
+                std::function<int()> current)
+{
+    auto& marks = scene.createObject(name).addComponent<game::ChoiceMarks>();
+    for (GameObject* option : options) {
+        const auto* face = option->getComponent<platform::Image>();
+        const float radius = face ? face->cornerRadius : 12.0f;
+        marks.marks.emplace_back(selectedMark(*option, face ? face->color : palette::kButton, radius));
+    }
+    marks.current = std::move(current);
+}
+
+void sceneFade(platform::Scene& scene)
+{
+    // Above every other canvas, the loading cover too.
+    constexpr int kTopmost = 1000;
+    // The page's own background on the web: the game starts out of the same dark.
+    constexpr platform::Color kDark{0.051f, 0.055f, 0.071f, 1.0f};
+    GameObject& top = canvas(scene, "SceneFadeCanvas", kTopmost);
+    auto& cover = panel(top, "SceneFade", fill(), kDark, 0.0f);
+    cover.raycastTarget = false;
+    top.addComponent<game::SceneFade>().cover = cover;
 }
 
 GameObject& loadingPanel(platform::Scene& scene)

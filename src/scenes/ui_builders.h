@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/ui/widgets.h"
@@ -71,6 +73,19 @@ platform::Slider& slider(platform::GameObject& parent, const std::string& name, 
 /// A plain image (colour or picture).
 platform::Image& image(platform::GameObject& parent, const std::string& name, const Place& place,
                        platform::Color color = platform::Color::white());
+/// A drawn coin: a gold disc with a darker rim and an embossed "V".
+platform::GameObject& coin(platform::GameObject& parent, const std::string& name, const Place& place);
+/// The mark of a chosen option (child "Selected" of `option`, inactive): a gold ring just inside
+/// its edge round a face of `face` (the option's own colour) and a check badge in its top-right
+/// corner, under the option's label.
+platform::GameObject& selectedMark(platform::GameObject& option, platform::Color face, float cornerRadius = 12.0f);
+/// Marks the chosen one of `options` (each given a selectedMark in its own colour) by `current`,
+/// the index of the choice now, through a `game::ChoiceMarks` object `name`.
+void markChoice(platform::Scene& scene, const std::string& name, const std::vector<platform::GameObject*>& options,
+                std::function<int()> current);
+/// The fade-in from the palette's dark over everything, added to every scene of a player's run
+/// (a picture or a test run shows each scene as it is).
+void sceneFade(platform::Scene& scene);
 /// A full-screen "Loading..." panel on its own canvas above every other, inactive until a
 /// load shows it.
 platform::GameObject& loadingPanel(platform::Scene& scene);

@@ -109,6 +109,9 @@ platform::WheelCollider& addWheelCollider(GameObject& go, const VehicleSpec& v, 
     return w;
 }
 
+/// The top camera looks down at 56 degrees: the place ahead and the vehicle's sides at once.
+constexpr float kTopCameraPitch = 56.0f;
+
 platform::Camera& addCamera(GameObject& go, const char* tag, Vec3 euler)
 {
     go.setTag(tag);
@@ -246,9 +249,8 @@ GameObject& build(Scene& scene, const Shared& s)
     audio.crashSound = crash;
 
     addCamera(child(scene, root, "Camera1", m.driverEye), "Camera1", {4.0f, 0.0f, 0.0f});
-    // The top camera, high and looking ahead enough to see the place while parking.
-    addCamera(child(scene, root, "Camera2", {0.0f, m.roof + 11.0f + 0.5f * v.length, -0.5f * v.length}), "Camera2",
-              {56.0f, 0.0f, 0.0f});
+    addCamera(child(scene, root, "Camera2", topCameraPosition(v.length, -0.5f * v.length, m.roof)), "Camera2",
+              {kTopCameraPitch, 0.0f, 0.0f});
     addCamera(child(scene, root, "Camera3", {0.0f, v.clearance + 0.5f, v.length / 2 + 0.25f}), "Camera3",
               {14.0f, 0.0f, 0.0f});
     platform::Camera& orbitCamera = addCamera(child(scene, root, "Camera-4-Orbit", {0.0f, m.roof + 2.5f, -v.length - 4.0f}),
@@ -309,6 +311,16 @@ platform::Prefab vehiclePrefab(const VehicleSpec& entry, int number)
     shared->model = buildVehicleModel(entry);
     shared->materials = makeVehicleMaterials();
     return {entry.name, [shared](Scene& scene) -> GameObject& { return build(scene, *shared); }};
+}
+
+Vec3 topCameraPosition(float length, float rear, float roof)
+{
+    // High enough to see far ahead; back far enough that the bottom of the picture (the view's
+    // lower edge falls about a tenth of the height behind the camera) takes in the rear end
+    // with a metre to spare, so the player sees both ends while parking.
+    constexpr float kAbove = 11.0f, kRearShare = 0.1f, kRearMargin = 1.0f; // m, -, m
+    const float height = roof + kAbove + 0.5f * length;
+    return {0.0f, height, rear - kRearShare * height - kRearMargin};
 }
 
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog)

@@ -28,6 +28,11 @@ namespace scenes {
 /// rim keys use it.
 platform::Prefab vehiclePrefab(const VehicleSpec& entry, int number);
 
+/// Where the top camera sits (vehicle-local) over what it must show while parking: `length`
+/// metres of vehicle (a truck and its trailer) ending at `rear` (z), `roof` metres tall. It
+/// looks down ahead and keeps the rear end in the bottom of the picture.
+platform::Vec3 topCameraPosition(float length, float rear, float roof);
+
 /// Prefabs of a whole catalog, index = vehicle number.
 std::vector<platform::Prefab> vehiclePrefabs(const VehicleCatalog& catalog);
 

@@ -144,11 +144,22 @@ TEST(CarInputTest, HelperButtonShowsAndHidesTheArrow)
 {
     DrivingLevel level;
     level.open();
+    // The button is marked while the arrow shows.
+    auto marked = [&] {
+        for (const auto& go : level.t.scene().objects())
+            if (go->name() == "HelperToggle")
+                if (const platform::Transform* mark = go->transform().find("Selected")) return mark->gameObject().activeSelf();
+        ADD_FAILURE() << "no HelperToggle button";
+        return false;
+    };
     EXPECT_FALSE(level.isActive("Helper"));
+    EXPECT_FALSE(marked());
     level.tap("HelperToggle");
     EXPECT_TRUE(level.isActive("Helper"));
+    EXPECT_TRUE(marked());
     level.tap("HelperToggle");
     EXPECT_FALSE(level.isActive("Helper"));
+    EXPECT_FALSE(marked());
 }
 
 TEST(CarInputTest, DiagnosticLineOnlyForDevelopers)

@@ -96,11 +96,22 @@ TEST(LightsTest, LightButtonSwitchesTheVehiclesNightLights)
     level.open();
     auto* lights = level.player().getComponent<game::trucklight>();
     ASSERT_NE(lights, nullptr);
+    // The button is marked while the lights are on.
+    auto marked = [&] {
+        for (const auto& go : level.t.scene().objects())
+            if (go->name() == "Lights" && go->activeInHierarchy())
+                if (const platform::Transform* mark = go->transform().find("Selected")) return mark->gameObject().activeSelf();
+        ADD_FAILURE() << "no Lights button";
+        return false;
+    };
     EXPECT_FALSE(lights->nightLights->activeSelf()) << "day mode";
+    EXPECT_FALSE(marked());
     level.tap("Lights");
     EXPECT_TRUE(lights->nightLights->activeSelf());
+    EXPECT_TRUE(marked());
     level.tap("Lights");
     EXPECT_FALSE(lights->nightLights->activeSelf());
+    EXPECT_FALSE(marked());
 }
 
 TEST(LightsTest, VehicleWithoutTheLightGroupEndsTheButtonWithAnError)

@@ -49,7 +49,7 @@ TEST_F(GarageTest, AGarageStartedFirstWritesTheWholeFirstRun)
     EXPECT_EQ(saved("TruckLevelNum"), 1);
     EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
     EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
-    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), "0");
+    EXPECT_EQ(label(std::string(kPanel) + "VehicleCard/PriceRow/CarValue"), "0");
     EXPECT_EQ(shownModels(), 1u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
     click(std::string(kPanel) + "NextButton");
     EXPECT_EQ(saved("CarID"), 1);
     EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));
-    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(cost));
+    EXPECT_EQ(label(std::string(kPanel) + "VehicleCard/PriceRow/CarValue"), std::to_string(cost));
 
     click(std::string(kPanel) + "BuyButton");
     EXPECT_EQ(saved("Car1"), 3);
@@ -85,12 +85,41 @@ TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)
     EXPECT_FALSE(shown(std::string(kPanel) + "BuyButton"));
     EXPECT_FALSE(shown("ShopCanvas/ShopPanel"));
     EXPECT_EQ(label(std::string(kPanel) + "CoinsBox/TotalScore"), "0");
-    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(cost));
+    EXPECT_EQ(label(std::string(kPanel) + "VehicleCard/PriceRow/CarValue"), std::to_string(cost));
 
     // A later visit starts on the bought car, unlocked.
     load("Garage Car");
     click("GarageCanvas/LevelSelectMenu/Level0");
     EXPECT_EQ(panel().ID, 1);
+    EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
+}
+
+// The card names the vehicle on show and says what it takes: more coins, a purchase, or nothing.
+TEST_F(GarageTest, TheCardNamesTheVehicleAndSaysWhatItTakes)
+{
+    const int cost = price(VehicleType::Bus, 1);
+    pastFirstRun();
+    t.store().setInt("Coins", cost - 1);
+    openVehiclePanel("Garage Bus", "BusLevelNum");
+    const std::string card = std::string(kPanel) + "VehicleCard/";
+    const auto names = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Bus).vehicles;
+    EXPECT_EQ(label(card + "Name"), names.at(0).name);
+    EXPECT_EQ(label(card + "Place"), "1/" + std::to_string(names.size()));
+    EXPECT_TRUE(shown(std::string(kPanel) + "Owned"));
+
+    click(std::string(kPanel) + "NextButton");
+    EXPECT_EQ(label(card + "Name"), names.at(1).name);
+    EXPECT_EQ(label(card + "Place"), "2/" + std::to_string(names.size()));
+    EXPECT_EQ(label(card + "Note"), "NEED 1 MORE COINS");
+    EXPECT_TRUE(shown(std::string(kPanel) + "Lock"));
+    EXPECT_FALSE(shown(std::string(kPanel) + "Owned"));
+
+    t.store().setInt("Coins", cost); // coins earned elsewhere show at once
+    t.step();
+    EXPECT_EQ(label(card + "Note"), "YOURS FOR " + std::to_string(cost) + " COINS");
+    click(std::string(kPanel) + "BuyButton");
+    EXPECT_EQ(label(card + "Note"), "\uE5CA READY TO DRIVE");
+    EXPECT_TRUE(shown(std::string(kPanel) + "Owned"));
     EXPECT_FALSE(shown(std::string(kPanel) + "Lock"));
 }
 
@@ -139,7 +168,7 @@ TEST_F(GarageTest, StepsStopAtBothEndsAndKeepOneModel)
     EXPECT_EQ(panel().ID, last);
     EXPECT_EQ(saved("BusID"), last);
     EXPECT_EQ(shownModels(), 1u);
-    EXPECT_EQ(label(std::string(kPanel) + "PriceBox/CarValue"), std::to_string(price(VehicleType::Bus, last)));
+    EXPECT_EQ(label(std::string(kPanel) + "VehicleCard/PriceRow/CarValue"), std::to_string(price(VehicleType::Bus, last)));
 }
 
 TEST_F(GarageTest, AStoredVehicleBeyondTheListShowsTheLastOne)

@@ -66,7 +66,7 @@ TEST_F(BadSaves, VehicleNumberOutsideTheListShowsAndSavesTheNearestVehicle)
             EXPECT_EQ(shownVehicle(), nearest);
             EXPECT_EQ(store().getInt(idKey), nearest) << "the saved choice is the vehicle on show";
             const int price = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles[nearest].price;
-            EXPECT_EQ(text("GarageCanvas/CarSelectMenu/PriceBox/CarValue"), std::to_string(price));
+            EXPECT_EQ(text("GarageCanvas/CarSelectMenu/VehicleCard/PriceRow/CarValue"), std::to_string(price));
 
             click("GarageCanvas/CarSelectMenu/PaintButton");
             click("GarageCanvas/PaintPanel/Swatch5");

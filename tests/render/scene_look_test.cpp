@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cameras/level_sweep.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "platform/render/camera.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using platform::Vec3;
 using render_test::OffscreenEngine;
 
 /// Relative luminance (WCAG) of an sRGB pixel.
@@ -91,13 +93,30 @@ TEST(SceneLook, MapTitleReadsByDayAndNight)
     }
 }
 
-// In the first frame the vehicle exists, the camera that draws the level has it in view.
-TEST(SceneLook, VehicleIsInViewInTheFirstFrameOfALevel)
+/// Whether `point` is well inside the picture of the camera that draws the level full screen
+/// (an inset, as the mini map's, draws over a corner of it).
+::testing::AssertionResult inView(platform::Scene& scene, Vec3 point)
+{
+    const platform::Camera* shown = nullptr;
+    for (platform::Camera* cam : scene.findObjectsOfType<platform::Camera>())
+        if (cam->isActiveAndEnabled() && cam->rect == platform::Vec4(0, 0, 1, 1) && (!shown || cam->depth >= shown->depth)) shown = cam;
+    if (!shown) return ::testing::AssertionFailure() << "no camera draws";
+    const platform::Vec4 clip = shown->projectionMatrix() * shown->viewMatrix() * platform::Vec4(point, 1.0f);
+    if (clip.w <= 0.0f) return ::testing::AssertionFailure() << "behind the camera";
+    if (std::fabs(clip.x / clip.w) > 0.9f || std::fabs(clip.y / clip.w) > 0.9f)
+        return ::testing::AssertionFailure() << "outside the picture at " << clip.x / clip.w << ", " << clip.y / clip.w;
+    return ::testing::AssertionSuccess();
+}
+
+// A level opens on its parking place, in the first frame the vehicle exists, and the opening
+// sweep ends with the vehicle in view.
+TEST(SceneLook, ALevelOpensOnItsPlaceAndSettlesOnTheVehicle)
 {
     for (const char* level : {"CarLevel", "BusLevel", "MainLevel"}) {
         OffscreenEngine e;
         OPEN_OR_SKIP(e, 320, 180);
         scenes::registerScenes(e.engine());
+        e->store().setInt(std::string(game::keys::kLoaded), game::kYes); // the pass the player sees of the double load
         e->scenes().loadScene(level);
         platform::GameObject* vehicle = nullptr;
         for (int frame = 0; frame < 120 && !vehicle; ++frame) {
@@ -105,14 +124,36 @@ TEST(SceneLook, VehicleIsInViewInTheFirstFrameOfALevel)
             vehicle = e.scene().findWithTag("Player");
         }
         ASSERT_NE(vehicle, nullptr) << level;
-        const platform::Camera* shown = nullptr;
-        for (platform::Camera* cam : e.scene().findObjectsOfType<platform::Camera>())
-            if (cam->isActiveAndEnabled() && (!shown || cam->depth >= shown->depth)) shown = cam;
-        ASSERT_NE(shown, nullptr) << level;
-        const platform::Vec4 clip = shown->projectionMatrix() * shown->viewMatrix() * platform::Vec4(vehicle->transform().position(), 1.0f);
-        ASSERT_GT(clip.w, 0.0f) << level << ": the vehicle is behind the camera";
-        EXPECT_LT(std::fabs(clip.x / clip.w), 0.9f) << level;
-        EXPECT_LT(std::fabs(clip.y / clip.w), 0.9f) << level;
+        platform::GameObject* place = e.scene().findWithTag("ParkPlace");
+        ASSERT_NE(place, nullptr) << level;
+        const auto* sweep = e.scene().findObjectOfType<game::LevelSweep>();
+        EXPECT_TRUE(inView(e.scene(), place->transform().position())) << level << ": the parking place";
+        ASSERT_NE(sweep, nullptr) << level;
+        for (int frame = 0; frame < 600 && sweep->sweeping(); ++frame) e.step();
+        e.step();
+        EXPECT_TRUE(inView(e.scene(), vehicle->transform().position())) << level << ": the vehicle";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The vehicle card names the vehicle on show readably, owned or locked, over the showroom.
+TEST(SceneLook, GarageCardReadsOwnedAndLocked)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    e->scenes().loadScene("Garage Car");
+    e.step(2);
+    e.click(*e.scene().find("GarageCanvas/LevelSelectMenu/Level0"));
+    for (const char* state : {"garage-card-owned", "garage-card-locked"}) {
+        e.step(10);
+        const auto p = e.picture(state);
+        // The name: the card's top line, 132 reference pixels tall from 18 above the bottom.
+        EXPECT_GT(contrastIn(p, 230, 290, 410, 306), 4.5) << state;
+        e.click(*e.scene().find("GarageCanvas/CarSelectMenu/NextButton"));
     }
 }
 

@@ -114,7 +114,8 @@ ScreenRect inkOf(Fonts& fonts, const platform::UiDrawItem& item)
 
 std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
 {
-    const ScreenRect screen{0, 0, static_cast<float>(engine.screen().width()), static_cast<float>(engine.screen().height())};
+    const ScreenRect screen = engine.ui().screenRect();
+    const ScreenRect safe = engine.ui().safeRect();
     const auto drawn = engine.ui().drawList();
     // The top layer begins after the last full-screen panel that takes pointers (a dialog's
     // backdrop, the loading cover, the drag area under the controls).
@@ -137,6 +138,7 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
         const std::string name = pathOf(*c.object);
         if (c.rect.width <= kSlackPixels || c.rect.height <= kSlackPixels) faults.push_back(name + " has no size");
         if (!inside(c.rect, screen)) faults.push_back(name + " runs off the screen");
+        else if (!inside(c.rect, safe)) faults.push_back(name + " leaves the safe area");
         for (std::size_t j = i + 1; j < controls.size(); ++j)
             if (!isAncestor(*controls[j].object, *c.object) && !isAncestor(*c.object, *controls[j].object) &&
                 overlap(c.rect, controls[j].rect))
@@ -146,10 +148,10 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
         const GameObject* taker = handlerOf(engine.ui().hitTest(c.rect.center()));
         if (taker != c.object) faults.push_back(name + " is covered by " + (taker ? pathOf(*taker) : std::string("something drawn")));
     }
-    // Decoration may bleed off the edges; words may not.
+    // Decoration may bleed off the edges and under a notch; words may not.
     for (const Item& p : pictures)
-        if (p.object->getComponent<platform::Text>() && !inside(p.rect, screen))
-            faults.push_back(pathOf(*p.object) + " runs off the screen");
+        if (p.object->getComponent<platform::Text>() && !inside(p.rect, safe))
+            faults.push_back(pathOf(*p.object) + (inside(p.rect, screen) ? " leaves the safe area" : " runs off the screen"));
     return faults;
 }
 
@@ -164,13 +166,16 @@ std::vector<std::string> layoutFaults(platform::Engine& engine)
 std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine)
 {
     const int width = engine.screen().width(), height = engine.screen().height();
+    const platform::SafeInsets insets = engine.screen().safeInsets();
     Fonts fonts;
     std::vector<std::string> faults;
     for (const ScreenShape& shape : kScreenShapes) {
         engine.screen().reportSize(shape.width, shape.height);
+        engine.screen().setSafeInsets(shape.notch);
         for (const std::string& f : faultsNow(engine, fonts)) faults.push_back(std::string(shape.name) + ": " + f);
     }
     engine.screen().reportSize(width, height);
+    engine.screen().setSafeInsets(insets);
     return faults;
 }
 

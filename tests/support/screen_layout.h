@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace platform {
 class Engine;
 }
@@ -15,19 +17,31 @@ struct ScreenShape {
     const char* name;
     int width;
     int height;
+    platform::SafeInsets notch{}; // what a phone's notch and home bar cover
 };
 
+/// A landscape phone's notch at 1080 rows (about 44 points at 2.5 pixels each), with the
+/// home bar's strip along the bottom.
+inline constexpr int kNotchPixels = 110;
+inline constexpr int kHomeBarPixels = 50;
+
 /// From a 4:3 tablet to a 21:9 phone: every screen of the game must lay out on each.
-inline constexpr std::array<ScreenShape, 4> kScreenShapes{{
+/// Then the three common shapes with a notch on one side, the phone held either way round.
+inline constexpr std::array<ScreenShape, 8> kScreenShapes{{
     {"4:3", 1440, 1080},
     {"16:9", 1920, 1080},
     {"19.5:9", 2340, 1080},
     {"21:9", 2520, 1080},
+    {"4:3 notch left", 1440, 1080, {kNotchPixels, 0, 0, kHomeBarPixels}},
+    {"16:9 notch left", 1920, 1080, {kNotchPixels, 0, 0, kHomeBarPixels}},
+    {"19.5:9 notch left", 2340, 1080, {kNotchPixels, 0, 0, kHomeBarPixels}},
+    {"19.5:9 notch right", 2340, 1080, {0, 0, kNotchPixels, kHomeBarPixels}},
 }};
 
 /// What a player would find wrong with the screen as it is laid out now, one line per fault
 /// naming the widgets by their paths:
-///  - a control (button, toggle, slider, drag or touch area) that leaves the screen;
+///  - a control (button, toggle, slider, drag or touch area) or a label that leaves the safe
+///    area (a full-screen backdrop may reach the edges under a notch);
 ///  - two controls that overlap;
 ///  - a control that overlaps something drawn that is not its own (a panel, a label, the clock);
 ///  - a control whose middle is covered, so that a tap there reaches something else.
@@ -36,7 +50,7 @@ inline constexpr std::array<ScreenShape, 4> kScreenShapes{{
 std::vector<std::string> layoutFaults(platform::Engine& engine);
 
 /// layoutFaults at every shape of kScreenShapes, each line led by the shape's name. The
-/// screen is given each size as a window would report it, then put back as it was.
+/// screen is given each size and notch as a window would report them, then put back as it was.
 std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine);
 
 } // namespace testing_support

@@ -74,6 +74,45 @@ TEST(UiLayout, AnchoredRectsFollowTheWindowAtAnySize)
     }
 }
 
+// A phone's notch on the left and its home bar below: the widgets keep out of both, scaled to
+// the room left, while a full-screen panel still covers the whole glass (and takes taps there).
+TEST(UiLayout, WidgetsKeepOutOfTheNotchAndBackdropsReachTheEdges)
+{
+    testing_support::TestEngine e;
+    const Hud hud = makeHud(e.scene());
+    e->screen().reportSize(2340, 1080);
+    e->screen().setSafeInsets({110, 0, 0, 50});
+    const float s = std::min(2230.0f / 1280.0f, 1030.0f / 720.0f);
+    EXPECT_NEAR(e->ui().scaleOf(*hud.canvas->getComponent<platform::Canvas>()), s, 1e-4f);
+    const auto corner = e->ui().rectOf(*hud.corner);
+    EXPECT_NEAR(corner.x + corner.width, 2340 - 40 * s, 0.01f);
+    EXPECT_NEAR(corner.y, 50 + 40 * s, 0.01f);
+    const auto top = e->ui().rectOf(*hud.topBar);
+    EXPECT_NEAR(top.center().x, 110 + 2230 / 2.0f, 0.01f);
+    hud.panel->setActive(true);
+    const auto panel = e->ui().rectOf(*hud.panel);
+    EXPECT_NEAR(panel.x, 0, 0.01f);
+    EXPECT_NEAR(panel.y, 0, 0.01f);
+    EXPECT_NEAR(panel.width, 2340, 0.01f);
+    EXPECT_NEAR(panel.height, 1080, 0.01f);
+    EXPECT_EQ(e->ui().hitTest({40, 20}), hud.panel);
+    // A band across the safe area is drawn on under the notch; a button at its edge is not.
+    auto& band = rect(e.scene(), "Band", *hud.canvas, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 80});
+    band.getComponent<platform::RectTransform>()->anchorMax = {1, 0.5f};
+    band.addComponent<platform::Image>().raycastTarget = false;
+    auto& edgeButton = rect(e.scene(), "Edge", *hud.canvas, {0, 1}, {0, 1}, {0, 0}, {100, 60});
+    edgeButton.addComponent<platform::Image>();
+    edgeButton.addComponent<platform::Button>();
+    EXPECT_NEAR(e->ui().rectOf(band).x, 0, 0.01f);
+    EXPECT_NEAR(e->ui().rectOf(band).width, 2340, 0.01f);
+    EXPECT_NEAR(e->ui().rectOf(edgeButton).x, 110, 0.01f);
+
+    // A report past all reason (a quarter of a side at most) leaves the UI room to lay out.
+    e->screen().setSafeInsets({5000, -30, 0, 0});
+    EXPECT_NEAR(e->ui().safeRect().x, 2340 / 4, 0.01f);
+    EXPECT_NEAR(e->ui().safeRect().height, 1080, 0.01f);
+}
+
 TEST(UiLayout, TheButtonUnderAClickReceivesIt)
 {
     testing_support::TestEngine e;

@@ -59,9 +59,20 @@
   byId('link-close').onclick = function () { byId('link').classList.add('hidden'); };
   byId('link-anchor').onclick = function () { byId('link').classList.add('hidden'); };
 
+  // The notch and the home bar: CSS pixels at the left, top, right and bottom that the game
+  // keeps its controls out of. CSS gives them only as env() values, so a hidden element
+  // padded by them is measured.
+  var safeArea = byId('safe-area');
+  function safeInsets() {
+    var style = getComputedStyle(safeArea);
+    var px = function (v) { var n = parseFloat(v); return isFinite(n) && n > 0 ? n : 0; };
+    return [px(style.paddingLeft), px(style.paddingTop), px(style.paddingRight), px(style.paddingBottom)];
+  }
+
   var loadingStarted = performance.now();
   window.Module = {
     canvas: canvas,
+    velmoraSafeArea: safeInsets,
     arguments: args,
     print: logLine,
     printErr: logLine,

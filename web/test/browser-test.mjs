@@ -117,6 +117,14 @@ async function main() {
     check(!!(await opened.catch(() => null)), 'SUBSCRIBE opens the channel in a new tab');
     await page.bringToFront();
 
+    // A notch on the left, as the page's safe-area insets report it: the controls move out of it.
+    await page.evaluate(() => { document.getElementById('safe-area').style.paddingLeft = '60px'; });
+    const clear = await page.waitForFunction(() => { const w = Module.velmoraWidget('SubscribeButton'); return w && w.x >= 60; },
+      { timeout: kStepTimeoutMs, polling: 100 }).catch(() => null);
+    const subscribe = await widget(page, 'SubscribeButton');
+    check(!!clear, `a notch on the left keeps SUBSCRIBE out of it (its left edge at ${subscribe && subscribe.x.toFixed(1)} CSS px)`);
+    await page.evaluate(() => { document.getElementById('safe-area').style.paddingLeft = ''; });
+
     await toCarGarage(page, lines);
     check(true, 'the splash gives way to the map; taps reach the car garage');
     check(!!(await widget(page, 'Level1/Lock')), 'a first run has level 2 locked');

@@ -62,6 +62,7 @@ void SceneManager::loadNow(const std::string& name)
             mEngine.invokeGuarded("failure screen", [&] { mFailureScreen(scene, name, error); });
         }
     }
+    if (mAfterBuild) mEngine.invokeGuarded("scene addition", [&] { mAfterBuild(scene); });
     scene.resumeWaking();
     // Checkpoint between scenes, where a short stall is not seen, never in the middle of a level.
     mEngine.store().checkpoint();

@@ -34,6 +34,9 @@ public:
     int loadCount() const { return mLoadCount; }
     /// Without a failure screen a failed scene stays half built.
     void setFailureScreen(FailureScreen screen) { mFailureScreen = std::move(screen); }
+    /// Adds to every scene once it is built (or its failure screen is): what all of a run's
+    /// scenes share on top of their own content, such as the fade-in from dark.
+    void setAfterBuild(Builder addition) { mAfterBuild = std::move(addition); }
 
     // Engine internals: applies the pending load, if any. True when a scene was loaded.
     bool applyPending();
@@ -46,6 +49,7 @@ private:
     std::string mPending;
     int mLoadCount = 0;
     FailureScreen mFailureScreen;
+    Builder mAfterBuild;
 };
 
 } // namespace platform

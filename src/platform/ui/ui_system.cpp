@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
@@ -57,16 +58,67 @@ float UiSystem::scaleOf(const Canvas& canvas) const
     // longer side: a layout made for 16:9 keeps its gaps from 4:3 to 21:9.
     const Vec2 ref = canvas.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1.0f;
-    return std::min(static_cast<float>(mEngine.screen().width()) / ref.x, static_cast<float>(mEngine.screen().height()) / ref.y);
+    const ScreenRect safe = safeRect();
+    return std::min(safe.width / ref.x, safe.height / ref.y);
 }
 
-void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const
+ScreenRect UiSystem::screenRect() const
+{
+    return {0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};
+}
+
+ScreenRect UiSystem::safeRect() const
+{
+    const SafeInsets in = mEngine.screen().safeInsets();
+    const ScreenRect screen = screenRect();
+    return {static_cast<float>(in.left), static_cast<float>(in.bottom), screen.width - static_cast<float>(in.left + in.right),
+            screen.height - static_cast<float>(in.top + in.bottom)};
+}
+
+namespace {
+// Layouts round: under half a pixel off is on the same line.
+constexpr float kSamePixels = 0.5f;
+
+bool same(float a, float b) { return std::abs(a - b) < kSamePixels; }
+
+bool sameRect(const ScreenRect& a, const ScreenRect& b)
+{
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.width, b.width) && same(a.height, b.height);
+}
+
+/// `rect` with each of its edges that lies on an edge of `safe` moved out to `screen`'s.
+ScreenRect bledToScreen(const ScreenRect& rect, const ScreenRect& safe, const ScreenRect& screen)
+{
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    if (same(x0, safe.x)) x0 = screen.x;
+    if (same(y0, safe.y)) y0 = screen.y;
+    if (same(x1, safe.x + safe.width)) x1 = screen.x + screen.width;
+    if (same(y1, safe.y + safe.height)) y1 = screen.y + screen.height;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// A picture only: no control, no words, nothing that takes a pointer.
+bool isDecoration(const GameObject& go)
+{
+    const auto* image = go.getComponent<Image>();
+    return image && !image->raycastTarget && !go.getComponent<Selectable>() && !go.getComponent<EventTrigger>() &&
+           !go.getComponent<Text>();
+}
+} // namespace
+
+void UiSystem::collect(GameObject& go, float scale, ScreenRect parent, const Bounds& bounds, bool parentFills,
+                       std::vector<UiDrawItem>& out) const
 {
     if (!go.activeInHierarchy() || go.isDestroyPending()) return;
     ScreenRect rect = parent;
     if (const auto* rt = go.getComponent<RectTransform>()) rect = layout(*rt, parent, scale);
-    out.push_back({&go, rect, scale});
-    for (Transform* child : go.transform().children()) collect(child->gameObject(), scale, rect, out);
+    // What fills the safe area (a backdrop, a dialog's dimming, the loading cover) is drawn to
+    // the screen's edges, and so is a picture's side that reaches the safe area's edge (a band
+    // across the screen); what they hold stays laid out in the safe area.
+    const bool fills = parentFills && sameRect(rect, parent);
+    const ScreenRect drawn = fills ? bounds.screen : isDecoration(go) ? bledToScreen(rect, bounds.safe, bounds.screen) : rect;
+    out.push_back({&go, drawn, scale});
+    for (Transform* child : go.transform().children()) collect(child->gameObject(), scale, rect, bounds, fills, out);
 }
 
 std::vector<UiDrawItem> UiSystem::drawList() const
@@ -82,13 +134,13 @@ std::vector<UiDrawItem> UiSystem::drawList() const
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
-    const ScreenRect screenRect{0, 0, static_cast<float>(mEngine.screen().width()),
-                                static_cast<float>(mEngine.screen().height())};
+    const Bounds bounds{safeRect(), screenRect()};
     for (const Canvas* c : canvases) {
         GameObject& root = c->gameObject();
         const float scale = scaleOf(*c);
-        out.push_back({&root, screenRect, scale});
-        for (Transform* child : root.transform().children()) collect(child->gameObject(), scale, screenRect, out);
+        out.push_back({&root, bounds.screen, scale});
+        for (Transform* child : root.transform().children())
+            collect(child->gameObject(), scale, bounds.safe, bounds, true, out);
     }
     return out;
 }
@@ -134,8 +186,7 @@ bool UiSystem::canPress(const GameObject& widget) const
     if (const auto* face = widget.getComponent<Graphic>(); face && (!face->enabled() || face->color.a <= 0.0f)) return false;
     const ScreenRect r = rectOf(widget);
     const Vec2 middle = r.center();
-    const ScreenRect screen{0, 0, static_cast<float>(mEngine.screen().width()), static_cast<float>(mEngine.screen().height())};
-    if (r.width <= 0 || r.height <= 0 || !screen.contains(middle)) return false;
+    if (r.width <= 0 || r.height <= 0 || !screenRect().contains(middle)) return false;
     return handlerOf(hitTest(middle)) == &widget;
 }
 

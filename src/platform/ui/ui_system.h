@@ -37,8 +37,13 @@ public:
     explicit UiSystem(Engine& engine) : mEngine(engine) {}
 
     /// Screen pixels per reference pixel of `canvas`: the largest scale at which the whole
-    /// reference size fits the screen.
+    /// reference size fits the safe area.
     float scaleOf(const Canvas& canvas) const;
+    /// The whole screen, and the part of it no notch or system bar covers: canvases lay their
+    /// widgets out in the safe area; what fills it is drawn to the screen's edges, and a picture
+    /// (not a control, not words) that reaches one of its edges is drawn on to the screen's edge.
+    ScreenRect screenRect() const;
+    ScreenRect safeRect() const;
     /// Rectangle of a UI object in screen pixels; zero when it has no RectTransform.
     ScreenRect rectOf(const GameObject& object) const;
     Vec2 centerOf(const GameObject& object) const { return rectOf(object).center(); }
@@ -62,7 +67,12 @@ private:
     void pointerDown(int id, Vec2 p);
     void pointerMove(int id, Vec2 p, Vec2 delta);
     void pointerUp(int id, Vec2 p);
-    void collect(GameObject& go, float scale, ScreenRect parent, std::vector<UiDrawItem>& out) const;
+    /// The safe area and the whole screen, for one pass over the canvases.
+    struct Bounds {
+        ScreenRect safe, screen;
+    };
+    void collect(GameObject& go, float scale, ScreenRect parent, const Bounds& bounds, bool parentFills,
+                 std::vector<UiDrawItem>& out) const;
 
     Engine& mEngine;
     std::map<int, Pressed> mPressed;

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,6 +55,12 @@ EM_JS(void, velmora_install_bridge, (void* presenter), {
 });
 EM_JS(void, velmora_remove_bridge, (), { delete Module.velmoraWidget; });
 
+// The page's safe-area insets (web/site/page.js) in CSS pixels: left, top, right, bottom.
+EM_JS(void, velmora_safe_area, (double* out), {
+    var insets = Module.velmoraSafeArea ? Module.velmoraSafeArea() : [ 0, 0, 0, 0 ];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = insets[i] || 0;
+});
+
 std::optional<GamepadAxis> triggerAxis(int button)
 {
     if (button == browser::kStandardLeftTrigger) return GamepadAxis::TriggerLeft;
@@ -99,6 +106,12 @@ struct BrowserPresenter::Impl {
             drawHeight = size.height;
         }
         engine.screen().reportSize(drawWidth, drawHeight);
+        double css[4] = {0, 0, 0, 0};
+        velmora_safe_area(css);
+        const double sx = drawWidth / std::max(cssWidth, 1.0);
+        const double sy = drawHeight / std::max(cssHeight, 1.0);
+        auto px = [](double v, double scale) { return static_cast<int>(std::ceil(v * scale)); };
+        engine.screen().setSafeInsets({px(css[0], sx), px(css[1], sy), px(css[2], sx), px(css[3], sy)});
     }
 
     // CSS pixels from the canvas's top-left to the game's pixels (bottom-left origin).

@@ -9,6 +9,8 @@
 
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/png_writer.h"
+#include "platform/render/quality_choice.h"
+#include "platform/strings.h"
 #include "platform/window/sdl_keymap.h"
 
 namespace platform::window {
@@ -47,6 +49,19 @@ std::optional<GamepadButton> padButton(Uint8 b)
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
     default: return std::nullopt;
     }
+}
+
+/// Fill passes timed at start: enough to steady the figure, few enough to hide behind the splash
+/// (about 4 ms each at 720p on two software threads).
+constexpr int kStartFillPasses = 3;
+
+void chooseStartQuality(Engine& engine, gl::Renderer& renderer, int width, int height)
+{
+    const double fillMs = renderer.fillPassMs(width, height, kStartFillPasses);
+    const int level = platform::chooseStartQuality(fillMs, renderer.software());
+    engine.quality().setLevel(level);
+    engine.log().info(format("quality: a full-screen pass takes %.2f ms at %dx%d on %s; starting at \"%s\"", fillMs, width, height,
+                             renderer.software() ? "a software rasteriser" : "the GPU", QualitySettings::name(level).c_str()));
 }
 } // namespace
 
@@ -301,6 +316,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(Engine& engine, const WindowC
         SDL_SetWindowSize(impl->window, size.x, size.y);
     }
     impl->refreshSize();
+    if (config.chooseQuality) chooseStartQuality(engine, *impl->renderer, impl->drawableW, impl->drawableH);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->openPad(i);
     impl->openAccelerometer();
 

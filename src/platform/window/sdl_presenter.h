@@ -25,6 +25,9 @@ struct WindowConfig {
     bool vsync = true;
     /// Keep width × height whatever resolution the game asks for (pictures of a given shape).
     bool fixedSize = false;
+    /// Start the engine at the highest quality level this device draws within its frame budget,
+    /// judged by a fill pass measured once here. Off where a run must not depend on the machine.
+    bool chooseQuality = false;
 };
 
 /// The game in an SDL window: keyboard, mouse, touch, gamepad and tilt into the engine's

@@ -35,6 +35,8 @@ int runInWindow(Engine& engine, const RunOptions& options)
     }
     // Frames counted for a picture or a test run go as fast as they can.
     config.vsync = options.frames < 0;
+    // A picture or a counted run keeps the engine's own level, the same on every machine.
+    config.chooseQuality = options.frames < 0;
     std::string error;
     auto presenter = SdlPresenter::create(engine, config, error);
     if (!presenter) {

@@ -5,6 +5,7 @@
 #include "platform/render/mesh.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
+#include "scenes/art/parked_vehicles.h"
 #include "scenes/art/props.h"
 
 namespace scenes::art {
@@ -55,18 +56,19 @@ void wall(platform::GameObject& go, Vec3 size, const CourseLook& look)
 
 void gatePost(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.gate, {0, size.y / 2, 0});
+    draw(go, plainBox(go.scene().engine(), size), look.gate, {0, size.y / 2, 0});
 }
 
-void gateBeam(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.gate); }
+void gateBeam(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, plainBox(go.scene().engine(), size), look.gate); }
 
 void dock(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.concrete, {0, size.y / 2, 0});
+    platform::Engine& engine = go.scene().engine();
+    draw(go, plainBox(engine, size), look.concrete, {0, size.y / 2, 0});
     // Two rubber bumpers on the face, where a trailer's rear would meet it.
     const Vec3 bumper{0.25f, 0.3f, 0.12f};
     for (float x : {-0.3f, 0.3f})
-        draw(go, platform::makeBox(bumper), look.rubber, {x * size.x, size.y - 0.3f, -size.z / 2 - bumper.z / 2});
+        draw(go, plainBox(engine, bumper), look.rubber, {x * size.x, size.y - 0.3f, -size.z / 2 - bumper.z / 2});
 }
 
 void kerb(platform::GameObject& go, Vec3 size, const CourseLook& look)
@@ -74,37 +76,22 @@ void kerb(platform::GameObject& go, Vec3 size, const CourseLook& look)
     draw(go, block(go.scene().engine(), size, 0.03f), look.kerb);
 }
 
-void parkedVehicle(platform::GameObject& go, Vec3 s, platform::Color paint, const CourseLook& look)
-{
-    auto material = platform::makeMaterial("Parked Paint", paint);
-    const float wheel = s.y > 2.0f ? 0.5f : 0.32f;
-    const float belly = wheel * 0.8f;
-    const float bodyHeight = s.y > 2.0f ? s.y - belly : s.y * 0.55f;
-    draw(go, platform::makeRoundedBox({s.x, bodyHeight, s.z}, 0.12f), material, {0, belly + bodyHeight / 2, 0});
-    if (s.y <= 2.0f)
-        draw(go, platform::makeRoundedBox({s.x * 0.86f, s.y * 0.4f, s.z * 0.5f}, 0.1f), look.glass,
-             {0, belly + s.y * 0.75f, -0.2f});
-    else
-        draw(go, platform::makeBox({s.x + 0.02f, 0.7f, s.z * 0.8f}), look.glass, {0, s.y - 0.8f, 0});
-    const float axle = s.z / 2 - wheel - 0.5f;
-    for (float x : {-1.0f, 1.0f})
-        for (float z : {-axle, axle})
-            draw(go, platform::makeCylinder(wheel, 0.22f), look.tyre, {x * (s.x / 2 - 0.12f), wheel, z});
-}
+void parkedVehicle(platform::GameObject& go, Vec3 s, platform::Color paint, const CourseLook&) { drawParkedVehicle(go, s, paint); }
 
 void bayLines(platform::GameObject& go, Vec2 size, float lineWidth, const CourseLook& look)
 {
+    platform::Engine& engine = go.scene().engine();
     for (float side : {-1.0f, 1.0f}) {
-        draw(go, platform::makePlane({lineWidth, size.y + lineWidth}), look.paint, {side * size.x / 2, 0.015f, 0});
-        draw(go, platform::makePlane({size.x + lineWidth, lineWidth}), look.paint, {0, 0.015f, side * size.y / 2});
+        draw(go, plane(engine, {lineWidth, size.y + lineWidth}), look.paint, {side * size.x / 2, 0.015f, 0});
+        draw(go, plane(engine, {size.x + lineWidth, lineWidth}), look.paint, {0, 0.015f, side * size.y / 2});
     }
 }
 
 void deck(platform::GameObject& go, Vec3 size, const CourseLook& look)
 {
-    draw(go, platform::makeBox(size), look.deck, {0, size.y / 2, 0});
+    draw(go, plainBox(go.scene().engine(), size), look.deck, {0, size.y / 2, 0});
 }
 
-void ramp(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, platform::makeBox(size), look.deck); }
+void ramp(platform::GameObject& go, Vec3 size, const CourseLook& look) { draw(go, plainBox(go.scene().engine(), size), look.deck); }
 
 } // namespace scenes::art

@@ -50,7 +50,7 @@ void gateBeam(platform::GameObject& go, platform::Vec3 size, const CourseLook& l
 /// A loading dock: the platform block with the bumpers on its face (its face looks along -z).
 void dock(platform::GameObject& go, platform::Vec3 size, const CourseLook& look);
 void kerb(platform::GameObject& go, platform::Vec3 size, const CourseLook& look);
-/// A parked vehicle's body of `size`, in its own paint.
+/// A parked vehicle of `size` in its own paint: a car, bus or truck model by its size.
 void parkedVehicle(platform::GameObject& go, platform::Vec3 size, platform::Color paint, const CourseLook& look);
 /// The outline of a bay: lines of `lineWidth` centred on the bay's edges.
 void bayLines(platform::GameObject& go, platform::Vec2 size, float lineWidth, const CourseLook& look);

@@ -35,6 +35,7 @@ inline constexpr platform::Color kRim = hex(0xB5B9BF);
 inline constexpr platform::Color kCone = hex(0xF26A1B);
 inline constexpr platform::Color kBand = hex(0xF2F2F2);
 inline constexpr platform::Color kBarrier = hex(0xC9363B);
+inline constexpr platform::Color kCurtain = hex(0x356A9A);
 inline constexpr platform::Color kLampHead = hex(0xFFF4DE);
 inline constexpr platform::Color kTailLamp = hex(0x8E0F14);
 inline constexpr platform::Color kIndicator = hex(0xFF9418);

@@ -89,6 +89,16 @@ MeshPtr block(platform::Engine& engine, Vec3 size, float chamfer)
     });
 }
 
+MeshPtr plainBox(platform::Engine& engine, Vec3 size)
+{
+    return cachedMesh(engine, sizeKey("box", size), [size] { return platform::makeBox(size); });
+}
+
+MeshPtr plane(platform::Engine& engine, Vec2 size)
+{
+    return cachedMesh(engine, sizeKey("plane", {size.x, 0.0f, size.y}), [size] { return platform::makePlane(size); });
+}
+
 MeshPtr groundDecal(platform::Engine& engine, Vec2 size)
 {
     return cachedMesh(engine, sizeKey("decal", {size.x, 0.0f, size.y}), [size] { return decal(size); });

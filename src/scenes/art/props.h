@@ -17,6 +17,10 @@ platform::MeshPtr coneBands(platform::Engine& engine);
 platform::MeshPtr pillar(platform::Engine& engine, platform::Vec3 size);
 /// A barrier or wall block of `size`, chamfered.
 platform::MeshPtr block(platform::Engine& engine, platform::Vec3 size, float chamfer);
+/// A plain box of `size` centred on the origin, and a plane of `size` facing +y: shared per size,
+/// so equal pieces (gate posts, bay lines) draw in one instanced call.
+platform::MeshPtr plainBox(platform::Engine& engine, platform::Vec3 size);
+platform::MeshPtr plane(platform::Engine& engine, platform::Vec2 size);
 /// A flat quad lifted a few millimetres (decals on the ground).
 platform::MeshPtr groundDecal(platform::Engine& engine, platform::Vec2 size);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -67,6 +68,11 @@ int lightBudget(bool software, int level)
     return (software ? kSoftware : kGpu)[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
 
+/// Every feature the scene shaders have, and none: built at start so a shader that does not
+/// compile fails there, not in the middle of a level.
+constexpr shaders::SceneVariant kRichestScene{4, -1, true, false, true, true};
+constexpr shaders::SceneVariant kPlainestScene{0, 0, false, true, false, false};
+
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
@@ -127,7 +133,18 @@ struct LocalLights {
 
 struct Renderer::Impl {
     Log& log;
-    Program scene, shadow, sky;
+    struct SceneProgram {
+        Program program;
+        unsigned stamp = 0; // the camera whose uniforms it holds
+    };
+    std::map<int, std::unique_ptr<SceneProgram>> scenePrograms;
+    unsigned cameraStamp = 0;
+    struct {
+        bool valid = false;
+        Mat4 viewProj{1.0f};
+        float texelMetres = 0.0f;
+    } frameShadow;
+    Program shadow, skyDay, skyNight;
     FontCache fonts;
     MeshCache meshes;
     TextureCache textures;
@@ -160,9 +177,10 @@ struct Renderer::Impl {
 
     bool init(std::string& error)
     {
-        if (!scene.build(shaders::kSceneVertex, shaders::kSceneFragment, error)) return false;
+        if (!buildScene(kRichestScene, error) || !buildScene(kPlainestScene, error)) return false;
         if (!shadow.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-        if (!sky.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+        if (!skyDay.build(shaders::kSkyVertex, shaders::kSkyFragment, error, "#define STARS 0\n")) return false;
+        if (!skyNight.build(shaders::kSkyVertex, shaders::kSkyFragment, error, "#define STARS 1\n")) return false;
         if (!ui.init(error)) return false;
         fonts.load(kFontRegular, kFontBold, log);
         fonts.loadIcons(kFontIcons, log);
@@ -178,6 +196,27 @@ struct Renderer::Impl {
                    renderer.find("SWR") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
         textures.configure(software, std::min(maxAnisotropy(), kGroundAnisotropy));
         return true;
+    }
+
+    bool buildScene(const shaders::SceneVariant& v, std::string& error)
+    {
+        auto sp = std::make_unique<SceneProgram>();
+        if (!sp->program.build(shaders::kSceneVertex, shaders::kSceneFragment, error, v.defines())) return false;
+        scenePrograms[v.key()] = std::move(sp);
+        return true;
+    }
+
+    /// The scene program of `v`, built the first time it is asked for.
+    SceneProgram& sceneProgram(const shaders::SceneVariant& v)
+    {
+        if (auto it = scenePrograms.find(v.key()); it != scenePrograms.end()) return *it->second;
+        std::string error;
+        if (!buildScene(v, error)) {
+            // The same source built at start; keep drawing with the richest rather than nothing.
+            log.error("scene shader variant " + v.defines() + " failed: " + error);
+            return *scenePrograms.at(kRichestScene.key());
+        }
+        return *scenePrograms.at(v.key());
     }
 
     /// The window-sized target the UI is drawn into, and the 3D view's own targets when the view
@@ -413,12 +452,18 @@ struct Renderer::Impl {
         local.count = std::min(local.count, lightBudget(software, engine.quality().level()));
         stats.lights = std::max(stats.lights, local.count);
 
-        Mat4 shadowViewProj(1.0f);
-        float shadowTexelMetres = 0.0f;
         const bool shadows = sun.present && q.shadowDistance > 0.0f;
-        if (shadows) shadowViewProj = renderShadowMap(renderers, sun, cam, std::min(q.shadowDistance, drawDistance),
-                                                      engine.quality().level() >= 4 ? 2048 : 1024, shadowTexelMetres);
-        else stats.shadowMapSize = 0;
+        // One map a frame, fitted to the first camera that draws shadows (the main view): an
+        // inset view (the map, a mirror) reuses it, as a second depth pass would cost more
+        // than the inset's own pixels.
+        if (shadows && !frameShadow.valid) {
+            frameShadow.viewProj = renderShadowMap(renderers, sun, cam, std::min(q.shadowDistance, drawDistance),
+                                                   engine.quality().level() >= 4 ? 2048 : 1024, frameShadow.texelMetres);
+            frameShadow.valid = true;
+        }
+        if (!frameShadow.valid) stats.shadowMapSize = 0;
+        const Mat4 shadowViewProj = frameShadow.valid ? frameShadow.viewProj : Mat4(1.0f);
+        const float shadowTexelMetres = frameShadow.texelMetres;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), eye, drawDistance, false, batches);
         stats.instances += batches.instances;
@@ -445,37 +490,45 @@ struct Renderer::Impl {
         float fogEnd = std::min(rs.fogEnd, drawDistance);
         float fogStart = std::min(rs.fogStart, fogEnd * 0.6f);
 
-        scene.use();
-        glUniformMatrix4fv(scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(scene.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
-        glUniform3fv(scene.uniform("uCameraPos"), 1, glm::value_ptr(eye));
-        glUniform3fv(scene.uniform("uAmbientSky"), 1, glm::value_ptr(ambientSky));
-        glUniform3fv(scene.uniform("uAmbientGround"), 1, glm::value_ptr(ambientGround));
-        glUniform3fv(scene.uniform("uSunDir"), 1, glm::value_ptr(sun.direction));
-        const Vec3 sunColor = sun.present ? sun.color : Vec3(0.0f);
-        glUniform3fv(scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-        glUniform1i(scene.uniform("uShadowOn"), shadows ? 1 : 0);
-        glUniform1f(scene.uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-        glUniform1f(scene.uniform("uShadowNormalOffset"), shadowTexelMetres * kShadowNormalOffsetTexels);
-        // Four filtered taps cost a software rasteriser as much as the rest of the lighting.
-        glUniform1i(scene.uniform("uShadowTaps"), !software && engine.quality().level() >= 4 ? 4 : 1);
         const float exposure = rs.night ? kNightExposure : kDayExposure;
-        glUniform1f(scene.uniform("uExposure"), exposure);
-        glUniform1i(scene.uniform("uTexture"), 0);
-        glUniform1i(scene.uniform("uShadowMap"), 1);
-        glUniform1i(scene.uniform("uLightCount"), local.count);
-        if (local.count > 0) {
-            glUniform4fv(scene.uniform("uLightPos"), local.count, glm::value_ptr(local.pos[0]));
-            glUniform4fv(scene.uniform("uLightColor"), local.count, glm::value_ptr(local.color[0]));
-            glUniform4fv(scene.uniform("uLightDir"), local.count, glm::value_ptr(local.dir[0]));
-        }
+        const Vec3 sunColor = sun.present ? sun.color : Vec3(0.0f);
         const Vec3 skyColor = linear({look.horizon.r, look.horizon.g, look.horizon.b, 1.0f}) * 0.5f +
                               linear({look.zenith.r, look.zenith.g, look.zenith.b, 1.0f}) * 0.5f;
-        glUniform3fv(scene.uniform("uSkyColor"), 1, glm::value_ptr(skyColor));
-        glUniform1i(scene.uniform("uFogOn"), rs.fog ? 1 : 0);
         const Vec3 fogColor = rgb(rs.fogColor);
-        glUniform3fv(scene.uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-        glUniform2f(scene.uniform("uFogRange"), fogStart, fogEnd);
+        // What every program of this camera is given, once per program.
+        ++cameraStamp;
+        auto useScene = [&](SceneProgram& sp) {
+            Program& p = sp.program;
+            p.use();
+            if (sp.stamp == cameraStamp) return;
+            sp.stamp = cameraStamp;
+            glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniformMatrix4fv(p.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+            glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(eye));
+            glUniform3fv(p.uniform("uAmbientSky"), 1, glm::value_ptr(ambientSky));
+            glUniform3fv(p.uniform("uAmbientGround"), 1, glm::value_ptr(ambientGround));
+            glUniform3fv(p.uniform("uSunDir"), 1, glm::value_ptr(sun.direction));
+            glUniform3fv(p.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+            glUniform1f(p.uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+            glUniform1f(p.uniform("uShadowNormalOffset"), shadowTexelMetres * kShadowNormalOffsetTexels);
+            glUniform1f(p.uniform("uExposure"), exposure);
+            glUniform1i(p.uniform("uTexture"), 0);
+            glUniform1i(p.uniform("uShadowMap"), 1);
+            glUniform1i(p.uniform("uLightCount"), local.count);
+            if (local.count > 0) {
+                glUniform4fv(p.uniform("uLightPos"), local.count, glm::value_ptr(local.pos[0]));
+                glUniform4fv(p.uniform("uLightColor"), local.count, glm::value_ptr(local.color[0]));
+                glUniform4fv(p.uniform("uLightDir"), local.count, glm::value_ptr(local.dir[0]));
+            }
+            glUniform3fv(p.uniform("uSkyColor"), 1, glm::value_ptr(skyColor));
+            glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+            glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
+        };
+        shaders::SceneVariant frameVariant;
+        // Four filtered taps cost a software rasteriser as much as the rest of the lighting.
+        frameVariant.shadowTaps = !shadows ? 0 : (!software && engine.quality().level() >= 4 ? 4 : 1);
+        // A fixed count lets the driver unroll the loop; a GPU takes one program for any count.
+        frameVariant.lights = software ? local.count : (local.count > 0 ? -1 : 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -484,20 +537,25 @@ struct Renderer::Impl {
             for (const DrawBatch& b : batches.batches) {
                 if (b.transparent != transparent) continue;
                 const Material& m = *b.material;
-                glUniform4f(scene.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-                const float glow = m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f;
-                glUniform3f(scene.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-                glUniform1f(scene.uniform("uGlow"), std::max(0.0f, glow));
                 const unsigned tex = m.mainTexture ? textures.get(m.mainTexture) : 0;
-                glUniform1i(scene.uniform("uUseTexture"), tex ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
-                glUniform1i(scene.uniform("uUnlit"), m.unlit ? 1 : 0);
+                shaders::SceneVariant v = frameVariant;
+                v.textured = tex != 0;
+                v.unlit = m.unlit;
+                v.reflect = !m.unlit && m.getFloat("_Reflect") > 0.0f;
                 // Clouds and the like stand beyond the fog but must still be seen.
-                glUniform1i(scene.uniform("uFogOn"), rs.fog && m.getFloat("_NoFog") == 0.0f ? 1 : 0);
-                glUniform1f(scene.uniform("uReflect"), m.getFloat("_Reflect"));
+                v.fog = rs.fog && m.getFloat("_NoFog") == 0.0f;
+                SceneProgram& sp = sceneProgram(v);
+                useScene(sp);
+                Program& p = sp.program;
+                glUniform4f(p.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+                const float glow = m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f;
+                glUniform3f(p.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+                glUniform1f(p.uniform("uGlow"), std::max(0.0f, glow));
+                glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
+                glUniform1f(p.uniform("uReflect"), m.getFloat("_Reflect"));
                 const Vec4 mask = m.getVector("_MaskGlow");
                 const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
-                glUniform3fv(scene.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
+                glUniform3fv(p.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
         };
@@ -508,6 +566,7 @@ struct Renderer::Impl {
         if (drawSky) {
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
+            Program& sky = look.stars > 0.0f ? skyNight : skyDay;
             sky.use();
             const float tanY = std::tan(cam.fieldOfView * 0.5f * kDegToRad);
             const Vec3 right = cam.transform().right() * tanY * cam.aspect();
@@ -521,7 +580,6 @@ struct Renderer::Impl {
             glUniform3fv(sky.uniform("uGround"), 1, glm::value_ptr(look.ground));
             glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sun.direction));
             glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-            glUniform1f(sky.uniform("uStars"), look.stars);
             glUniform1f(sky.uniform("uExposure"), exposure);
             glUniform1f(sky.uniform("uTime"), static_cast<float>(std::fmod(engine.time().time(), 3600.0)));
             glBindVertexArray(emptyVao);
@@ -529,7 +587,6 @@ struct Renderer::Impl {
             ++stats.sceneDrawCalls;
             glDepthMask(GL_TRUE);
             glEnable(GL_CULL_FACE);
-            scene.use();
         }
 
         glEnable(GL_BLEND);
@@ -573,6 +630,7 @@ struct Renderer::Impl {
         std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         const auto renderers = gatherRenderers(engine.scene());
         bool first = true;
+        frameShadow.valid = false;
         for (Camera* cam : cameras) {
             renderCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
             first = false;

@@ -8,11 +8,11 @@
 namespace platform::gl {
 
 namespace {
-unsigned compile(GLenum stage, const char* source, std::string& error)
+unsigned compile(GLenum stage, const char* source, const std::string& defines, std::string& error)
 {
     const GLuint s = glCreateShader(stage);
-    const char* parts[] = {stage == GL_VERTEX_SHADER ? shaders::kVertexPrelude : shaders::kFragmentPrelude, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {stage == GL_VERTEX_SHADER ? shaders::kVertexPrelude : shaders::kFragmentPrelude, defines.c_str(), source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -32,11 +32,11 @@ Program::~Program()
     if (mId) glDeleteProgram(mId);
 }
 
-bool Program::build(const char* vs, const char* fs, std::string& error)
+bool Program::build(const char* vs, const char* fs, std::string& error, const std::string& defines)
 {
-    const unsigned v = compile(GL_VERTEX_SHADER, vs, error);
+    const unsigned v = compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return false;
-    const unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
+    const unsigned f = compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;

@@ -19,7 +19,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     /// False with `error` set when a stage does not compile or the program does not link.
-    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    /// `defines` ("#define NAME value" lines) go between the version line and both bodies.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error, const std::string& defines = {});
     void use() const;
     int uniform(const char* name);
     unsigned id() const { return mId; }

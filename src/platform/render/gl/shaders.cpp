@@ -14,6 +14,9 @@ const char* const kVertexPrelude = "#version 330 core\n";
 const char* const kFragmentPrelude = "#version 330 core\n";
 #endif
 
+// The scene shaders are built in variants (shaders::sceneDefines): a software rasteriser runs
+// both sides of every branch, so what a material or a quality level does not use is left out
+// of the program, not skipped at run time.
 const char* const kSceneVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -24,13 +27,22 @@ uniform float uShadowNormalOffset; // metres along the normal: keeps thin caster
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOW_TAPS > 0
 out vec4 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose times the determinant: the same direction
+    // for a fraction of inverse()'s cost, turned round for mirrored instances.
+    vec3 a = aModel[0].xyz, b = aModel[1].xyz, c = aModel[2].xyz;
+    vec3 ca = cross(b, c);
+    mat3 cofactor = mat3(ca, cross(c, a), cross(a, b));
+    vNormal = cofactor * aNormal * sign(dot(a, ca));
     vUv = aUv;
+#if SHADOW_TAPS > 0
     vShadow = uShadowViewProj * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -38,15 +50,15 @@ void main() {
 const char* const kSceneFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#if SHADOW_TAPS > 0
 in vec4 vShadow;
+#endif
 out vec4 fragColor;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGlow;
-uniform int uUseTexture;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform float uReflect;   // glass and chrome: share of the sky mirrored at grazing angles
 uniform vec3 uMaskGlow;   // emitted where the texture's alpha is 0 (lit windows at night)
 uniform vec3 uSkyColor;   // linear, for reflections
@@ -56,17 +68,14 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uShadowTaps;
 
 uniform int uLightCount;
 uniform vec4 uLightPos[16];   // xyz, range
 uniform vec4 uLightColor[16]; // rgb * intensity, 1 for spot
 uniform vec4 uLightDir[16];   // xyz, cos of the outer half angle
 
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uExposure;
@@ -81,89 +90,96 @@ vec3 toneMap(vec3 c) {
 }
 vec3 toDisplay(vec3 c) { return sqrt(toneMap(max(c, vec3(0.0)))); }
 
+#if SHADOW_TAPS > 0
 float sunShadow(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
-    float bias = 0.0002 + 0.0006 * slope;
-    float s;
-    if (uShadowTaps > 1) {
-        float t = uShadowTexel;
-        s = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias))
-           + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias))
-           + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias))
-           + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias))) * 0.25;
-    } else {
-        s = texture(uShadowMap, vec3(p.xy, p.z - bias)); // one filtered 2x2 comparison
-    }
-    // Fade out towards the edge of the shadowed area instead of a hard border.
+    float z = p.z - (0.0002 + 0.0006 * slope);
+#if SHADOW_TAPS > 1
+    float t = uShadowTexel;
+    float s = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z))
+             + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z))
+             + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z))
+             + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z))) * 0.25;
+#else
+    float s = texture(uShadowMap, vec3(p.xy, z)); // one filtered 2x2 comparison
+#endif
+    // Fade out towards the edge of the shadowed area instead of a hard border; nothing beyond
+    // the map's far side is shadowed.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
     return mix(1.0, s, fade);
+}
+#endif
+
+// The specular lobe, ^32 without pow.
+float lobe(float x) {
+    x = max(x, 0.0);
+    x *= x; x *= x; x *= x; x *= x; x *= x;
+    return x;
 }
 
 void main() {
+#if TEXTURED
+    vec4 tex = texture(uTexture, vUv);
+#else
     vec4 tex = vec4(1.0);
-    if (uUseTexture != 0) tex = texture(uTexture, vUv);
+#endif
     vec4 base = uColor * tex;
     vec3 albedo = toLinear(base.rgb);
-    vec3 color;
-    if (uUnlit != 0) {
-        color = albedo;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 light = ambient;
-        vec3 specular = vec3(0.0);
-        float ndl = dot(n, -uSunDir);
-        if (ndl > 0.0 && dot(uSunColor, uSunColor) > 0.0) {
-            float sh = sunShadow(n);
-            light += uSunColor * ndl * sh;
-            vec3 h = normalize(v - uSunDir);
-            float sp = max(dot(n, h), 0.0);
-            sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp; // ^32 without pow
-            specular += uSunColor * sp * 0.18 * sh;
+#if UNLIT
+    vec3 color = albedo;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#if SHADOW_TAPS > 0
+    float sh = sunShadow(n);
+#else
+    float sh = 1.0;
+#endif
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    light += uSunColor * (ndl * sh);
+    // No highlight on faces turned from the sun.
+    vec3 specular = uSunColor * (lobe(dot(n, normalize(v - uSunDir))) * 0.18 * sh * step(0.0001, ndl));
+#if LIGHTS != 0
+#if LIGHTS < 0
+    for (int i = 0; i < uLightCount; ++i) {
+#else
+    for (int i = 0; i < LIGHTS; ++i) {
+#endif
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float x = min(dist / uLightPos[i].w, 1.0);
+        float att = 1.0 - x * x;
+        att *= att;
+        if (uLightColor[i].w > 0.5) {
+            float outer = uLightDir[i].w;
+            att *= smoothstep(outer, mix(outer, 1.0, 0.25), dot(-l, uLightDir[i].xyz));
         }
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            float range = uLightPos[i].w;
-            if (dist >= range) continue;
-            vec3 l = d / max(dist, 1e-4);
-            float x = dist / range;
-            float att = clamp(1.0 - x * x, 0.0, 1.0);
-            att *= att;
-            if (uLightColor[i].w > 0.5) {
-                float c = dot(-l, uLightDir[i].xyz);
-                float outer = uLightDir[i].w;
-                float inner = mix(outer, 1.0, 0.25);
-                att *= smoothstep(outer, inner, c);
-            }
-            float nl = max(dot(n, l), 0.0);
-            light += uLightColor[i].rgb * nl * att;
-            vec3 h = normalize(v + l);
-            float sp = max(dot(n, h), 0.0);
-            sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
-            specular += uLightColor[i].rgb * sp * 0.15 * att;
-        }
-        color = albedo * light + specular;
-        if (uReflect > 0.0) {
-            vec3 r = reflect(-v, n);
-            float k = 1.0 - max(dot(n, v), 0.0);
-            float fresnel = 0.04 + 0.96 * k * k * k * k * k;
-            vec3 env = mix(uAmbientGround * 1.5, uSkyColor, smoothstep(-0.2, 0.6, r.y));
-            color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
-        }
+        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
+        specular += uLightColor[i].rgb * (lobe(dot(n, normalize(v + l))) * 0.15 * att);
     }
+#endif
+    vec3 color = albedo * light + specular;
+#if REFLECT
+    vec3 r = reflect(-v, n);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = 0.04 + 0.96 * k * k * k * k * k;
+    vec3 env = mix(uAmbientGround * 1.5, uSkyColor, smoothstep(-0.2, 0.6, r.y));
+    color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
+#endif
+#endif
+#if TEXTURED
     color += uMaskGlow * (1.0 - tex.a);
+#endif
     color += toLinear(uEmission) + albedo * uGlow;
-    if (uFogOn != 0) {
-        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-        color = mix(color, toLinear(uFogColor), f);
-    }
+#if FOG
+    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    color = mix(color, toLinear(uFogColor), f);
+#endif
     fragColor = vec4(toDisplay(color), base.a);
 }
 )";
@@ -196,7 +212,6 @@ uniform vec3 uZenith;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uStars;
 uniform float uExposure;
 uniform float uTime;
 // Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
@@ -220,22 +235,22 @@ void main() {
     band *= band; band *= band; band *= band;
     c += horizon * 0.15 * band; // haze just above the horizon
     float s = max(dot(dir, -uSunDir), 0.0);
-    if (uStars > 0.0) {
-        if (dir.y > 0.02) {
-            vec3 cell = floor(dir * 220.0);
-            float h = hash(cell);
-            float lit = step(0.9965, h) * (0.4 + 0.6 * hash(cell + 7.0));
-            // One star in eight twinkles.
-            if (hash(cell + 3.0) > 0.875) lit *= 0.6 + 0.4 * sin(uTime * (3.0 + 9.0 * hash(cell + 5.0)));
-            c += vec3(lit) * uStars * clamp(dir.y * 5.7, 0.0, 1.0);
-        }
-        float disc = smoothstep(kMoonDiscCos - 0.00004, kMoonDiscCos + 0.00004, s);
-        float g = s * s; g *= g; g *= g; g *= g; g *= g; // s^32
-        c += vec3(0.82, 0.85, 0.92) * (disc * 1.6 + g * 0.08);
-    } else if (dot(uSunColor, uSunColor) > 0.0) {
-        float disc = smoothstep(kSunDiscCos - 0.00005, kSunDiscCos + 0.00005, s);
-        c += uSunColor * (disc * 6.0 + pow(s, 12.0) * 0.12);
-    }
+#if STARS
+    vec3 cell = floor(dir * 220.0);
+    float h = hash(cell);
+    float lit = step(0.9965, h) * (0.4 + 0.6 * hash(cell + 7.0));
+    // One star in eight twinkles.
+    lit *= mix(1.0, 0.6 + 0.4 * sin(uTime * (3.0 + 9.0 * hash(cell + 5.0))), step(0.875, hash(cell + 3.0)));
+    c += vec3(lit) * clamp((dir.y - 0.02) * 5.7, 0.0, 1.0);
+    float disc = smoothstep(kMoonDiscCos - 0.00004, kMoonDiscCos + 0.00004, s);
+    float g = s * s; g *= g; g *= g; g *= g; g *= g; // s^32
+    c += vec3(0.82, 0.85, 0.92) * (disc * 1.6 + g * 0.08);
+#else
+    float disc = smoothstep(kSunDiscCos - 0.00005, kSunDiscCos + 0.00005, s);
+    float s4 = s * s; s4 *= s4;
+    float g = s4 * s4 * s4; // s^12
+    c += uSunColor * (disc * 6.0 + g * 0.12);
+#endif
     fragColor = vec4(toDisplay(c), 1.0);
 }
 )";
@@ -311,5 +326,17 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() { fragColor = texture(uTexture, vUv); }
 )";
+
+int SceneVariant::key() const
+{
+    return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11;
+}
+
+std::string SceneVariant::defines() const
+{
+    return "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define LIGHTS " + std::to_string(lights) + "\n#define TEXTURED " +
+           std::to_string(textured) + "\n#define UNLIT " + std::to_string(unlit) + "\n#define REFLECT " + std::to_string(reflect) +
+           "\n#define FOG " + std::to_string(fog) + "\n";
+}
 
 } // namespace platform::gl::shaders
