@@ -230,6 +230,7 @@ void Autopilot::update()
         return;
     }
     drive(time().deltaTime());
+    recordTrail();
     // A trace for course designers (--dev), twice a second.
     if (engine().devMode() && time().frameCount() % 30 == 0) {
         const Vec2 p = position();
@@ -247,6 +248,20 @@ void Autopilot::update()
                                         hitch->transform().eulerAngles().y, hitch->gap()));
         }
     }
+}
+
+void Autopilot::recordTrail()
+{
+    constexpr float kTrailStep = 0.5f; // metres between points
+    const Vec2 p = position();
+    const float v = speed();
+    if (std::fabs(v) < kStoppedSpeed) return;
+    const bool back = v < 0.0f;
+    if (mTrail.empty() || mTrail.back().reverse != back) {
+        mTrail.push_back({{mTrail.empty() ? p : mTrail.back().points.back(), p}, back});
+        return;
+    }
+    if (glm::length(p - mTrail.back().points.back()) >= kTrailStep) mTrail.back().points.push_back(p);
 }
 
 void Autopilot::watchLevel()

@@ -56,6 +56,8 @@ public:
     /// Why the run failed ("time out", "four collisions", "out of terrain"); empty otherwise.
     const std::string& failure() const { return mFailure; }
     const std::vector<Leg>& route() const { return mRoute; }
+    /// Where the vehicle drove, a point every half metre: legs in one gear each.
+    const std::vector<Leg>& trail() const { return mTrail; }
     /// Where the vehicle stood in the place when the run ended (or now).
     PlaceOffset offset() const { return mOffset; }
 
@@ -64,6 +66,7 @@ private:
 
     bool findVehicle();
     void watchLevel();
+    void recordTrail();
     void drive(float dt);
     void follow();
     /// Speed (m/s) that lets the vehicle brake to `turnSpeed` before the next sharp bend of `pts`.
@@ -116,6 +119,7 @@ private:
     platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
 
     std::vector<Leg> mRoute;
+    std::vector<Leg> mTrail;
     std::size_t mLeg = 0;
     std::size_t mSegment = 0;
     /// The place's centre line, and the leg of the current correcting move along it.

@@ -75,7 +75,9 @@ bool takeRoutePicture(platform::Engine& engine, const std::filesystem::path& fil
     const float width = std::max(kStripWidth, kStripPixels * span / static_cast<float>(kPictureHeight));
     const auto forward = platform::makeMaterial("Route Forward", {0.1f, 0.55f, 1.0f, 1});
     const auto reverse = platform::makeMaterial("Route Reverse", {1.0f, 0.5f, 0.05f, 1});
-    for (const Leg& leg : pilot->route()) drawLeg(scene, leg, level, leg.reverse ? reverse : forward, width);
+    // The way it drove, or the route it was given where it has not driven yet.
+    for (const Leg& leg : pilot->trail().empty() ? pilot->route() : pilot->trail())
+        drawLeg(scene, leg, level, leg.reverse ? reverse : forward, width);
     // Traffic's paths in red: where the route must wait for a gap.
     const auto traffic = platform::makeMaterial("Route Traffic", {0.85f, 0.1f, 0.1f, 1});
     for (const scenes::TrafficData& t : level.traffic) drawLeg(scene, {{t.from, t.to}}, level, traffic, width);
