@@ -218,7 +218,8 @@ void Autopilot::update()
 {
     if (mOutcome != Outcome::Running) return;
     if (mPhase == Phase::Waiting) {
-        if (findVehicle()) enter(Phase::Following);
+        // A vehicle that starts in its place has no route to drive: it settles there.
+        if (findVehicle()) enter(mRoute.empty() ? Phase::Settling : Phase::Following);
         return;
     }
     mOffset = measure();
@@ -236,7 +237,7 @@ void Autopilot::update()
                                     "place across %.2f along %.2f angle %.1f",
                                     static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
                                     mOffset.across, mOffset.along, mOffset.angle));
-        if (mRoute[mLeg].kerbside)
+        if (mLeg < mRoute.size() && mRoute[mLeg].kerbside)
             log().info(platform::format("autopilot: kerbside step %d move %d, turn from %.2f, S ends at %.1f degrees%s",
                                         static_cast<int>(mKerbStep), mKerbMoves, mKerbPlan.start,
                                         mKerbPlan.psiEnd * platform::kRadToDeg, mCountering ? ", countering" : ""));
@@ -427,7 +428,7 @@ float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, floa
 
 void Autopilot::adjust()
 {
-    if (mRoute.back().kerbside) {
+    if (!mRoute.empty() && mRoute.back().kerbside) {
         // No room to pull out along the line between the parked vehicles: shuffle inside.
         if (++mAdjustments > kMostAdjustments) {
             enter(Phase::Holding);
