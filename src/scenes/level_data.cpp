@@ -185,25 +185,25 @@ const json& objectField(const json& object, const std::string& path, const char*
 /// A parked or moving vehicle's "vehicle" and "color".
 void parkedLook(const json& c, const std::string& path, ParkedKind& vehicle, platform::Color& color)
 {
-        if (auto it = c.find("vehicle"); it != c.end()) {
-            const std::string wanted = "needs one of car, bus, truck";
-            if (!it->is_string()) throw DataError{join(path, "vehicle"), wanted};
-            const std::string model = it->get<std::string>();
-            if (model == "car") vehicle = ParkedKind::Car;
-            else if (model == "bus") vehicle = ParkedKind::Bus;
-            else if (model == "truck") vehicle = ParkedKind::Truck;
-            else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
+    if (auto it = c.find("vehicle"); it != c.end()) {
+        const std::string wanted = "needs one of car, bus, truck";
+        if (!it->is_string()) throw DataError{join(path, "vehicle"), wanted};
+        const std::string model = it->get<std::string>();
+        if (model == "car") vehicle = ParkedKind::Car;
+        else if (model == "bus") vehicle = ParkedKind::Bus;
+        else if (model == "truck") vehicle = ParkedKind::Truck;
+        else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
+    }
+    if (auto it = c.find("color"); it != c.end()) {
+        const std::string cp = join(path, "color");
+        if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
+        float rgb[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            rgb[k] = number((*it)[k], indexed(cp, k));
+            if (rgb[k] < 0.0f || rgb[k] > 1.0f) throw DataError{indexed(cp, k), "needs 0 to 1"};
         }
-        if (auto it = c.find("color"); it != c.end()) {
-            const std::string cp = join(path, "color");
-            if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
-            float rgb[3];
-            for (std::size_t k = 0; k < 3; ++k) {
-                rgb[k] = number((*it)[k], indexed(cp, k));
-                if (rgb[k] < 0.0f || rgb[k] > 1.0f) throw DataError{indexed(cp, k), "needs 0 to 1"};
-            }
-            color = {rgb[0], rgb[1], rgb[2], 1.0f};
-        }
+        color = {rgb[0], rgb[1], rgb[2], 1.0f};
+    }
 }
 
 GroundPose pose(const json& object, const std::string& path)
