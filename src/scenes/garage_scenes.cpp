@@ -467,9 +467,10 @@ void buildGarage(Scene& scene, VehicleType kind)
                               small);
         best.color = pal::kGold;
         levelSelect.bestTime.push_back(best);
-        // Over the best time only (a locked level has none), so the number stays readable.
+        // Over the best time only (a locked level has none), so the number stays readable; opaque,
+        // so the "00:00" under it does not show through.
         auto& lock = ui::panel(levelButton.gameObject(), "Lock", {{0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                               {0.02f, 0.02f, 0.04f, 0.85f}, 12);
+                               {0.02f, 0.02f, 0.04f, 1.0f}, 12);
         lock.raycastTarget = false;
         ui::text(lock.gameObject(), "Text", "\uE897 LOCKED", ui::fill(), small).color = {0.8f, 0.8f, 0.85f, 1};
         levelSelect.Locks.push_back(lock.gameObject());
