@@ -1,7 +1,5 @@
 #include "cameras/chase_framing.h"
 
-#include <algorithm>
-
 namespace game {
 
 using platform::Vec3;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "menus/cover_lift.h"
 #include "scenes/ui_builders.h"
 
 namespace scenes {
@@ -265,6 +266,7 @@ LevelUi buildLevelUi(platform::Scene& scene)
     auto& fade = ui::image(canvas, "StartFade", fill(), Color{0, 0, 0, 0.5f});
     fade.raycastTarget = false;
     fade.gameObject().setActive(false);
+    fade.gameObject().addComponent<game::CoverLift>().cover = fade;
     ui.startFade = fade.gameObject();
     return ui;
 }

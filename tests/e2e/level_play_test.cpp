@@ -132,12 +132,18 @@ TEST(LevelClockTest, TheClockWaitsUntilTheFadeInIsOver)
     const auto clock = [&] { return manager->minutes * 59.0f + manager->seconds; };
     const auto shown = [&] { return level.object("TimeDownMenu Label")->getComponent<platform::Text>()->text; };
     EXPECT_EQ(shown(), game::clockText(manager->minutes, manager->seconds)) << "the full time shows during the fade";
+    const auto darkness = [&] { return level.object("StartFade")->getComponent<platform::Image>()->color.a; };
+    EXPECT_GT(darkness(), 0.25f) << "the cover starts dark";
     int fadeFrames = 0;
     for (; level.isActive("StartFade") && fadeFrames < 600; ++fadeFrames) {
         level.t.step();
         ASSERT_FLOAT_EQ(clock(), full) << "after " << fadeFrames << " frames of fade";
+        // It lifts while it stays, so the opening sweep shows undimmed.
+        if (fadeFrames == 90) {
+            EXPECT_LT(darkness(), 0.01f);
+        }
     }
-    EXPECT_GT(fadeFrames, 60) << "the fade is on screen for a while";
+    EXPECT_GT(fadeFrames, 120) << "the fade is on screen for a while";
     ASSERT_FALSE(level.isActive("StartFade"));
     level.seconds(2.0);
     EXPECT_NEAR(clock(), full - 2.0f, 0.05f);

@@ -22,8 +22,6 @@ struct CourseLook {
     platform::MaterialPtr gate = platform::makeMaterial("Gate", {0.95f, 0.78f, 0.1f, 1});
     platform::MaterialPtr rubber = platform::makeMaterial("DockBumper", {0.08f, 0.08f, 0.08f, 1});
     platform::MaterialPtr kerb = platform::makeMaterial("Kerb", {0.85f, 0.85f, 0.8f, 1});
-    platform::MaterialPtr glass = platform::makeMaterial("CarGlass", {0.15f, 0.2f, 0.28f, 1});
-    platform::MaterialPtr tyre = platform::makeMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
 
     platform::ClipPtr success;
     platform::ClipPtr lost;

@@ -16,8 +16,6 @@ void dressCourseLook(CourseLook& look, platform::Engine& engine)
     look.cone->color = palette::kCone;
     look.barrier->color = palette::kBarrier;
     look.kerb->color = palette::kBand;
-    look.glass->color = palette::kGlassTint;
-    look.tyre->color = palette::kTyre;
     look.paint->color = palette::kLineWhite;
     // The target bay glows in the colour the level controller gives it (white, green inside).
     look.place->unlit = true;

@@ -152,8 +152,9 @@ void drawParkedVehicle(platform::GameObject& go, Vec3 size, platform::Color pain
     drawOn(go, m.body, paintFor(engine, paint));
     drawOn(go, m.glass, mats->shared.glass);
     drawOn(go, looks->dark, mats->shared.trim);
-    drawOn(go, looks->pale, mats->shared.plate);
-    drawOn(go, m.tailLamps, mats->tailLens);
+    // Plates, lamps and rims are too small for a shadow of their own: no shadow calls for them.
+    drawOn(go, looks->pale, mats->shared.plate).castShadows = false;
+    drawOn(go, m.tailLamps, mats->tailLens).castShadows = false;
     platform::GameObject& shadow = go.scene().createObject(go.name() + " Shadow", &go);
     shadow.transform().setLocalPosition({0.0f, 0.02f, 0.0f});
     drawOn(shadow, m.shadow, mats->shared.shadow).castShadows = false;

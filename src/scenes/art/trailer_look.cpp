@@ -173,12 +173,14 @@ std::shared_ptr<const TrailerMaterials> materials(platform::Engine& engine)
     return engine.assets().get<const TrailerMaterials>("trailer materials", [] { return std::make_shared<const TrailerMaterials>(); });
 }
 
-void drawOn(platform::GameObject& go, const Mesh& mesh, const std::shared_ptr<const void>& keepAlive, MaterialPtr material)
+platform::MeshRenderer& drawOn(platform::GameObject& go, const Mesh& mesh, const std::shared_ptr<const void>& keepAlive,
+                              MaterialPtr material)
 {
     auto& r = go.addComponent<platform::MeshRenderer>();
     // The mesh lives inside the cached set; the renderer holds the set alive through it.
     r.mesh = MeshPtr(keepAlive, &mesh);
     r.material = std::move(material);
+    return r;
 }
 
 } // namespace
@@ -192,9 +194,10 @@ void dressTrailer(platform::GameObject& root, const TrailerShape& shape)
     drawOn(body, meshes->panels, meshes, m->panels);
     drawOn(body, meshes->curtain, meshes, m->curtain);
     drawOn(body, meshes->trim, meshes, m->trim);
-    drawOn(body, meshes->red, meshes, m->red);
-    drawOn(body, meshes->amber, meshes, m->amber);
-    drawOn(body, meshes->white, meshes, m->white);
+    // Lamps, stripes and the plate are too thin for a shadow of their own.
+    drawOn(body, meshes->red, meshes, m->red).castShadows = false;
+    drawOn(body, meshes->amber, meshes, m->amber).castShadows = false;
+    drawOn(body, meshes->white, meshes, m->white).castShadows = false;
 }
 
 void dressTrailerWheel(platform::GameObject& wheel, const TrailerShape& shape, float side)
