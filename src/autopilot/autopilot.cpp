@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "autopilot/pilot_geometry.h"
 #include "game/saved_values.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/strings.h"
@@ -11,6 +12,7 @@
 
 namespace autopilot {
 
+using namespace detail;
 using platform::Vec2;
 using platform::Vec3;
 using scenes::LevelData;
@@ -25,7 +27,6 @@ struct Driving {
     float turn;           // through a sharp bend of the route
     float finalLookahead; // over the last vehicle lengths before the place
 };
-float wheelbaseOf(const VehicleSpec& v) { return v.frontZ - v.rearZ; }
 Driving drivingFor(const VehicleSpec& v)
 {
     if (v.kind == game::VehicleType::Car) return {6.0f, 2.2f, 1.0f, 1.5f, 4.0f, 2.5f, 3.0f};
@@ -35,9 +36,6 @@ Driving drivingFor(const VehicleSpec& v)
 /// In reverse the look-ahead is shorter: the steered wheels trail, so a long one cuts corners.
 float reverseLookahead(const VehicleSpec& v) { return 0.8f * wheelbaseOf(v) + 1.0f; }
 
-constexpr float kStoppedSpeed = 0.05f;
-/// Standing still this long counts as stopped: the suspension has settled.
-constexpr float kStillSeconds = 0.3f;
 constexpr int kWheelFinger = 7;
 constexpr float kFingerRadius = 100.0f; // pixels from the wheel's centre
 constexpr float kFingerStep = 40.0f;    // degrees per frame at most
@@ -59,32 +57,6 @@ constexpr float kSettleLengths = 2.0f;
 constexpr float kSharpBend = 45.0f;
 /// Parked within this much along the place counts as centred enough to wait for the hold.
 constexpr float kAlongSlack = 0.3f;
-/// A parked vehicle further than this from the centre along the place creeps towards it.
-constexpr float kCentredAlong = 0.6f;
-
-float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
-Vec2 alongHeading(float degrees)
-{
-    const float h = degrees * platform::kDegToRad;
-    return {std::sin(h), std::cos(h)};
-}
-
-/// The point `distance` along the polyline from the projection of `p` on segment `from`.
-Vec2 pointAhead(const std::vector<Vec2>& pts, std::size_t from, Vec2 p, float distance)
-{
-    Vec2 a = pts[from], b = pts[from + 1];
-    float len = std::max(1e-4f, glm::length(b - a));
-    float t = std::clamp(glm::dot(p - a, b - a) / (len * len), 0.0f, 1.0f);
-    float left = len * (1.0f - t);
-    for (std::size_t i = from;; ++i) {
-        a = pts[i];
-        b = pts[i + 1];
-        len = std::max(1e-4f, glm::length(b - a));
-        if (i != from) left = len;
-        if (distance <= left || i + 2 >= pts.size()) return b - (b - a) / len * std::max(0.0f, left - distance);
-        distance -= left;
-    }
-}
 
 /// Advances `from` past the segments whose end `p` has passed.
 void advance(const std::vector<Vec2>& pts, std::size_t& from, Vec2 p, std::size_t last)
@@ -121,6 +93,33 @@ std::vector<Vec2> withTail(const Leg& leg)
 }
 
 } // namespace
+
+namespace detail {
+
+float headingOf(Vec2 d) { return std::atan2(d.x, d.y) * platform::kRadToDeg; }
+Vec2 alongHeading(float degrees)
+{
+    const float h = degrees * platform::kDegToRad;
+    return {std::sin(h), std::cos(h)};
+}
+
+Vec2 pointAhead(const std::vector<Vec2>& pts, std::size_t from, Vec2 p, float distance)
+{
+    Vec2 a = pts[from], b = pts[from + 1];
+    float len = std::max(1e-4f, glm::length(b - a));
+    float t = std::clamp(glm::dot(p - a, b - a) / (len * len), 0.0f, 1.0f);
+    float left = len * (1.0f - t);
+    for (std::size_t i = from;; ++i) {
+        a = pts[i];
+        b = pts[i + 1];
+        len = std::max(1e-4f, glm::length(b - a));
+        if (i != from) left = len;
+        if (distance <= left || i + 2 >= pts.size()) return b - (b - a) / len * std::max(0.0f, left - distance);
+        distance -= left;
+    }
+}
+
+} // namespace detail
 
 std::vector<Leg> planRoute(const LevelData& level)
 {
@@ -219,7 +218,8 @@ void Autopilot::update()
 {
     if (mOutcome != Outcome::Running) return;
     if (mPhase == Phase::Waiting) {
-        if (findVehicle()) enter(Phase::Following);
+        // A vehicle that starts in its place has no route to drive: it settles there.
+        if (findVehicle()) enter(mRoute.empty() ? Phase::Settling : Phase::Following);
         return;
     }
     mOffset = measure();
@@ -229,6 +229,7 @@ void Autopilot::update()
         return;
     }
     drive(time().deltaTime());
+    recordTrail();
     // A trace for course designers (--dev), twice a second.
     if (engine().devMode() && time().frameCount() % 30 == 0) {
         const Vec2 p = position();
@@ -236,7 +237,7 @@ void Autopilot::update()
                                     "place across %.2f along %.2f angle %.1f",
                                     static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
                                     mOffset.across, mOffset.along, mOffset.angle));
-        if (mRoute[mLeg].kerbside)
+        if (mLeg < mRoute.size() && mRoute[mLeg].kerbside)
             log().info(platform::format("autopilot: kerbside step %d move %d, turn from %.2f, S ends at %.1f degrees%s",
                                         static_cast<int>(mKerbStep), mKerbMoves, mKerbPlan.start,
                                         mKerbPlan.psiEnd * platform::kRadToDeg, mCountering ? ", countering" : ""));
@@ -246,6 +247,20 @@ void Autopilot::update()
                                         hitch->transform().eulerAngles().y, hitch->gap()));
         }
     }
+}
+
+void Autopilot::recordTrail()
+{
+    constexpr float kTrailStep = 0.5f; // metres between points
+    const Vec2 p = position();
+    const float v = speed();
+    if (std::fabs(v) < kStoppedSpeed) return;
+    const bool back = v < 0.0f;
+    if (mTrail.empty() || mTrail.back().reverse != back) {
+        mTrail.push_back({{mTrail.empty() ? p : mTrail.back().points.back(), p}, back});
+        return;
+    }
+    if (glm::length(p - mTrail.back().points.back()) >= kTrailStep) mTrail.back().points.push_back(p);
 }
 
 void Autopilot::watchLevel()
@@ -380,6 +395,12 @@ void Autopilot::follow()
     wanted = std::min(wanted, mCornerSpeed);
     wanted = std::min(wanted, cornerAhead(pts, end, d.braking, d.turn));
     wanted = std::max(wanted, d.approach);
+    if (trafficInTheWay(pts, cruise)) {
+        // Wait for the gap.
+        setThrottle(false);
+        setBrake(true);
+        return;
+    }
     holdSpeed(wanted);
     const float stopping = travel * travel / (2.0f * 2.0f * d.braking);
     if (toGo <= stopping + 0.1f) enter(last ? Phase::Settling : Phase::Changing);
@@ -407,7 +428,7 @@ float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, floa
 
 void Autopilot::adjust()
 {
-    if (mRoute.back().kerbside) {
+    if (!mRoute.empty() && mRoute.back().kerbside) {
         // No room to pull out along the line between the parked vehicles: shuffle inside.
         if (++mAdjustments > kMostAdjustments) {
             enter(Phase::Holding);
@@ -607,143 +628,6 @@ void Autopilot::releaseAll()
         mFingerDown = false;
         input().fingerUp(kWheelFinger);
     }
-}
-
-} // namespace autopilot
-
-namespace autopilot {
-
-namespace {
-/// Kept inside the place's ends by this much while shuffling, metres.
-constexpr float kKerbEndRoom = 0.05f;
-constexpr float kKerbSpeed = 0.8f;     // m/s through the arcs
-constexpr float kKerbSlowSpeed = 0.35f; // m/s over the last of a move
-/// Straight enough to stop shuffling: degrees off the place's heading, metres off its line.
-constexpr float kKerbStraight = 1.5f;
-constexpr float kKerbOnLine = 0.12f;
-constexpr int kMostKerbMoves = 7;
-/// A lock this near full (share of it) begins an arc; a wheel further from it than this share
-/// of a full lock is worth stopping to turn.
-constexpr float kKerbFullLock = 0.9f;
-constexpr float kKerbWheelGap = 0.4f;
-} // namespace
-
-KerbsideVehicle Autopilot::kerbsideVehicle() const
-{
-    KerbsideVehicle v;
-    v.wheelbase = wheelbaseOf(vehicle);
-    v.rearZ = vehicle.rearZ;
-    v.length = vehicle.length;
-    v.width = vehicle.width;
-    // Full lock at walking pace: the limit falls a degree or so with speed.
-    const float lock = std::max(5.0f, vehicle.MaxSteerInput - 1.0f) * platform::kDegToRad;
-    v.lockRadius = v.wheelbase / std::tan(lock);
-    return v;
-}
-
-KerbsidePlace Autopilot::kerbsidePlace() const
-{
-    KerbsidePlace place{level.parkPlace.size.x, level.parkPlace.size.y, std::nullopt};
-    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
-    const Vec2 across{along.y, -along.x};
-    // The vehicle in front: the nearest one ahead of the place, across its line.
-    for (const scenes::ParkedCarData& car : level.parkedCars) {
-        const Vec2 d = car.pose.position - level.parkPlace.pose.position;
-        const Vec3 size = scenes::parkedSize(car.vehicle);
-        const KerbsideBox box{glm::dot(d, along), glm::dot(d, across), size.z / 2.0f, size.x / 2.0f};
-        if (box.along <= 0.0f || std::fabs(box.across) > place.width) continue;
-        if (!place.front || box.along < place.front->along) place.front = box;
-    }
-    return place;
-}
-
-void Autopilot::kerbside()
-{
-    const KerbsideVehicle v = kerbsideVehicle();
-    const float placeLength = level.parkPlace.size.y;
-    const Vec2 along = alongHeading(level.parkPlace.pose.heading);
-    const Vec2 across{along.y, -along.x};
-    const Vec2 rear = rearAxle() - level.parkPlace.pose.position;
-    const float e = glm::dot(rear, across);
-    const float rearAlong = glm::dot(rear, along);
-    const float psi = mOffset.angle * platform::kDegToRad;
-    const float most = 1.0f / v.lockRadius;
-    const bool straight = std::fabs(mOffset.angle) < kKerbStraight && std::fabs(mOffset.across) < kKerbOnLine;
-
-    if (mPhaseTime <= time().deltaTime() && mKerbStep == KerbStep::Straight) {
-        mKerbPlan = planKerbside(v, kerbsidePlace(), e);
-        mCountering = false;
-        mKerbStopping = false;
-        mKerbMoves = 0;
-    }
-    float curvature = 0.0f;
-    float toGo = 0.0f; // metres to the end of this move
-    const bool backwards = mKerbStep != KerbStep::Forward;
-    const float backRoom = rearmostAlong(v, mOffset.along, psi) + placeLength / 2.0f - kKerbEndRoom;
-    const float frontRoom = placeLength / 2.0f - kKerbEndRoom - foremostAlong(v, mOffset.along, psi);
-    switch (mKerbStep) {
-    case KerbStep::Straight:
-        curvature = std::clamp(1.5f * psi, -most, most);
-        toGo = rearAlong - mKerbPlan.start;
-        if (toGo <= 0.0f) {
-            mKerbStep = KerbStep::Arcs;
-            toGo = backRoom;
-        }
-        break;
-    case KerbStep::Arcs:
-        curvature = kerbsideBackCurvature(v, e, psi, mKerbPlan.psiEnd, mCountering);
-        toGo = backRoom;
-        // The counter-arc done: on to the centre when straight, else the shuffle starts here.
-        if (mCountering && curvature == 0.0f) toGo = std::fabs(mKerbPlan.psiEnd) < 0.02f ? std::min(backRoom, mOffset.along) : 0.0f;
-        break;
-    case KerbStep::Back:
-        // Straightening: the nose swings in as the tail goes back to the line.
-        curvature = std::clamp(2.0f * psi - 0.8f * e, -most, most);
-        toGo = straight ? std::min(backRoom, mOffset.along) : backRoom;
-        break;
-    case KerbStep::Forward:
-        curvature = std::clamp(-2.0f * psi - 0.8f * e, -most, most);
-        toGo = straight ? std::min(frontRoom, -mOffset.along) : frontRoom;
-        break;
-    }
-    setReverse(backwards);
-    const float limit = std::max(1.0f, mController->MaximumSteerAngle > 0.0f ? mController->MaximumSteerAngle
-                                                                              : mController->MaxSteerInput);
-    const float delta = std::atan(v.wheelbase * curvature) * platform::kRadToDeg;
-    const float u = std::clamp(delta / limit, -1.0f, 1.0f);
-    setSteer(u);
-
-    const float travel = std::fabs(speed());
-    if (!mKerbStopping && std::fabs(u) > kKerbFullLock && std::fabs(mController->m_SteerAngle - u * limit) > kKerbWheelGap * limit) {
-        // Full lock asked for and the wheel still far from it: stop and turn it standing, as a
-        // driver does at the start of each arc, so the arcs begin where they were planned.
-        setThrottle(false);
-        setBrake(true);
-        return;
-    }
-    setBrake(false);
-    if (!mKerbStopping) {
-        const float wanted = toGo < 0.8f && mKerbStep != KerbStep::Straight ? kKerbSlowSpeed : kKerbSpeed;
-        holdSpeed(wanted);
-        if (toGo <= travel * travel / 4.0f + 0.03f) mKerbStopping = true;
-        return;
-    }
-    setThrottle(false);
-    setBrake(true);
-    if (mStillTime <= kStillSeconds) return;
-    mKerbStopping = false;
-    if (mKerbStep == KerbStep::Straight) {
-        // Alongside where the turn begins: the arcs next.
-        mKerbStep = KerbStep::Arcs;
-        return;
-    }
-    if ((straight && std::fabs(mOffset.along) < kCentredAlong) || ++mKerbMoves >= kMostKerbMoves) {
-        enter(Phase::Settling);
-        return;
-    }
-    // Another move the other way, straightening.
-    mKerbStep = backwards ? KerbStep::Forward : KerbStep::Back;
-    mPhaseTime = 0.0f;
 }
 
 } // namespace autopilot

@@ -56,6 +56,8 @@ public:
     /// Why the run failed ("time out", "four collisions", "out of terrain"); empty otherwise.
     const std::string& failure() const { return mFailure; }
     const std::vector<Leg>& route() const { return mRoute; }
+    /// Where the vehicle drove, a point every half metre: legs in one gear each.
+    const std::vector<Leg>& trail() const { return mTrail; }
     /// Where the vehicle stood in the place when the run ended (or now).
     PlaceOffset offset() const { return mOffset; }
 
@@ -64,11 +66,15 @@ private:
 
     bool findVehicle();
     void watchLevel();
+    void recordTrail();
     void drive(float dt);
     void follow();
     /// Speed (m/s) that lets the vehicle brake to `turnSpeed` before the next sharp bend of `pts`.
     float cornerAhead(const std::vector<platform::Vec2>& pts, std::size_t end, float braking, float turnSpeed) const;
     void adjust();
+    /// True when driving on along `pts` over the next seconds would meet a traffic vehicle
+    /// that standing still here would not: then it waits for the gap.
+    bool trafficInTheWay(const std::vector<platform::Vec2>& pts, float cruise) const;
     /// The kerbside manoeuvre: back to the turn, the two arcs, then forward and back inside
     /// the place's ends until straight.
     void kerbside();
@@ -113,6 +119,7 @@ private:
     platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
 
     std::vector<Leg> mRoute;
+    std::vector<Leg> mTrail;
     std::size_t mLeg = 0;
     std::size_t mSegment = 0;
     /// The place's centre line, and the leg of the current correcting move along it.

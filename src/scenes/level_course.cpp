@@ -20,6 +20,7 @@
 #include "progress/trigger_front_back.h"
 #include "scenes/art/textures.h"
 #include "scenes/knockable_cone.h"
+#include "scenes/traffic_vehicle.h"
 
 namespace scenes {
 
@@ -160,9 +161,9 @@ void addObstacle(const Builder& b, GameObject& parent, const ObstacleData& o, in
     }
 }
 
-void addParkedVehicle(const Builder& b, GameObject& parent, const ParkedCarData& c, int index)
+GameObject& addParkedVehicle(const Builder& b, GameObject& parent, const ParkedCarData& c, const std::string& name)
 {
-    GameObject& go = b.at("Parked Car " + std::to_string(index), parent, c.pose);
+    GameObject& go = b.at(name, parent, c.pose);
     const Vec3 s = parkedSize(c.vehicle);
     art::parkedVehicle(go, s, c.color, b.look);
     go.addComponent<platform::BoxCollider>(Vec3(s.x, s.y - 0.2f, s.z), Vec3(0, 0.2f + (s.y - 0.2f) / 2, 0));
@@ -183,6 +184,18 @@ void addParkedVehicle(const Builder& b, GameObject& parent, const ParkedCarData&
             item.AlarmLights.emplace_back(light);
         }
     }
+    return go;
+}
+
+/// A parked vehicle that drives: a kinematic body that counts a touch and sounds its alarm
+/// as a parked one does.
+void addTraffic(const Builder& b, GameObject& parent, const TrafficData& t, int index)
+{
+    GameObject& go = addParkedVehicle(b, parent, {t.poseAt(0.0f), t.color, t.vehicle}, "Traffic " + std::to_string(index));
+    auto& body = go.addComponent<platform::Rigidbody>();
+    body.setIsKinematic(true);
+    body.setUseGravity(false);
+    go.addComponent<TrafficVehicle>().data = t;
 }
 
 void addKerb(const Builder& b, GameObject& parent, const KerbData& k, int index)
@@ -435,7 +448,9 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     GameObject& obstacles = scene.createObject("Obstacles", &root);
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) addObstacle(b, obstacles, level.obstacles[i], static_cast<int>(i));
     GameObject& cars = scene.createObject("ParkedCars", &root);
-    for (std::size_t i = 0; i < level.parkedCars.size(); ++i) addParkedVehicle(b, cars, level.parkedCars[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < level.parkedCars.size(); ++i) addParkedVehicle(b, cars, level.parkedCars[i], "Parked Car " + std::to_string(i));
+    GameObject& traffic = scene.createObject("Traffic", &root);
+    for (std::size_t i = 0; i < level.traffic.size(); ++i) addTraffic(b, traffic, level.traffic[i], static_cast<int>(i));
     GameObject& kerbs = scene.createObject("Kerbs", &root);
     for (std::size_t i = 0; i < level.kerbs.size(); ++i) addKerb(b, kerbs, level.kerbs[i], static_cast<int>(i));
     GameObject& bays = scene.createObject("Bays", &root);

@@ -52,6 +52,17 @@ platform::Vec3 parkedSize(ParkedKind kind)
     return {1.8f, 1.45f, 4.4f};
 }
 
+GroundPose TrafficData::poseAt(float t) const
+{
+    const Vec2 d = to - from;
+    const float length = glm::length(d);
+    const Vec2 dir = length > 1e-4f ? d / length : Vec2(0.0f, 1.0f);
+    const float heading = std::atan2(dir.x, dir.y) * platform::kRadToDeg;
+    if (t < start) return {from, heading};
+    const float since = std::fmod(t - start, every);
+    return {from + dir * std::min(length, speed * since), heading};
+}
+
 float LevelData::surfaceHeight(Vec2 p) const
 {
     float top = 0.0f;
@@ -79,6 +90,8 @@ constexpr std::size_t kMaxLevels = 200;
 constexpr std::size_t kMaxObstacles = 300;
 constexpr std::size_t kMaxParkedCars = 100;
 constexpr std::size_t kMaxKerbs = 300;
+constexpr std::size_t kMaxTraffic = 20;
+constexpr float kSlowestTraffic = 1.0f, kFastestTraffic = 15.0f; // m/s: walking pace to a town street's limit
 constexpr std::size_t kMaxPathPoints = 100;
 constexpr std::size_t kMaxBays = 300;
 constexpr std::size_t kMaxStoreys = 20;         // decks, and ramps up to them
@@ -169,6 +182,30 @@ const json& objectField(const json& object, const std::string& path, const char*
     return v;
 }
 
+/// A parked or moving vehicle's "vehicle" and "color".
+void parkedLook(const json& c, const std::string& path, ParkedKind& vehicle, platform::Color& color)
+{
+    if (auto it = c.find("vehicle"); it != c.end()) {
+        const std::string wanted = "needs one of car, bus, truck";
+        if (!it->is_string()) throw DataError{join(path, "vehicle"), wanted};
+        const std::string model = it->get<std::string>();
+        if (model == "car") vehicle = ParkedKind::Car;
+        else if (model == "bus") vehicle = ParkedKind::Bus;
+        else if (model == "truck") vehicle = ParkedKind::Truck;
+        else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
+    }
+    if (auto it = c.find("color"); it != c.end()) {
+        const std::string cp = join(path, "color");
+        if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
+        float rgb[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            rgb[k] = number((*it)[k], indexed(cp, k));
+            if (rgb[k] < 0.0f || rgb[k] > 1.0f) throw DataError{indexed(cp, k), "needs 0 to 1"};
+        }
+        color = {rgb[0], rgb[1], rgb[2], 1.0f};
+    }
+}
+
 GroundPose pose(const json& object, const std::string& path)
 {
     GroundPose p;
@@ -254,7 +291,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
 {
     if (!v.is_object()) throw DataError{"", "needs an object"};
     allowOnly(v, "", {"name", "setting", "timeLimit", "minutes", "seconds", "course", "spawn", "parkPlace", "obstacles",
-                      "parkedCars", "kerbs", "bays", "decks", "ramps", "trailer", "trailerPlace", "coins", "path"});
+                      "parkedCars", "traffic", "kerbs", "bays", "decks", "ramps", "trailer", "trailerPlace", "coins", "path"});
     LevelData level;
     const json& name = require(v, "", "name");
     if (!name.is_string() || name.get<std::string>().empty()) throw DataError{"name", "needs a text"};
@@ -314,26 +351,35 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         allowOnly(c, path, {"position", "heading", "color", "vehicle"});
         ParkedCarData d;
         d.pose = pose(c, path);
-        if (auto it = c.find("vehicle"); it != c.end()) {
-            const std::string wanted = "needs one of car, bus, truck";
-            if (!it->is_string()) throw DataError{join(path, "vehicle"), wanted};
-            const std::string model = it->get<std::string>();
-            if (model == "car") d.vehicle = ParkedKind::Car;
-            else if (model == "bus") d.vehicle = ParkedKind::Bus;
-            else if (model == "truck") d.vehicle = ParkedKind::Truck;
-            else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
-        }
-        if (auto it = c.find("color"); it != c.end()) {
-            const std::string cp = join(path, "color");
-            if (!it->is_array() || it->size() != 3) throw DataError{cp, "needs [red, green, blue], each 0 to 1"};
-            float rgb[3];
-            for (std::size_t k = 0; k < 3; ++k) {
-                rgb[k] = number((*it)[k], indexed(cp, k));
-                if (rgb[k] < 0.0f || rgb[k] > 1.0f) throw DataError{indexed(cp, k), "needs 0 to 1"};
-            }
-            d.color = {rgb[0], rgb[1], rgb[2], 1.0f};
-        }
+        parkedLook(c, path, d.vehicle, d.color);
         level.parkedCars.push_back(d);
+    }
+
+    const json& traffic = arrayField(v, "", "traffic", kMaxTraffic);
+    for (std::size_t i = 0; i < traffic.size(); ++i) {
+        const std::string path = indexed("traffic", i);
+        const json& c = traffic[i];
+        if (!c.is_object()) throw DataError{path, "needs an object"};
+        allowOnly(c, path, {"vehicle", "color", "from", "to", "speed", "every", "start"});
+        TrafficData d;
+        parkedLook(c, path, d.vehicle, d.color);
+        d.from = point(require(c, path, "from"), join(path, "from"));
+        d.to = point(require(c, path, "to"), join(path, "to"));
+        for (const auto& [field, at] : {std::pair{"from", d.from}, std::pair{"to", d.to}})
+            if (!inside(at, level.courseMin, level.courseMax)) throw DataError{join(path, field), "lies outside the course"};
+        const float length = glm::length(d.to - d.from);
+        if (length < 1.0f) throw DataError{join(path, "to"), "needs to lie at least 1 m from 'from'"};
+        d.speed = numberField(c, path, "speed", d.speed);
+        if (!(d.speed >= kSlowestTraffic && d.speed <= kFastestTraffic))
+            throw DataError{join(path, "speed"), "needs " + whole(kSlowestTraffic) + " to " + whole(kFastestTraffic) + " m/s"};
+        d.every = numberField(c, path, "every", d.every);
+        if (!(d.every >= length / d.speed && d.every <= kMaxClockMinutes * 60.0f))
+            throw DataError{join(path, "every"), "needs at least the " + whole(std::ceil(length / d.speed)) +
+                                                     " s the drive takes, and at most a clock's length"};
+        d.start = numberField(c, path, "start", d.start);
+        if (!(d.start >= 0.0f && d.start <= kMaxClockMinutes * 60.0f))
+            throw DataError{join(path, "start"), "needs 0 to a clock's length, in seconds"};
+        level.traffic.push_back(d);
     }
 
     const json& kerbs = arrayField(v, "", "kerbs", kMaxKerbs);

@@ -46,6 +46,20 @@ struct ParkedCarData {
 /// Outer size of a parked vehicle's body (width, height, length), metres.
 platform::Vec3 parkedSize(ParkedKind kind);
 
+/// Traffic on a fixed path: a vehicle that drives from `from` to `to` at `speed`, leaving
+/// `from` every `every` seconds from `start` on, and waits at `to` in between. Where it is
+/// depends only on the time since the level began, so the autopilot can wait for a gap.
+struct TrafficData {
+    ParkedKind vehicle = ParkedKind::Car;
+    platform::Color color{0.6f, 0.6f, 0.65f, 1.0f};
+    platform::Vec2 from{0.0f}, to{0.0f};
+    float speed = 4.0f; // m/s
+    float every = 20.0f; // seconds between departures
+    float start = 0.0f;  // seconds after the level began that it first leaves
+    /// Where it stands (its body's centre) and which way it faces `t` seconds after the level began.
+    GroundPose poseAt(float t) const;
+};
+
 struct KerbData {
     platform::Vec2 from{0.0f};
     platform::Vec2 to{0.0f};
@@ -100,6 +114,7 @@ struct LevelData {
     ParkPlaceData parkPlace;
     std::vector<ObstacleData> obstacles;
     std::vector<ParkedCarData> parkedCars;
+    std::vector<TrafficData> traffic;
     std::vector<KerbData> kerbs;
     std::vector<BayLinesData> bays;
     std::vector<DeckData> decks;

@@ -355,6 +355,23 @@ TEST(LevelDataErrorTest, BadCourseStopsTheSceneWithFileLevelAndField)
     EXPECT_EQ(autopilot::runAutopilotCommand(options, config, out), 2);
 }
 
+// A course whose car starts in its place gives the autopilot no route to drive: it parks it
+// where it stands (it once read the first leg of an empty route).
+TEST(AutoplayCommandTest, ASpawnInThePlaceIsParkedWithoutARoute)
+{
+    CourseFiles course(VehicleType::Car, R"({"kind": "Car", "levels": [{
+        "name": "Home", "minutes": 1, "seconds": 0,
+        "course": {"min": [-20, -20], "max": [20, 20]},
+        "spawn": {"position": [0, 0], "heading": 0},
+        "parkPlace": {"position": [0, 0], "heading": 0, "size": [3, 6]}}]})");
+    platform::EngineConfig config;
+    config.contentDir = course.path();
+    testing_support::TestEngine t(config);
+    const autopilot::AutoplayResult r = autopilot::finishAutoplay(t.engine(), autopilot::startAutoplay(t.engine(), {}, true));
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.completed) << r.failure;
+}
+
 TEST(AutoplayCommandTest, QuitRequestEndsTheRunAtTheNextFrame)
 {
     platform::EngineConfig config;

@@ -29,8 +29,7 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
     OPEN_OR_SKIP(e, 640, 360);
     scenes::registerScenes(e.engine());
     e->scenes().loadScene("CarLevel");
-    // Past the opening sweep (2.5 s), which any input would cut short and so move the view.
-    e.step(180);
+    e.step(200); // past the opening sweep: pressing R would skip it and move the whole view
     const auto forward = e.picture("aids_forward");
     e.pressKey(platform::Key::R);
     e.step(3);
