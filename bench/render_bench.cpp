@@ -112,11 +112,13 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
 
     std::vector<double> times;
+    int uiRedraws = 0;
     const double cpu0 = processCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         rig.frame();
         times.push_back(msSince(t0));
+        uiRedraws += s.uiRedrawn ? 1 : 0;
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
@@ -124,6 +126,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     state.counters["fill_pass_ms"] = fillMs;
     state.counters["x_fill_pass"] = fillMs > 0.0 ? median / fillMs : 0.0;
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ui_redrawn_share"] = static_cast<double>(uiRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["scene_calls"] = s.sceneDrawCalls;
     state.counters["shadow_calls"] = s.shadowDrawCalls;
@@ -131,6 +134,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["msaa"] = s.msaaSamples;
     state.counters["cameras"] = s.cameras;
+    state.counters["lights"] = s.lights;
     state.counters["render_scale"] = s.renderScale;
     state.counters["shadow_map"] = s.shadowMapSize;
     state.SetLabel(rig.engine->scenes().activeSceneName() + " " + platform::QualitySettings::name(quality) + " " +

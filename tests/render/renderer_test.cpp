@@ -164,6 +164,36 @@ TEST(Renderer, CamerasDrawInDepthOrderAndOnlyWhenEnabled)
     EXPECT_EQ(e.window->stats().cameras, 1);
 }
 
+TEST(Renderer, AnInsetCameraSharesTheFramesShadowMap)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    sun(s);
+    auto white = platform::makeMaterial("Ground", {0.9f, 0.9f, 0.9f, 1});
+    box(s, {0, 0, 0}, {40, 0.02f, 40}, white);
+    box(s, {0, 2, 0}, {2, 4, 2}, platform::makeMaterial("Post", {0.5f, 0.5f, 0.5f, 1}));
+    camera(s, {0, 12, -14}, {0, 0, 0}, "Main");
+    // The inset looks straight down on the post and the ground round it.
+    auto& inset = camera(s, {0, 25, 0.01f}, {0, 0, 0}, "Inset");
+    inset.depth = 1;
+    inset.rect = {0.5f, 0, 0.5f, 1};
+    auto insetLuminance = [&] {
+        const auto p = e.picture();
+        double sum = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = p.width / 2; x < p.width; ++x) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+        return sum / (p.height * p.width / 2);
+    };
+    e->quality().setLevel(3);
+    e.step();
+    EXPECT_EQ(e.window->stats().shadowDrawCalls, 1) << "one shadow pass a frame, not one per camera";
+    const double shadowed = insetLuminance();
+    e->quality().setLevel(0); // no shadow map
+    e.step();
+    EXPECT_LT(shadowed, insetLuminance() - 2.0) << "the inset shows the post's shadow from the shared map";
+}
+
 TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
 {
     OffscreenEngine e;

@@ -55,7 +55,7 @@ std::optional<GamepadButton> padButton(Uint8 b)
 /// (about 4 ms each at 720p on two software threads).
 constexpr int kStartFillPasses = 3;
 
-void chooseStartQuality(Engine& engine, gl::Renderer& renderer, int width, int height)
+void startAtMeasuredQuality(Engine& engine, gl::Renderer& renderer, int width, int height)
 {
     const double fillMs = renderer.fillPassMs(width, height, kStartFillPasses);
     const int level = platform::chooseStartQuality(fillMs, renderer.software());
@@ -316,7 +316,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(Engine& engine, const WindowC
         SDL_SetWindowSize(impl->window, size.x, size.y);
     }
     impl->refreshSize();
-    if (config.chooseQuality) chooseStartQuality(engine, *impl->renderer, impl->drawableW, impl->drawableH);
+    if (config.chooseQuality) startAtMeasuredQuality(engine, *impl->renderer, impl->drawableW, impl->drawableH);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->openPad(i);
     impl->openAccelerometer();
 

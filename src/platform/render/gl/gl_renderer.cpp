@@ -144,7 +144,7 @@ struct Renderer::Impl {
         Mat4 viewProj{1.0f};
         float texelMetres = 0.0f;
     } frameShadow;
-    Program shadow, skyDay, skyNight;
+    Program shadow, skyDay, skyNight, upscale;
     FontCache fonts;
     MeshCache meshes;
     TextureCache textures;
@@ -155,7 +155,7 @@ struct Renderer::Impl {
     Target msaa, scaled, resolved;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    GLuint emptyVao = 0, whiteTex = 0;
+    GLuint emptyVao = 0, whiteTex = 0, clearTex = 0;
     int maxSamples = 0;
     bool software = false;
     RenderStats stats;
@@ -173,6 +173,7 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &whiteTex);
+        glDeleteTextures(1, &clearTex);
     }
 
     bool init(std::string& error)
@@ -181,6 +182,7 @@ struct Renderer::Impl {
         if (!shadow.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
         if (!skyDay.build(shaders::kSkyVertex, shaders::kSkyFragment, error, "#define STARS 0\n")) return false;
         if (!skyNight.build(shaders::kSkyVertex, shaders::kSkyFragment, error, "#define STARS 1\n")) return false;
+        if (!upscale.build(shaders::kUpscaleVertex, shaders::kUpscaleFragment, error)) return false;
         if (!ui.init(error)) return false;
         fonts.load(kFontRegular, kFontBold, log);
         fonts.loadIcons(kFontIcons, log);
@@ -190,6 +192,11 @@ struct Renderer::Impl {
         glGenTextures(1, &whiteTex);
         glBindTexture(GL_TEXTURE_2D, whiteTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        const std::uint32_t clear = 0;
+        glGenTextures(1, &clearTex);
+        glBindTexture(GL_TEXTURE_2D, clearTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         const std::string renderer = rendererName();
         software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -286,6 +293,27 @@ struct Renderer::Impl {
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++counter;
+    }
+
+    /// The smaller 3D view scaled up into the window-sized target with the UI laid over it.
+    void upscaleWithUi(int w, int h, bool hasUi)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        upscale.use();
+        glUniform1i(upscale.uniform("uView"), 0);
+        glUniform1i(upscale.uniform("uUi"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, hasUi ? ui.picture() : clearTex);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scaled.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
 
     static SunLight findSun(const std::vector<Light*>& lights)
@@ -642,13 +670,13 @@ struct Renderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viewFbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+        const bool hasUi = ui.prepare(engine, w, h, stats);
         if (scaled.fbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            upscaleWithUi(w, h, hasUi);
+            if (hasUi) ++stats.uiDrawCalls;
+        } else if (hasUi) {
+            ui.composite(w, h, resolved.fbo, stats);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, resolved.fbo);
-        ui.draw(engine, w, h, resolved.fbo, stats);
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.

@@ -142,7 +142,7 @@ void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect
     for (const GlyphQuad& g : glyphs) quad(none, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color, mAtlas, 0.0f, kModeText);
 }
 
-void UiPainter::draw(Engine& engine, int width, int height, unsigned target, RenderStats& stats)
+bool UiPainter::prepare(Engine& engine, int width, int height, RenderStats& stats)
 {
     mVertices.clear();
     mBatches.clear();
@@ -232,17 +232,17 @@ void UiPainter::draw(Engine& engine, int width, int height, unsigned target, Ren
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasChanged = true;
     }
-    if (mVertices.empty()) return;
+    if (mVertices.empty()) return false;
     if (atlasChanged || !sameAsCached(width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, mCacheFbo);
         drawInto(width, height, stats);
+        stats.uiRedrawn = true;
         mCachedVertices = mVertices;
         mCachedBatches = mBatches;
         mCachedUploads = mTextures.uploads();
         mCacheValid = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    composite(width, height, stats);
+    return true;
 }
 
 bool UiPainter::sameAsCached(int width, int height) const
@@ -320,9 +320,10 @@ void UiPainter::drawInto(int width, int height, RenderStats& stats)
         }
 }
 
-void UiPainter::composite(int width, int height, RenderStats& stats)
+void UiPainter::composite(int width, int height, unsigned target, RenderStats& stats)
 {
     if (mTiles.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

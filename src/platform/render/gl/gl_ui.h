@@ -26,10 +26,14 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
 
     bool init(std::string& error);
-    /// Draws the UI over framebuffer `target`. The UI is kept in a picture of its own and only
-    /// redrawn when something in it changed; otherwise the picture is laid over the frame where
-    /// the UI covers it (on a software rasteriser the UI's own shading costs as much as a 3D view).
-    void draw(Engine& engine, int width, int height, unsigned target, RenderStats& stats);
+    /// Brings the UI's picture (premultiplied alpha, `width` × `height`) up to date: it is kept
+    /// and redrawn only when something in it changed, as on a software rasteriser the UI's own
+    /// shading costs as much as a 3D view. False when there is no UI to show.
+    bool prepare(Engine& engine, int width, int height, RenderStats& stats);
+    /// Lays the picture over framebuffer `target` in the squares the UI covers.
+    void composite(int width, int height, unsigned target, RenderStats& stats);
+    /// The picture, for a pass that lays it over the frame itself.
+    unsigned picture() const { return mCacheTexture; }
 
 private:
     struct Vertex {
@@ -48,7 +52,6 @@ private:
     void text(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment, Vec4 color, bool shadow, float scale);
     bool sameAsCached(int width, int height) const;
     void drawInto(int width, int height, RenderStats& stats);
-    void composite(int width, int height, RenderStats& stats);
 
     FontCache& mFonts;
     TextureCache& mTextures;

@@ -19,6 +19,7 @@ struct RenderStats {
     int msaaSamples = 0;
     int shadowMapSize = 0; // 0: no shadow map this frame
     float renderScale = 1.0f; // share of the window's width the 3D view was drawn at
+    bool uiRedrawn = false;   // the UI picture was drawn anew, not only laid over the frame
 };
 
 } // namespace platform::gl

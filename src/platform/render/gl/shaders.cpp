@@ -327,6 +327,26 @@ uniform sampler2D uTexture;
 void main() { fragColor = texture(uTexture, vUv); }
 )";
 
+// The 3D view drawn smaller, scaled up with a bilinear tap, and the UI picture (one texel a pixel,
+// premultiplied) laid over it: one pass over the window instead of a blit and a lay-over.
+const char* const kUpscaleVertex = R"(out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uView;
+uniform sampler2D uUi;
+void main() {
+    vec4 ui = texture(uUi, vUv);
+    fragColor = vec4(ui.rgb + texture(uView, vUv).rgb * (1.0 - ui.a), 1.0);
+}
+)";
+
 int SceneVariant::key() const
 {
     return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11;

@@ -37,5 +37,7 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiCompositeVertex;
 extern const char* const kUiCompositeFragment;
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 
 } // namespace platform::gl::shaders
