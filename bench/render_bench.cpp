@@ -112,17 +112,25 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
 
     std::vector<double> times;
-    int uiRedraws = 0;
+    int uiRedraws = 0, insetRedraws = 0;
     const double cpu0 = processCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         rig.frame();
         times.push_back(msSince(t0));
         uiRedraws += s.uiRedrawn ? 1 : 0;
+        insetRedraws += s.insetRedraws;
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
+    double sum = 0.0;
+    for (double t : times) sum += t;
+    // The mean next to the median: a map drawn every third frame leaves the median frame without it.
+    const double mean = times.empty() ? 0.0 : sum / static_cast<double>(times.size());
     state.counters["frame_ms"] = median;
+    state.counters["mean_frame_ms"] = mean;
+    state.counters["x_fill_pass_mean"] = fillMs > 0.0 ? mean / fillMs : 0.0;
+    state.counters["inset_redraws_per_frame"] = static_cast<double>(insetRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     state.counters["fill_pass_ms"] = fillMs;
     state.counters["x_fill_pass"] = fillMs > 0.0 ? median / fillMs : 0.0;
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));

@@ -46,6 +46,8 @@ constexpr float kShadowMinRadius = 14.0f, kShadowMaxRadius = 30.0f;
 constexpr float kShadowCasterReach = 30.0f, kShadowReceiverDepth = 5.0f;
 /// Receivers look up their shadow this many texels out along their normal.
 constexpr float kShadowNormalOffsetTexels = 1.5f;
+/// Frames between sweeps for buffers and pictures nobody uses any more.
+constexpr unsigned kCollectFrames = 120;
 /// Widest anisotropic filter asked of a GPU for the ground.
 constexpr float kGroundAnisotropy = 8.0f;
 
@@ -117,6 +119,16 @@ struct Target {
     }
 };
 
+struct Viewport {
+    int x = 0, y = 0, w = 1, h = 1;
+};
+
+/// The picture of an inset camera that is not drawn every frame.
+struct InsetPicture {
+    Target target;
+    unsigned drawnFrame = 0, shownFrame = 0;
+};
+
 struct SunLight {
     bool present = false;
     Vec3 direction{0, -1, 0};
@@ -160,6 +172,7 @@ struct Renderer::Impl {
     bool software = false;
     RenderStats stats;
     BatchList batches, shadowBatches;
+    std::map<const Camera*, InsetPicture> insets;
     unsigned frame = 0;
 
     explicit Impl(Log& l) : log(l) {}
@@ -168,6 +181,7 @@ struct Renderer::Impl {
         msaa.release();
         scaled.release();
         resolved.release();
+        for (auto& [cam, pic] : insets) pic.target.release();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         glDeleteBuffers(1, &instanceBuffer);
@@ -446,11 +460,9 @@ struct Renderer::Impl {
         return s;
     }
 
-    void renderCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
-                      GLuint sceneFbo, int w, int h, bool first)
+    /// Where `cam` draws in a `w` × `h` target, in pixels.
+    static Viewport cameraViewport(const Camera& cam, int w, int h)
     {
-        const RenderSettings& rs = engine.renderSettings();
-        const QualityLevel& q = engine.quality().current();
         int vx = static_cast<int>(std::lround(cam.rect.x * static_cast<float>(w)));
         int vy = static_cast<int>(std::lround(cam.rect.y * static_cast<float>(h)));
         int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * static_cast<float>(w))));
@@ -468,6 +480,44 @@ struct Renderer::Impl {
                 vw = fitted;
             }
         }
+        return {vx, vy, vw, vh};
+    }
+
+    /// Draws `cam` into `vp` of `sceneFbo`, or, for an inset that may lag, shows its own picture
+    /// and draws that anew only every `redrawEvery` frames.
+    void showCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
+                    GLuint sceneFbo, int w, int h, bool first)
+    {
+        const Viewport vp = cameraViewport(cam, w, h);
+        const bool drawSky = first || cam.rect != Vec4(0, 0, 1, 1);
+        // A multisampled target cannot be blitted into; a GPU draws such insets every frame.
+        if (cam.redrawEvery <= 1 || first || msaa.fbo) {
+            renderCamera(engine, cam, renderers, lights, sceneFbo, vp, drawSky);
+            return;
+        }
+        InsetPicture& pic = insets[&cam];
+        const bool resized = pic.target.width != vp.w || pic.target.height != vp.h;
+        if (resized) pic.target.make(vp.w, vp.h, 0, true);
+        // Also when it was off last frame: a picture from before then is stale.
+        const bool due = resized || pic.shownFrame + 1 != frame || frame - pic.drawnFrame >= static_cast<unsigned>(cam.redrawEvery);
+        pic.shownFrame = frame;
+        if (due) {
+            renderCamera(engine, cam, renderers, lights, pic.target.fbo, {0, 0, vp.w, vp.h}, true);
+            pic.drawnFrame = frame;
+            ++stats.insetRedraws;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pic.target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+        glBlitFramebuffer(0, 0, vp.w, vp.h, vp.x, vp.y, vp.x + vp.w, vp.y + vp.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    }
+
+    void renderCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
+                      GLuint sceneFbo, Viewport vp, bool drawSky)
+    {
+        const RenderSettings& rs = engine.renderSettings();
+        const QualityLevel& q = engine.quality().current();
+        const int vx = vp.x, vy = vp.y, vw = vp.w, vh = vp.h;
         cam.setScreenAspect(static_cast<float>(vw) / static_cast<float>(vh));
         const Mat4 view = cam.viewMatrix();
         const Mat4 proj = cam.projectionMatrix();
@@ -590,7 +640,6 @@ struct Renderer::Impl {
         drawList(false);
 
         // Sky behind everything drawn so far (only where depth is still clear).
-        const bool drawSky = first || cam.rect != Vec4(0, 0, 1, 1);
         if (drawSky) {
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
@@ -660,7 +709,7 @@ struct Renderer::Impl {
         bool first = true;
         frameShadow.valid = false;
         for (Camera* cam : cameras) {
-            renderCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
+            showCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
             first = false;
         }
         stats.cameras = static_cast<int>(cameras.size());
@@ -680,9 +729,18 @@ struct Renderer::Impl {
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.
-        if (++frame % 120 == 0) {
+        if (++frame % kCollectFrames == 0) {
             meshes.collect();
             textures.collect();
+            // Pictures of insets gone or long off (a camera's address may be reused later).
+            for (auto it = insets.begin(); it != insets.end();) {
+                if (frame - it->second.shownFrame < kCollectFrames) {
+                    ++it;
+                    continue;
+                }
+                it->second.target.release();
+                it = insets.erase(it);
+            }
         }
     }
 };

@@ -14,6 +14,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
     int instances = 0;     // mesh renderers drawn by the cameras
+    int insetRedraws = 0;  // insets drawn anew into their own picture (the rest were shown from it)
     int culled = 0;        // renderers outside a camera's view or draw distance
     std::size_t triangles = 0;
     int msaaSamples = 0;
