@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +22,8 @@
 #include "platform/render/gl/shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/scale_governor.h"
+#include "platform/strings.h"
 
 namespace platform::gl {
 
@@ -173,6 +176,11 @@ struct Renderer::Impl {
     RenderStats stats;
     BatchList batches, shadowBatches;
     std::map<const Camera*, InsetPicture> insets;
+    std::optional<ScaleGovernor> governor;
+    struct {
+        int level = -1, width = 0, height = 0;
+        float scale = 0.0f;
+    } governed; // what the governor's steps were judged at
     unsigned frame = 0;
 
     explicit Impl(Log& l) : log(l) {}
@@ -683,7 +691,18 @@ struct Renderer::Impl {
         stats = {};
         stats.width = w;
         stats.height = h;
-        const float scale = renderScale(software, engine.quality().level());
+        float scale = renderScale(software, engine.quality().level());
+        if (governor) {
+            // Steps judged at another level or size say nothing about this one.
+            const bool elsewhere = governed.level != engine.quality().level() || governed.width != w || governed.height != h;
+            if (elsewhere) governor->reset();
+            const float levelScale = scale;
+            scale = governor->scale(levelScale);
+            if (!elsewhere && scale != governed.scale)
+                log.info(format("render scale %.2f of the window (the level's own is %.2f): frames ran %s", scale, levelScale,
+                                scale < governed.scale ? "long" : "with room"));
+            governed = {engine.quality().level(), w, h, scale};
+        }
         const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         stats.renderScale = scale;
@@ -797,5 +816,10 @@ FontCache& Renderer::fonts() { return mImpl->fonts; }
 void Renderer::finish() { glFinish(); }
 double Renderer::fillPassMs(int width, int height, int passes) { return mImpl->fillProbe.passMs(width, height, passes, mImpl->software); }
 bool Renderer::software() const { return mImpl->software; }
+void Renderer::governScale(double budgetMs) { mImpl->governor.emplace(budgetMs); }
+void Renderer::frameShown(double ms)
+{
+    if (mImpl->governor) mImpl->governor->frame(ms);
+}
 
 } // namespace platform::gl
