@@ -35,9 +35,12 @@ const char* controlName(Control control)
     return "";
 }
 
+namespace {
+constexpr std::array kControls{Control::Arrows, Control::SteeringWheel, Control::Tilt};
+} // namespace
+
 Control verifyControl(int level, int vehicle)
 {
-    constexpr std::array kControls{Control::Arrows, Control::SteeringWheel, Control::Tilt};
     return kControls[static_cast<std::size_t>(level + vehicle + 1) % kControls.size()];
 }
 
@@ -265,7 +268,8 @@ std::string verifyRow(const AutoplayResult& r)
 
 } // namespace
 
-bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures)
+bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures,
+                  bool everyControl)
 {
     bool all = true;
     out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
@@ -285,19 +289,20 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
             continue;
         }
         for (int i = 0; i < static_cast<int>(levels->levels.size()); ++i) {
-            for (int v = 0; v < static_cast<int>(catalog.vehicles.size()); ++v) {
+            for (int run = 0; run < static_cast<int>(catalog.vehicles.size()) * (everyControl ? 3 : 1); ++run) {
+                const int v = everyControl ? run / 3 : run;
                 AutoplayRequest request;
                 request.kind = kind;
                 request.level = i;
                 request.vehicle = v;
-                request.control = verifyControl(i, v);
+                request.control = everyControl ? kControls[static_cast<std::size_t>(run % 3)] : verifyControl(i, v);
                 platform::Engine engine(config);
                 prepared(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
                 out << verifyRow(r) << "\n";
                 all = all && r.completed && r.collisions == 0;
                 if (r.stopped) return false;
-                if (!pictures.empty() && v == 0) {
+                if (!pictures.empty() && run == 0) {
                     const auto file = pictures / platform::format("%s-%02d.png", kindName(kind), i + 1);
                     if (!takeRoutePicture(engine, file)) {
                         out << "cannot write " << file.string() << "\n";
@@ -321,7 +326,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::error_code ec;
             std::filesystem::create_directories(options.pictures, ec);
         }
-        const bool all = verifyLevels(config, out, options.pictures);
+        const bool all = verifyLevels(config, out, options.pictures, options.everyControl);
         stoppedNote(std::cerr);
         return all ? 0 : 1;
     }

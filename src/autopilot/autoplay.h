@@ -89,11 +89,12 @@ std::string resultLine(const AutoplayResult& result);
 void registerPilotedLevels(platform::Engine& engine);
 
 /// Every level of every kind with every vehicle of the kind, each vehicle steering with one of
-/// the three controls in turn so that every level is driven with each control; one row per
-/// run on `out`. With `pictures`, also a top-down picture of each level with the route.
-/// True when every run was completed within its clock without a collision. A stop signal ends
-/// it after the run in progress.
-bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {});
+/// the three controls in turn so that every level is driven with each control, or with
+/// `everyControl` each vehicle with all three; one row per run on `out`. With `pictures`, also
+/// a top-down picture of each level with the route. True when every run was completed within
+/// its clock without a collision. A stop signal ends it after the run in progress.
+bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {},
+                  bool everyControl = false);
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
 /// code (0 completed, 1 failed or stopped by a signal, 2 a run that could not start). Progress is kept in memory

@@ -52,6 +52,10 @@ bool checkOptions(const AppOptions& o, std::string& error)
         error = "option --scene takes one of " + joined(names) + ", not '" + o.scene + "'";
         return false;
     }
+    if (o.everyControl && !o.verifyLevels) {
+        error = "option --every-control goes with --verify-levels";
+        return false;
+    }
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
         error = "option --data-dir needs a folder, and '" + o.dataDir.string() + "' is a file";
@@ -75,7 +79,7 @@ std::string usage()
            "                       [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt]\n"
-           "       velmora-parking --headless --verify-levels [--pictures DIR]\n";
+           "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -114,6 +118,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
+        else if (a == "--every-control") o.everyControl = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             o.sceneGiven = true;

@@ -35,6 +35,8 @@ struct AppOptions {
     std::string control;
     /// --verify-levels: a top-down picture of each level with the autopilot's route, here.
     std::filesystem::path pictures;
+    /// --verify-levels --every-control: each vehicle with each of the three controls, not one in turn.
+    bool everyControl = false;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.

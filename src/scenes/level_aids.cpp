@@ -10,6 +10,7 @@
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
+#include "aids/inset_fit.h"
 #include "aids/mini_map.h"
 #include "aids/parking_sensors.h"
 #include "aids/replay_player.h"
@@ -72,7 +73,8 @@ GameObject& insetFrame(GameObject& canvas, const std::string& name, Vec4 rect, c
     return frame;
 }
 
-platform::Camera& insetCamera(platform::Scene& scene, const std::string& name, Vec4 rect, float fov)
+/// A camera drawn inside `frame`, wherever the canvas lays the frame out.
+platform::Camera& insetCamera(platform::Scene& scene, const std::string& name, Vec4 rect, float fov, GameObject& frame)
 {
     GameObject& go = scene.createObject(name);
     auto& cam = go.addComponent<platform::Camera>();
@@ -81,6 +83,9 @@ platform::Camera& insetCamera(platform::Scene& scene, const std::string& name, V
     cam.fieldOfView = fov;
     cam.setAspect(rect.z * 16.0f / (rect.w * 9.0f));
     cam.setEnabled(false);
+    auto& fit = go.addComponent<game::aids::InsetFit>();
+    fit.camera = cam;
+    fit.frame = frame;
     return cam;
 }
 
@@ -120,8 +125,8 @@ void addRearView(platform::Scene& scene, GameObject& canvas, const LevelAidsCont
     auto& guide = scene.createObject("ReverseGuide").addComponent<game::aids::ReverseGuide>();
     guide.input = c.input;
     guide.controls = c.ui->controller;
-    guide.rearCamera = insetCamera(scene, "Rear View Camera", kRearViewRect, 70.0f);
     guide.frame = insetFrame(canvas, "Rear View Frame", kRearViewRect, "REAR");
+    guide.rearCamera = insetCamera(scene, "Rear View Camera", kRearViewRect, 70.0f, *guide.frame);
     for (std::size_t i = 0; i < guide.bands.size(); ++i) {
         GameObject& band = scene.createObject("Guide Lines " + std::to_string(i));
         auto& r = band.addComponent<platform::MeshRenderer>();
@@ -139,10 +144,10 @@ void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject
 {
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
     map.controls = controls;
-    auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f);
+    map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
+    auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
     camera.redrawEvery = kMapRedrawEvery;
     map.mapCamera = camera;
-    map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
 }
 
 /// The ghost of the best completed run of this level, when one is kept and readable.

@@ -13,7 +13,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/level_aids.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_system.h"
 #include "support/driving_level.h"
+#include "support/screen_layout.h"
 
 namespace {
 
@@ -174,6 +176,31 @@ TEST(MiniMapTest, StaysNorthUpAboveTheVehicleWhileItTurns)
     // Looking straight down, with +z at the top of the picture whatever the vehicle's heading.
     EXPECT_NEAR(cam.forward().y, -1.0f, 1e-3f);
     EXPECT_NEAR((cam.rotation() * platform::Vec3(0, 1, 0)).z, 1.0f, 1e-3f);
+}
+
+// The map's picture lies inside the frame the canvas draws for it on every screen shape: the
+// canvas scales and moves its widgets (4:3, a notch), a viewport in fixed fractions did not.
+TEST(MiniMapTest, ThePictureFillsItsFrameOnEveryScreenShape)
+{
+    DrivingLevel level(VehicleType::Car);
+    level.open();
+    auto& map = only<game::aids::MiniMap>(level.t.scene());
+    platform::Engine& engine = level.t.engine();
+    for (const auto& shape : testing_support::kScreenShapes) {
+        SCOPED_TRACE(shape.name);
+        engine.screen().reportSize(shape.width, shape.height);
+        engine.screen().setSafeInsets(shape.notch);
+        level.t.step(2);
+        ASSERT_TRUE(map.frame->activeInHierarchy());
+        const platform::ScreenRect frame = engine.ui().rectOf(*map.frame);
+        const platform::Vec4 view = map.mapCamera->rect;
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        EXPECT_NEAR(view.x * w, frame.x, 1.0f);
+        EXPECT_NEAR(view.y * h, frame.y, 1.0f);
+        EXPECT_NEAR(view.z * w, frame.width, 1.0f);
+        EXPECT_NEAR(view.w * h, frame.height, 1.0f);
+        EXPECT_EQ(map.mapCamera->forcedAspect(), 0.0f) << "the picture takes the frame's shape, not squashed";
+    }
 }
 
 } // namespace

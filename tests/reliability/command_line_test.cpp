@@ -26,6 +26,7 @@ TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
         {{"--headless", "--frames", "1", "--data-dir", ""}, "option --data-dir needs a value, not an empty text"},
         {{"--headless", "--safe-area", "120,0,0", "--data-dir", fresh}, "option --safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
         {{"--headless", "--safe-area", "0,0,-4,0", "--data-dir", fresh}, "each 0 to 1024 pixels, not '0,0,-4,0'"},
+        {{"--headless", "--every-control", "--data-dir", fresh}, "option --every-control goes with --verify-levels"},
         {{"--headless", "--scene", "MapChoose", "--data-dir", fresh, "--screenshot", fresh + "/shot.png"},
          "the folder '" + fresh + "' does not exist"},
     };
