@@ -112,7 +112,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
 
     std::vector<double> times;
-    int uiRedraws = 0, insetRedraws = 0;
+    int uiRedraws = 0, insetRedraws = 0, shadowRedraws = 0;
     const double cpu0 = processCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -120,6 +120,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
         times.push_back(msSince(t0));
         uiRedraws += s.uiRedrawn ? 1 : 0;
         insetRedraws += s.insetRedraws;
+        shadowRedraws += s.shadowRedraws;
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
@@ -130,6 +131,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     state.counters["frame_ms"] = median;
     state.counters["mean_frame_ms"] = mean;
     state.counters["x_fill_pass_mean"] = fillMs > 0.0 ? mean / fillMs : 0.0;
+    state.counters["shadow_redrawn_share"] = static_cast<double>(shadowRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     state.counters["inset_redraws_per_frame"] = static_cast<double>(insetRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     state.counters["fill_pass_ms"] = fillMs;
     state.counters["x_fill_pass"] = fillMs > 0.0 ? median / fillMs : 0.0;

@@ -194,6 +194,35 @@ TEST(Renderer, AnInsetCameraSharesTheFramesShadowMap)
     EXPECT_LT(shadowed, insetLuminance() - 2.0) << "the inset shows the post's shadow from the shared map";
 }
 
+TEST(Renderer, TheShadowMapIsKeptUntilACasterOrTheSquareMoves)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    sun(s);
+    box(s, {0, 0, 0}, {40, 0.02f, 40}, platform::makeMaterial("Ground", {0.9f, 0.9f, 0.9f, 1}));
+    auto& post = box(s, {0, 2, 0}, {2, 4, 2}, platform::makeMaterial("Post", {0.5f, 0.5f, 0.5f, 1}));
+    auto& cam = camera(s, {0, 25, 0.01f}, {0, 0, 0}, "Above"); // the post's shadow in full view
+    e->quality().setLevel(3);
+    auto redrawn = [&] {
+        e.step();
+        return e.window->stats().shadowRedraws;
+    };
+    EXPECT_EQ(redrawn(), 1);
+    const double shadowed = e.picture().meanLuminance();
+    EXPECT_EQ(redrawn(), 0) << "nothing moved";
+    EXPECT_DOUBLE_EQ(e.picture().meanLuminance(), shadowed) << "the kept map draws the same picture";
+    post.castShadows = false;
+    EXPECT_EQ(redrawn(), 1) << "a caster fewer";
+    EXPECT_NE(e.picture().meanLuminance(), shadowed) << "its shadow is gone, not kept from the old map";
+    post.castShadows = true;
+    post.transform().setPosition({1, 2, 0});
+    EXPECT_EQ(redrawn(), 1) << "a caster moved";
+    EXPECT_EQ(redrawn(), 0);
+    cam.transform().setPosition({6, 25, 0.01f});
+    EXPECT_EQ(redrawn(), 1) << "the shadowed square follows the camera";
+}
+
 TEST(Renderer, AnInsetThatMayLagShowsItsOwnPictureBetweenRedraws)
 {
     OffscreenEngine e;

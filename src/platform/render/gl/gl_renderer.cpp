@@ -176,6 +176,11 @@ struct Renderer::Impl {
     RenderStats stats;
     BatchList batches, shadowBatches;
     std::map<const Camera*, InsetPicture> insets;
+    struct {
+        int size = 0;
+        Mat4 viewProj{0.0f};
+        BatchList casters; // holds the meshes, so a pointer seen again is the same mesh
+    } keptShadow; // what the shadow map now holds
     std::optional<ScaleGovernor> governor;
     struct {
         int level = -1, width = 0, height = 0;
@@ -275,6 +280,7 @@ struct Renderer::Impl {
     void ensureShadowMap(int size)
     {
         if (shadowSize == size) return;
+        keptShadow.size = 0;
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
@@ -394,6 +400,16 @@ struct Renderer::Impl {
         return eye + glm::normalize(flat) * (distance * 0.3f);
     }
 
+    static bool sameCasters(const BatchList& a, const BatchList& b)
+    {
+        if (a.models != b.models || a.batches.size() != b.batches.size()) return false;
+        for (std::size_t i = 0; i < a.batches.size(); ++i) {
+            const DrawBatch &x = a.batches[i], &y = b.batches[i];
+            if (x.mesh != y.mesh || x.mirrored != y.mirrored || x.first != y.first || x.count != y.count) return false;
+        }
+        return true;
+    }
+
     Mat4 renderShadowMap(const std::vector<MeshRenderer*>& renderers, const SunLight& sun, const Camera& cam, float distance, int size,
                          float& texelMetres)
     {
@@ -415,6 +431,13 @@ struct Renderer::Impl {
         const Mat4 viewProj = proj * lightView;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), center, 1e9f, true, shadowBatches);
+        stats.shadowMapSize = size;
+        // Nothing that casts moved and the square stayed put: the map from before still holds.
+        if (keptShadow.size == size && keptShadow.viewProj == viewProj && sameCasters(shadowBatches, keptShadow.casters)) return viewProj;
+        keptShadow.size = size;
+        keptShadow.viewProj = viewProj;
+        keptShadow.casters = shadowBatches;
+        ++stats.shadowRedraws;
         uploadInstances(shadowBatches.models);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -430,7 +453,6 @@ struct Renderer::Impl {
         glUniformMatrix4fv(shadow.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         for (const DrawBatch& b : shadowBatches.batches) drawBatch(b, stats.shadowDrawCalls);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        stats.shadowMapSize = size;
         // Texture coordinates: clip space to 0..1 is done in the shader.
         return viewProj;
     }
