@@ -95,7 +95,9 @@ struct Rig {
     }
 };
 
-void frames(benchmark::State& state, const std::string& scene, int height, int threads)
+/// `driving`: the gas held from the end of the settling on, so the vehicle, the cameras and
+/// the shadowed square move in every timed frame and nothing can be kept from the frame before.
+void frames(benchmark::State& state, const std::string& scene, int height, int threads, bool driving = false)
 {
     const int quality = static_cast<int>(state.range(0));
     Rig rig;
@@ -107,6 +109,7 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     // A level picks its own resolution and level on entry; the benchmark holds its own.
     rig.engine->quality().setLevel(quality);
     rig.engine->screen().setResolution(widthFor(height), height, false);
+    if (driving) rig.engine->input().setKey(platform::Key::UpArrow, true);
     rig.frame();
     const auto& s = rig.window->stats();
     const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
@@ -160,6 +163,17 @@ void BM_LevelFrame(benchmark::State& state)
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"quality", "height", "threads"})
     ->ArgsProduct({{0, 3, 5}, {720, 1080}, {2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// "Good" while the vehicle drives off: what a player gets between the standing frames above.
+void BM_LevelFrameDriving(benchmark::State& state)
+{
+    frames(state, benchScene(), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), true);
+}
+BENCHMARK(BM_LevelFrameDriving)
+    ->ArgNames({"quality", "height", "threads"})
+    ->ArgsProduct({{3}, {720, 1080}, {2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

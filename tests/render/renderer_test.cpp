@@ -218,7 +218,8 @@ TEST(Renderer, TheShadowMapIsKeptUntilACasterOrTheSquareMoves)
     post.castShadows = true;
     post.transform().setPosition({1, 2, 0});
     EXPECT_EQ(redrawn(), 1) << "a caster moved";
-    EXPECT_EQ(redrawn(), 0);
+    post.transform().setPosition({1.0005f, 2, 0});
+    EXPECT_EQ(redrawn(), 0) << "half a millimetre is a vehicle trembling at rest";
     cam.transform().setPosition({6, 25, 0.01f});
     EXPECT_EQ(redrawn(), 1) << "the shadowed square follows the camera";
 }

@@ -47,6 +47,13 @@ constexpr float kShadowMinRadius = 14.0f, kShadowMaxRadius = 30.0f;
 /// Casters up to this far above the shadowed square (lamp posts, buildings) and receivers this
 /// far below it; fitting the depth range to them keeps the constant bias at centimetres.
 constexpr float kShadowCasterReach = 30.0f, kShadowReceiverDepth = 5.0f;
+/// A caster that moved less than this (metres, or radians turned) since the shadow map was drawn
+/// is taken as standing still: a twentieth of the finest texel, where a vehicle at rest
+/// still trembles on its springs. Measured against the drawn map, so it never adds up.
+constexpr float kKeptCasterSlack = 1e-3f;
+/// The same for the shadowed square's own matrix (its depth is not snapped to texels); a
+/// ten-thousandth there is under a millimetre.
+constexpr float kKeptSquareSlack = 1e-4f;
 /// Receivers look up their shadow this many texels out along their normal.
 constexpr float kShadowNormalOffsetTexels = 1.5f;
 /// Frames between sweeps for buffers and pictures nobody uses any more.
@@ -400,9 +407,20 @@ struct Renderer::Impl {
         return eye + glm::normalize(flat) * (distance * 0.3f);
     }
 
+    static bool nearlyEqual(const Mat4& a, const Mat4& b, float slack)
+    {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (std::fabs(a[c][r] - b[c][r]) > slack) return false;
+        return true;
+    }
+
+    /// The casters of `a` stand where those of `b` did, give or take kKeptCasterSlack.
     static bool sameCasters(const BatchList& a, const BatchList& b)
     {
-        if (a.models != b.models || a.batches.size() != b.batches.size()) return false;
+        if (a.models.size() != b.models.size() || a.batches.size() != b.batches.size()) return false;
+        for (std::size_t i = 0; i < a.models.size(); ++i)
+            if (!nearlyEqual(a.models[i], b.models[i], kKeptCasterSlack)) return false;
         for (std::size_t i = 0; i < a.batches.size(); ++i) {
             const DrawBatch &x = a.batches[i], &y = b.batches[i];
             if (x.mesh != y.mesh || x.mirrored != y.mirrored || x.first != y.first || x.count != y.count) return false;
@@ -433,7 +451,10 @@ struct Renderer::Impl {
         buildBatches(renderers, Frustum::fromMatrix(viewProj), center, 1e9f, true, shadowBatches);
         stats.shadowMapSize = size;
         // Nothing that casts moved and the square stayed put: the map from before still holds.
-        if (keptShadow.size == size && keptShadow.viewProj == viewProj && sameCasters(shadowBatches, keptShadow.casters)) return viewProj;
+        if (keptShadow.size == size && nearlyEqual(keptShadow.viewProj, viewProj, kKeptSquareSlack) &&
+            sameCasters(shadowBatches, keptShadow.casters))
+            return keptShadow.viewProj; // the lookups must match what the map holds
+
         keptShadow.size = size;
         keptShadow.viewProj = viewProj;
         keptShadow.casters = shadowBatches;
