@@ -48,7 +48,7 @@ constexpr float kShadowMinRadius = 14.0f, kShadowMaxRadius = 30.0f;
 /// far below it; fitting the depth range to them keeps the constant bias at centimetres.
 constexpr float kShadowCasterReach = 30.0f, kShadowReceiverDepth = 5.0f;
 /// A caster that moved less than this (metres, or radians turned) since the shadow map was drawn
-/// is taken as standing still: a twentieth of the finest texel, where a vehicle at rest
+/// is taken as standing still: under a tenth of the finest texel (1.4 cm), where a vehicle at rest
 /// still trembles on its springs. Measured against the drawn map, so it never adds up.
 constexpr float kKeptCasterSlack = 1e-3f;
 /// The same for the shadowed square's own matrix (its depth is not snapped to texels); a
