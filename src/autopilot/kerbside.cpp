@@ -11,8 +11,6 @@ namespace {
 constexpr float kNoseClearance = 0.25f;
 /// Room left inside the back of the place at the end of the S, metres.
 constexpr float kEndRoom = 0.05f;
-/// Switch to the counter-arc a little early: the wheel takes a moment to swing across.
-constexpr float kSwitchShare = 0.96f;
 constexpr float kStep = 0.05f;           // metres per planning step along an arc
 constexpr float kMostEndAngle = 0.6f;    // radians: the steepest end of the S it considers
 constexpr float kEndAngleStep = 0.035f;  // radians, about 2 degrees
