@@ -95,7 +95,9 @@ struct Rig {
     }
 };
 
-void frames(benchmark::State& state, const std::string& scene, int height, int threads)
+/// `driving`: the gas held from the end of the settling on, so the vehicle, the cameras and
+/// the shadowed square move in every timed frame and nothing can be kept from the frame before.
+void frames(benchmark::State& state, const std::string& scene, int height, int threads, bool driving = false)
 {
     const int quality = static_cast<int>(state.range(0));
     Rig rig;
@@ -107,22 +109,33 @@ void frames(benchmark::State& state, const std::string& scene, int height, int t
     // A level picks its own resolution and level on entry; the benchmark holds its own.
     rig.engine->quality().setLevel(quality);
     rig.engine->screen().setResolution(widthFor(height), height, false);
+    if (driving) rig.engine->input().setKey(platform::Key::UpArrow, true);
     rig.frame();
     const auto& s = rig.window->stats();
     const double fillMs = rig.window->renderer().fillPassMs(s.width, s.height, kFillPasses);
 
     std::vector<double> times;
-    int uiRedraws = 0;
+    int uiRedraws = 0, insetRedraws = 0, shadowRedraws = 0;
     const double cpu0 = processCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         rig.frame();
         times.push_back(msSince(t0));
         uiRedraws += s.uiRedrawn ? 1 : 0;
+        insetRedraws += s.insetRedraws;
+        shadowRedraws += s.shadowRedraws;
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
+    double sum = 0.0;
+    for (double t : times) sum += t;
+    // The mean next to the median: a map drawn every third frame leaves the median frame without it.
+    const double mean = times.empty() ? 0.0 : sum / static_cast<double>(times.size());
     state.counters["frame_ms"] = median;
+    state.counters["mean_frame_ms"] = mean;
+    state.counters["x_fill_pass_mean"] = fillMs > 0.0 ? mean / fillMs : 0.0;
+    state.counters["shadow_redrawn_share"] = static_cast<double>(shadowRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
+    state.counters["inset_redraws_per_frame"] = static_cast<double>(insetRedraws) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     state.counters["fill_pass_ms"] = fillMs;
     state.counters["x_fill_pass"] = fillMs > 0.0 ? median / fillMs : 0.0;
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -150,6 +163,17 @@ void BM_LevelFrame(benchmark::State& state)
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"quality", "height", "threads"})
     ->ArgsProduct({{0, 3, 5}, {720, 1080}, {2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// "Good" while the vehicle drives off: what a player gets between the standing frames above.
+void BM_LevelFrameDriving(benchmark::State& state)
+{
+    frames(state, benchScene(), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), true);
+}
+BENCHMARK(BM_LevelFrameDriving)
+    ->ArgNames({"quality", "height", "threads"})
+    ->ArgsProduct({{3}, {720, 1080}, {2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

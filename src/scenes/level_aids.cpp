@@ -40,6 +40,10 @@ constexpr Vec4 kRearViewRect{0.36f, 0.57f, 0.28f, 0.26f};
 constexpr Vec4 kMapRect{0.015f, 0.64f, 0.15f, 0.19f};
 /// Draw after the level's own cameras so the insets land on top.
 constexpr float kInsetDepth = 10.0f;
+/// The map is drawn anew every third frame and shown from its picture in between: it cost a
+/// second pass over the whole scene's geometry each frame, and at a few metres a second a
+/// picture two frames old is off by a pixel or two of the inset.
+constexpr int kMapRedrawEvery = 3;
 /// Below the level canvas, whose panels cover the aids when a level ends or pauses.
 constexpr int kAidsCanvasOrder = -1;
 /// Above it: the replay bar is all there is while a replay plays.
@@ -141,7 +145,9 @@ void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
     map.controls = controls;
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
-    map.mapCamera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
+    auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
+    camera.redrawEvery = kMapRedrawEvery;
+    map.mapCamera = camera;
 }
 
 /// The ghost of the best completed run of this level, when one is kept and readable.

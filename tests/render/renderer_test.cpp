@@ -194,6 +194,81 @@ TEST(Renderer, AnInsetCameraSharesTheFramesShadowMap)
     EXPECT_LT(shadowed, insetLuminance() - 2.0) << "the inset shows the post's shadow from the shared map";
 }
 
+TEST(Renderer, TheShadowMapIsKeptUntilACasterOrTheSquareMoves)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    sun(s);
+    box(s, {0, 0, 0}, {40, 0.02f, 40}, platform::makeMaterial("Ground", {0.9f, 0.9f, 0.9f, 1}));
+    auto& post = box(s, {0, 2, 0}, {2, 4, 2}, platform::makeMaterial("Post", {0.5f, 0.5f, 0.5f, 1}));
+    auto& cam = camera(s, {0, 25, 0.01f}, {0, 0, 0}, "Above"); // the post's shadow in full view
+    e->quality().setLevel(3);
+    auto redrawn = [&] {
+        e.step();
+        return e.window->stats().shadowRedraws;
+    };
+    EXPECT_EQ(redrawn(), 1);
+    const double shadowed = e.picture().meanLuminance();
+    EXPECT_EQ(redrawn(), 0) << "nothing moved";
+    EXPECT_DOUBLE_EQ(e.picture().meanLuminance(), shadowed) << "the kept map draws the same picture";
+    post.castShadows = false;
+    EXPECT_EQ(redrawn(), 1) << "a caster fewer";
+    EXPECT_NE(e.picture().meanLuminance(), shadowed) << "its shadow is gone, not kept from the old map";
+    post.castShadows = true;
+    post.transform().setPosition({1, 2, 0});
+    EXPECT_EQ(redrawn(), 1) << "a caster moved";
+    post.transform().setPosition({1.0005f, 2, 0});
+    EXPECT_EQ(redrawn(), 0) << "half a millimetre is a vehicle trembling at rest";
+    cam.transform().setPosition({6, 25, 0.01f});
+    EXPECT_EQ(redrawn(), 1) << "the shadowed square follows the camera";
+}
+
+TEST(Renderer, AnInsetThatMayLagShowsItsOwnPictureBetweenRedraws)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
+    red->unlit = true;
+    auto far = platform::makeMaterial("Far", {0, 1, 0, 1});
+    far->unlit = true;
+    box(s, {0, 0, 0}, {20, 20, 0.2f}, red);
+    box(s, {0, 0, 50}, {200, 200, 0.2f}, far);
+    camera(s, {0, 0, -3}, {0, 0, 0}, "Front");
+    auto& inset = camera(s, {0, 0, 10}, {0, 0, 50}, "Inset");
+    inset.depth = 1;
+    inset.rect = {0.5f, 0, 0.5f, 1};
+    inset.redrawEvery = 3;
+    // Per frame: the far wall's colour before it, whether the inset is on, the channel the
+    // right half must show and whether the inset was drawn anew.
+    struct Frame {
+        Color wall;
+        bool on;
+        int rightChannel;
+        int redraws;
+    };
+    const Color green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    const Frame frames[] = {
+        {green, true, 1, 1}, // first sight: drawn
+        {blue, true, 1, 0},  // the kept picture, not the main view beneath it
+        {blue, true, 1, 0},
+        {blue, true, 2, 1},  // third frame: drawn anew
+        {green, false, 0, 0}, // off: the main view shows through
+        {green, true, 1, 1},  // back on: a picture from before is stale, drawn at once
+    };
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        const Frame& f = frames[i];
+        far->color = f.wall;
+        inset.setEnabled(f.on);
+        e.step();
+        const auto p = e.picture();
+        EXPECT_GT(share(p, f.rightChannel, 100, 200), 0.9) << "frame " << i;
+        EXPECT_GT(share(p, 0, 0, 100), 0.9) << "frame " << i << ": the main view is drawn every frame";
+        EXPECT_EQ(e.window->stats().insetRedraws, f.redraws) << "frame " << i;
+    }
+}
+
 TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
 {
     OffscreenEngine e;

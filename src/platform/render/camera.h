@@ -15,6 +15,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     /// Viewport rectangle in screen fractions (x, y, width, height).
     Vec4 rect{0, 0, 1, 1};
+    /// An inset that may lag a little (a map) is drawn into a picture of its own every this
+    /// many frames and shown from that picture in between; 1 draws it every frame.
+    int redrawEvery = 1;
 
     /// Width over height of the picture. It follows the viewport unless an aspect is forced;
     /// a forced aspect is drawn letterboxed inside the viewport, so a picture is never squashed.

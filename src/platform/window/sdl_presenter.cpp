@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -78,6 +79,8 @@ struct SdlPresenter::Impl {
     int nextFinger = 1; // 0 is the mouse
     bool offscreen = false;
     long frames = 0;
+    bool governed = false; // the render scale follows the frame time
+    std::chrono::steady_clock::time_point lastShown{};
     int drawableW = 0, drawableH = 0;
 
     Impl(Engine& e, WindowConfig c) : engine(e), config(std::move(c)) {}
@@ -316,7 +319,14 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(Engine& engine, const WindowC
         SDL_SetWindowSize(impl->window, size.x, size.y);
     }
     impl->refreshSize();
-    if (config.chooseQuality) startAtMeasuredQuality(engine, *impl->renderer, impl->drawableW, impl->drawableH);
+    if (config.chooseQuality) {
+        startAtMeasuredQuality(engine, *impl->renderer, impl->drawableW, impl->drawableH);
+        // A software rasteriser is where frames run long; a GPU draws at full size anyway.
+        if (impl->renderer->software()) {
+            impl->renderer->governScale(platform::kSoftwareFrameBudgetMs);
+            impl->governed = true;
+        }
+    }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->openPad(i);
     impl->openAccelerometer();
 
@@ -346,6 +356,11 @@ void SdlPresenter::render(Engine& engine)
     if (!mImpl->offscreen) {
         mImpl->renderer->present(mImpl->drawableW, mImpl->drawableH);
         SDL_GL_SwapWindow(mImpl->window);
+    }
+    if (mImpl->governed) {
+        const auto now = std::chrono::steady_clock::now();
+        if (mImpl->frames > 0) mImpl->renderer->frameShown(std::chrono::duration<double, std::milli>(now - mImpl->lastShown).count());
+        mImpl->lastShown = now;
     }
     ++mImpl->frames;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +22,8 @@
 #include "platform/render/gl/shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/scale_governor.h"
+#include "platform/strings.h"
 
 namespace platform::gl {
 
@@ -44,8 +47,17 @@ constexpr float kShadowMinRadius = 14.0f, kShadowMaxRadius = 30.0f;
 /// Casters up to this far above the shadowed square (lamp posts, buildings) and receivers this
 /// far below it; fitting the depth range to them keeps the constant bias at centimetres.
 constexpr float kShadowCasterReach = 30.0f, kShadowReceiverDepth = 5.0f;
+/// A caster that moved less than this (metres, or radians turned) since the shadow map was drawn
+/// is taken as standing still: under a tenth of the finest texel (1.4 cm), where a vehicle at rest
+/// still trembles on its springs. Measured against the drawn map, so it never adds up.
+constexpr float kKeptCasterSlack = 1e-3f;
+/// The same for the shadowed square's own matrix (its depth is not snapped to texels); a
+/// ten-thousandth there is under a millimetre.
+constexpr float kKeptSquareSlack = 1e-4f;
 /// Receivers look up their shadow this many texels out along their normal.
 constexpr float kShadowNormalOffsetTexels = 1.5f;
+/// Frames between sweeps for buffers and pictures nobody uses any more.
+constexpr unsigned kCollectFrames = 120;
 /// Widest anisotropic filter asked of a GPU for the ground.
 constexpr float kGroundAnisotropy = 8.0f;
 
@@ -117,6 +129,16 @@ struct Target {
     }
 };
 
+struct Viewport {
+    int x = 0, y = 0, w = 1, h = 1;
+};
+
+/// The picture of an inset camera that is not drawn every frame.
+struct InsetPicture {
+    Target target;
+    unsigned drawnFrame = 0, shownFrame = 0;
+};
+
 struct SunLight {
     bool present = false;
     Vec3 direction{0, -1, 0};
@@ -160,6 +182,17 @@ struct Renderer::Impl {
     bool software = false;
     RenderStats stats;
     BatchList batches, shadowBatches;
+    std::map<const Camera*, InsetPicture> insets;
+    struct {
+        int size = 0;
+        Mat4 viewProj{0.0f};
+        BatchList casters; // holds the meshes, so a pointer seen again is the same mesh
+    } keptShadow; // what the shadow map now holds
+    std::optional<ScaleGovernor> governor;
+    struct {
+        int level = -1, width = 0, height = 0;
+        float scale = 0.0f;
+    } governed; // what the governor's steps were judged at
     unsigned frame = 0;
 
     explicit Impl(Log& l) : log(l) {}
@@ -168,6 +201,7 @@ struct Renderer::Impl {
         msaa.release();
         scaled.release();
         resolved.release();
+        for (auto& [cam, pic] : insets) pic.target.release();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         glDeleteBuffers(1, &instanceBuffer);
@@ -253,6 +287,7 @@ struct Renderer::Impl {
     void ensureShadowMap(int size)
     {
         if (shadowSize == size) return;
+        keptShadow.size = 0;
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
@@ -372,6 +407,27 @@ struct Renderer::Impl {
         return eye + glm::normalize(flat) * (distance * 0.3f);
     }
 
+    static bool nearlyEqual(const Mat4& a, const Mat4& b, float slack)
+    {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (std::fabs(a[c][r] - b[c][r]) > slack) return false;
+        return true;
+    }
+
+    /// The casters of `a` stand where those of `b` did, give or take kKeptCasterSlack.
+    static bool sameCasters(const BatchList& a, const BatchList& b)
+    {
+        if (a.models.size() != b.models.size() || a.batches.size() != b.batches.size()) return false;
+        for (std::size_t i = 0; i < a.models.size(); ++i)
+            if (!nearlyEqual(a.models[i], b.models[i], kKeptCasterSlack)) return false;
+        for (std::size_t i = 0; i < a.batches.size(); ++i) {
+            const DrawBatch &x = a.batches[i], &y = b.batches[i];
+            if (x.mesh != y.mesh || x.mirrored != y.mirrored || x.first != y.first || x.count != y.count) return false;
+        }
+        return true;
+    }
+
     Mat4 renderShadowMap(const std::vector<MeshRenderer*>& renderers, const SunLight& sun, const Camera& cam, float distance, int size,
                          float& texelMetres)
     {
@@ -393,6 +449,16 @@ struct Renderer::Impl {
         const Mat4 viewProj = proj * lightView;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), center, 1e9f, true, shadowBatches);
+        stats.shadowMapSize = size;
+        // Nothing that casts moved and the square stayed put: the map from before still holds.
+        if (keptShadow.size == size && nearlyEqual(keptShadow.viewProj, viewProj, kKeptSquareSlack) &&
+            sameCasters(shadowBatches, keptShadow.casters))
+            return keptShadow.viewProj; // the lookups must match what the map holds
+
+        keptShadow.size = size;
+        keptShadow.viewProj = viewProj;
+        keptShadow.casters = shadowBatches;
+        ++stats.shadowRedraws;
         uploadInstances(shadowBatches.models);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -408,7 +474,6 @@ struct Renderer::Impl {
         glUniformMatrix4fv(shadow.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         for (const DrawBatch& b : shadowBatches.batches) drawBatch(b, stats.shadowDrawCalls);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        stats.shadowMapSize = size;
         // Texture coordinates: clip space to 0..1 is done in the shader.
         return viewProj;
     }
@@ -446,11 +511,9 @@ struct Renderer::Impl {
         return s;
     }
 
-    void renderCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
-                      GLuint sceneFbo, int w, int h, bool first)
+    /// Where `cam` draws in a `w` × `h` target, in pixels.
+    static Viewport cameraViewport(const Camera& cam, int w, int h)
     {
-        const RenderSettings& rs = engine.renderSettings();
-        const QualityLevel& q = engine.quality().current();
         int vx = static_cast<int>(std::lround(cam.rect.x * static_cast<float>(w)));
         int vy = static_cast<int>(std::lround(cam.rect.y * static_cast<float>(h)));
         int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * static_cast<float>(w))));
@@ -468,6 +531,44 @@ struct Renderer::Impl {
                 vw = fitted;
             }
         }
+        return {vx, vy, vw, vh};
+    }
+
+    /// Draws `cam` into `vp` of `sceneFbo`, or, for an inset that may lag, shows its own picture
+    /// and draws that anew only every `redrawEvery` frames.
+    void showCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
+                    GLuint sceneFbo, int w, int h, bool first)
+    {
+        const Viewport vp = cameraViewport(cam, w, h);
+        const bool drawSky = first || cam.rect != Vec4(0, 0, 1, 1);
+        // A multisampled target cannot be blitted into; a GPU draws such insets every frame.
+        if (cam.redrawEvery <= 1 || first || msaa.fbo) {
+            renderCamera(engine, cam, renderers, lights, sceneFbo, vp, drawSky);
+            return;
+        }
+        InsetPicture& pic = insets[&cam];
+        const bool resized = pic.target.width != vp.w || pic.target.height != vp.h;
+        if (resized) pic.target.make(vp.w, vp.h, 0, true);
+        // Also when it was off last frame: a picture from before then is stale.
+        const bool due = resized || pic.shownFrame + 1 != frame || frame - pic.drawnFrame >= static_cast<unsigned>(cam.redrawEvery);
+        pic.shownFrame = frame;
+        if (due) {
+            renderCamera(engine, cam, renderers, lights, pic.target.fbo, {0, 0, vp.w, vp.h}, true);
+            pic.drawnFrame = frame;
+            ++stats.insetRedraws;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pic.target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+        glBlitFramebuffer(0, 0, vp.w, vp.h, vp.x, vp.y, vp.x + vp.w, vp.y + vp.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    }
+
+    void renderCamera(Engine& engine, Camera& cam, const std::vector<MeshRenderer*>& renderers, const std::vector<Light*>& lights,
+                      GLuint sceneFbo, Viewport vp, bool drawSky)
+    {
+        const RenderSettings& rs = engine.renderSettings();
+        const QualityLevel& q = engine.quality().current();
+        const int vx = vp.x, vy = vp.y, vw = vp.w, vh = vp.h;
         cam.setScreenAspect(static_cast<float>(vw) / static_cast<float>(vh));
         const Mat4 view = cam.viewMatrix();
         const Mat4 proj = cam.projectionMatrix();
@@ -590,7 +691,6 @@ struct Renderer::Impl {
         drawList(false);
 
         // Sky behind everything drawn so far (only where depth is still clear).
-        const bool drawSky = first || cam.rect != Vec4(0, 0, 1, 1);
         if (drawSky) {
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
@@ -634,7 +734,18 @@ struct Renderer::Impl {
         stats = {};
         stats.width = w;
         stats.height = h;
-        const float scale = renderScale(software, engine.quality().level());
+        float scale = renderScale(software, engine.quality().level());
+        if (governor) {
+            // Steps judged at another level or size say nothing about this one.
+            const bool elsewhere = governed.level != engine.quality().level() || governed.width != w || governed.height != h;
+            if (elsewhere) governor->reset();
+            const float levelScale = scale;
+            scale = governor->scale(levelScale);
+            if (!elsewhere && scale != governed.scale)
+                log.info(format("render scale %.2f of the window (the level's own is %.2f): frames ran %s", scale, levelScale,
+                                scale < governed.scale ? "long" : "with room"));
+            governed = {engine.quality().level(), w, h, scale};
+        }
         const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         stats.renderScale = scale;
@@ -660,7 +771,7 @@ struct Renderer::Impl {
         bool first = true;
         frameShadow.valid = false;
         for (Camera* cam : cameras) {
-            renderCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
+            showCamera(engine, *cam, renderers, lights, sceneFbo, sw, sh, first);
             first = false;
         }
         stats.cameras = static_cast<int>(cameras.size());
@@ -680,9 +791,18 @@ struct Renderer::Impl {
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.
-        if (++frame % 120 == 0) {
+        if (++frame % kCollectFrames == 0) {
             meshes.collect();
             textures.collect();
+            // Pictures of insets gone or long off (a camera's address may be reused later).
+            for (auto it = insets.begin(); it != insets.end();) {
+                if (frame - it->second.shownFrame < kCollectFrames) {
+                    ++it;
+                    continue;
+                }
+                it->second.target.release();
+                it = insets.erase(it);
+            }
         }
     }
 };
@@ -739,5 +859,10 @@ FontCache& Renderer::fonts() { return mImpl->fonts; }
 void Renderer::finish() { glFinish(); }
 double Renderer::fillPassMs(int width, int height, int passes) { return mImpl->fillProbe.passMs(width, height, passes, mImpl->software); }
 bool Renderer::software() const { return mImpl->software; }
+void Renderer::governScale(double budgetMs) { mImpl->governor.emplace(budgetMs); }
+void Renderer::frameShown(double ms)
+{
+    if (mImpl->governor) mImpl->governor->frame(ms);
+}
 
 } // namespace platform::gl

@@ -40,6 +40,12 @@ public:
     double fillPassMs(int width, int height, int passes);
     /// Mesa's software rasteriser (or another CPU driver) rather than a GPU.
     bool software() const;
+    /// From now on the 3D view's scale steps down when frames run over `budgetMs` for a while
+    /// (and back up), fed by frameShown(). Off unless asked for: pictures and tests keep the
+    /// level's own scale.
+    void governScale(double budgetMs);
+    /// The wall time from the last frame shown to this one.
+    void frameShown(double ms);
 
 private:
     struct Impl;
