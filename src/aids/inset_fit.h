@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/ui_system.h"
 
 namespace game::aids {
 
@@ -15,6 +16,11 @@ public:
     platform::Ref<platform::GameObject> frame;
 
     void lateUpdate() override;
+
+private:
+    // The screen the viewport was last fitted to: the frame moves only when this changes.
+    platform::ScreenRect mScreen, mSafe;
+    bool mFitted = false;
 };
 
 } // namespace game::aids

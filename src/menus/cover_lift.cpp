@@ -1,7 +1,6 @@
 #include "menus/cover_lift.h"
 
-#include <algorithm>
-
+#include "menus/scene_fade.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -17,9 +16,8 @@ void CoverLift::onEnable()
 void CoverLift::update()
 {
     if (!cover || mDarkness < 0.0f) return;
-    mElapsed += std::min(time().unscaledDeltaTime(), kLongestStep);
-    const float t = std::clamp(mElapsed / kSeconds, 0.0f, 1.0f);
-    cover->color.a = mDarkness * (1.0f - t * t * (3.0f - 2.0f * t));
+    mElapsed += fadeStep(time());
+    cover->color.a = mDarkness * fadeLeft(mElapsed, kSeconds);
 }
 
 } // namespace game

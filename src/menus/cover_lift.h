@@ -12,8 +12,6 @@ class CoverLift final : public platform::Component {
 public:
     /// Long enough to read as a fade-in, well inside the time the cover stays.
     static constexpr float kSeconds = 1.0f;
-    /// A frame longer than this (the frame that built the scene) counts as this.
-    static constexpr float kLongestStep = 1.0f / 30.0f;
 
     platform::Ref<platform::Image> cover;
 

@@ -7,11 +7,21 @@
 
 namespace game {
 
+float fadeLeft(float elapsed, float seconds)
+{
+    const float t = std::clamp(elapsed / seconds, 0.0f, 1.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+float fadeStep(const platform::Time& time)
+{
+    constexpr float kLongestStep = 1.0f / 30.0f;
+    return std::min(time.unscaledDeltaTime(), kLongestStep);
+}
+
 float SceneFade::coverAt(float elapsed)
 {
-    const float t = std::clamp(elapsed / kSeconds, 0.0f, 1.0f);
-    // Eased at both ends: no visible step as it starts or as it ends.
-    return 1.0f - t * t * (3.0f - 2.0f * t);
+    return fadeLeft(elapsed, kSeconds);
 }
 
 void SceneFade::start()
@@ -22,7 +32,7 @@ void SceneFade::start()
 
 void SceneFade::update()
 {
-    mElapsed += std::min(time().unscaledDeltaTime(), kLongestStep);
+    mElapsed += fadeStep(time());
     if (cover) cover->color.a = coverAt(mElapsed);
     if (mElapsed >= kSeconds) finish();
 }

@@ -24,9 +24,9 @@ TEST(ParkedVehicles, EachKindIsItsModelInsideItsBox)
     for (auto [kind, shape] : {std::pair{ParkedKind::Car, BodyShape::Sedan}, std::pair{ParkedKind::Bus, BodyShape::CityBus},
                                std::pair{ParkedKind::Truck, BodyShape::BoxTruck}}) {
         const Vec3 box = scenes::parkedSize(kind);
-        const scenes::VehicleSpec spec = scenes::art::parkedVehicleSpec(box);
-        EXPECT_EQ(scenes::bodyShape(spec), shape) << spec.name;
-        const scenes::VehicleModel model = scenes::buildVehicleModel(spec);
+        const scenes::VehicleSpec parked = scenes::art::parkedVehicleSpec(box);
+        EXPECT_EQ(scenes::bodyShape(parked), shape) << parked.name;
+        const scenes::VehicleModel model = scenes::buildVehicleModel(parked);
         auto fits = [&](const platform::MeshPtr& mesh, float slack) {
             platform::Mesh m = *mesh;
             m.computeBounds();
@@ -39,7 +39,7 @@ TEST(ParkedVehicles, EachKindIsItsModelInsideItsBox)
         };
         for (const auto& mesh : {model.body, model.glass}) fits(mesh, 0.05f);
         for (const auto& mesh : {model.trim, model.headLamps, model.tailLamps, model.plates}) fits(mesh, 0.2f);
-        EXPECT_GT(spec.wheelRadius, spec.clearance) << spec.name << " stands on its wheels";
+        EXPECT_GT(parked.wheelRadius, parked.clearance) << parked.name << " stands on its wheels";
     }
 }
 
