@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,6 +65,9 @@ public:
         return *slot.first;
     }
 
+    /// Scenery too far out for its shadow to reach the shadowed square round the course.
+    void castsNoShadow(const MaterialPtr& material) { mShadowless.insert(material.get()); }
+
     void finish()
     {
         for (auto& [key, slot] : mMeshes) {
@@ -72,7 +76,7 @@ public:
             auto& r = go.addComponent<platform::MeshRenderer>();
             r.mesh = slot.first;
             r.material = slot.second;
-            r.castShadows = !slot.second->transparent && !slot.second->unlit;
+            r.castShadows = !slot.second->transparent && !slot.second->unlit && !mShadowless.count(key);
         }
     }
 
@@ -80,6 +84,7 @@ private:
     platform::Scene& mScene;
     platform::GameObject& mRoot;
     std::map<const platform::Material*, std::pair<std::shared_ptr<Mesh>, MaterialPtr>> mMeshes;
+    std::set<const platform::Material*> mShadowless;
 };
 
 MaterialPtr material(const std::string& name, Color color, platform::TexturePtr texture = nullptr)
@@ -319,6 +324,9 @@ void buildSurroundings(platform::Scene& scene, platform::GameObject& parent, Vec
                 m.into(k.cloud).append(*crown(1.0f, static_cast<unsigned>(i * 10 + j)), t);
             }
         }
+    // The skyline and the hills stand 160 m and more out; the shadowed square reaches 30 m.
+    m.castsNoShadow(k.skyline);
+    m.castsNoShadow(k.hill);
     m.finish();
 }
 

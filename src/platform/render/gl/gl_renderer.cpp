@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <chrono>
-#include <cstdio>
-#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,29 +28,6 @@
 namespace platform::gl {
 
 namespace {
-struct StageClock {
-    bool on = std::getenv("VELMORA_STAGES") != nullptr;
-    std::map<std::string, double> sum;
-    unsigned frames = 0;
-    std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
-    void mark(const char* name) {
-        if (!on) return;
-        glFinish();
-        auto n = std::chrono::steady_clock::now();
-        sum[name] += std::chrono::duration<double, std::milli>(n - t).count();
-        t = n;
-    }
-    void frame() {
-        if (!on) return;
-        if (++frames % 60 == 0) {
-            std::string out;
-            for (auto& [k, v] : sum) out += k + "=" + std::to_string(v / 60) + " ";
-            fprintf(stderr, "STAGES %s\n", out.c_str());
-            sum.clear();
-        }
-    }
-};
-StageClock gStages;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 /// Debian's fonts-material-design-icons-iconfont: the HUD's and menus' icons.
@@ -93,8 +67,7 @@ constexpr float kGroundAnisotropy = 8.0f;
 float renderScale(bool software, int level)
 {
     if (!software) return 1.0f;
-    if (const char* e = std::getenv("VELMORA_SCALE")) return static_cast<float>(std::atof(e));
-    static constexpr std::array<float, 6> kScale{0.5f, 0.6f, 0.65f, 0.7f, 0.85f, 1.0f};
+    static constexpr std::array<float, 6> kScale{0.5f, 0.55f, 0.6f, 0.6f, 0.85f, 1.0f};
     return kScale[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
 
@@ -109,7 +82,7 @@ int lightBudget(bool software, int level)
 
 /// Every feature the scene shaders have, and none: built at start so a shader that does not
 /// compile fails there, not in the middle of a level.
-constexpr shaders::SceneVariant kRichestScene{4, -1, true, false, true, true};
+constexpr shaders::SceneVariant kRichestScene{4, -1, true, false, true, true, true, true};
 constexpr shaders::SceneVariant kPlainestScene{0, 0, false, true, false, false};
 
 struct Target {
@@ -510,7 +483,6 @@ struct Renderer::Impl {
         keptShadow.viewProj = viewProj;
         keptShadow.casters = shadowBatches;
         ++stats.shadowRedraws;
-        gStages.mark("a_pre_shadow");
         uploadInstances(shadowBatches.models);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -526,7 +498,6 @@ struct Renderer::Impl {
         glUniformMatrix4fv(shadow.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         for (const DrawBatch& b : shadowBatches.batches) drawBatch(b, stats.shadowDrawCalls);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        gStages.mark("b_shadow");
         // Texture coordinates: clip space to 0..1 is done in the shader.
         return viewProj;
     }
@@ -650,12 +621,6 @@ struct Renderer::Impl {
         const float shadowTexelMetres = frameShadow.texelMetres;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), eye, drawDistance, false, batches);
-        if (std::getenv("VELMORA_DUMP") && frame == 230) {
-            for (const DrawBatch& b : batches.batches)
-                fprintf(stderr, "BATCH %-40s %-28s n=%zu tris=%zu dist=%.1f bounds=%.0fx%.0fx%.0f tex=%d\n", b.mesh->name.c_str(), b.material->name.c_str(), b.count,
-                        b.mesh->indices.size() / 3, b.sortDistance, b.mesh->boundsMax.x - b.mesh->boundsMin.x, b.mesh->boundsMax.y - b.mesh->boundsMin.y, b.mesh->boundsMax.z - b.mesh->boundsMin.z, b.material->mainTexture ? 1 : 0);
-            fprintf(stderr, "VP %d %d fog %d %.1f %.1f draw %.1f\n", vw, vh, rs.fog ? 1 : 0, rs.fogStart, rs.fogEnd, drawDistance);
-        }
         stats.instances += batches.instances;
         stats.culled += batches.culled;
         stats.triangles += batches.triangles;
@@ -739,24 +704,25 @@ struct Renderer::Impl {
                 v.reflect = !m.unlit && m.getFloat("_Reflect") > 0.0f;
                 // Clouds and the like stand beyond the fog but must still be seen.
                 v.fog = v.fog && rs.fog && m.getFloat("_NoFog") == 0.0f;
+                const Vec3 emission = linear(m.emission);
+                const float glow = std::max(0.0f, m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f);
+                const Vec4 mask = m.getVector("_MaskGlow");
+                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
+                v.glow = emission != Vec3(0.0f) || glow > 0.0f;
+                v.mask = v.textured && maskGlow != Vec3(0.0f);
                 SceneProgram& sp = sceneProgram(v);
                 useScene(sp);
                 Program& p = sp.program;
                 glUniform4f(p.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-                const float glow = m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f;
-                glUniform3fv(p.uniform("uEmission"), 1, glm::value_ptr(linear(m.emission)));
-                glUniform1f(p.uniform("uGlow"), std::max(0.0f, glow));
+                glUniform3fv(p.uniform("uEmission"), 1, glm::value_ptr(emission));
+                glUniform1f(p.uniform("uGlow"), glow);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
                 glUniform1f(p.uniform("uReflect"), m.getFloat("_Reflect"));
-                const Vec4 mask = m.getVector("_MaskGlow");
-                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
                 glUniform3fv(p.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
         };
-        gStages.mark("c_pre_opaque");
         drawList(false);
-        gStages.mark(drawSky && vp.w > 600 ? "d_opaque_main" : "d_opaque_inset");
 
         // Sky behind everything drawn so far (only where depth is still clear).
         if (drawSky) {
@@ -784,13 +750,11 @@ struct Renderer::Impl {
             glDepthMask(GL_TRUE);
             glEnable(GL_CULL_FACE);
         }
-        gStages.mark("e_sky");
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawList(true);
-        gStages.mark("f_transparent");
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -822,14 +786,12 @@ struct Renderer::Impl {
         ensureTargets(w, h, sw, sh, engine.quality().current().msaaSamples);
         const GLuint viewFbo = scaled.fbo ? scaled.fbo : resolved.fbo;
         const GLuint sceneFbo = msaa.fbo ? msaa.fbo : viewFbo;
-        gStages.mark("z_between_frames");
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, sw, sh);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0.05f, 0.05f, 0.06f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gStages.mark("0_clear");
 
         std::vector<Camera*> cameras;
         std::vector<Light*> lights;
@@ -853,13 +815,9 @@ struct Renderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viewFbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        gStages.mark("g_cameras_rest");
         const bool hasUi = ui.prepare(engine, w, h, stats);
-        gStages.mark("h_ui_prepare");
         if (scaled.fbo) upscaleView(w, h);
         if (hasUi) ui.composite(w, h, resolved.fbo, stats);
-        gStages.mark("i_upscale_ui");
-        gStages.frame();
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.

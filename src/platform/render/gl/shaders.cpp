@@ -1,6 +1,5 @@
 #include "platform/render/gl/shaders.h"
 
-#include <cstdlib>
 namespace platform::gl::shaders {
 
 // The bodies below are written in the common ground of GLSL 3.30 and GLSL ES 3.00; only the
@@ -125,7 +124,7 @@ float lobe(float x) {
 }
 
 void main() {
-#if TEXTURED && !defined(NO_TEX)
+#if TEXTURED
     vec4 tex = texture(uTexture, vUv);
 #else
     vec4 tex = vec4(1.0);
@@ -140,22 +139,14 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #if SHADOW_TAPS > 0
-#ifdef NO_SHADOWFETCH
-    float sh = 1.0;
-#else
     float sh = sunShadow();
-#endif
 #else
     float sh = 1.0;
 #endif
     float ndl = max(dot(n, -uSunDir), 0.0);
     light += uSunColor * (ndl * sh);
     // No highlight on faces turned from the sun.
-#ifdef NO_SPEC
-    vec3 specular = vec3(0.0);
-#else
     vec3 specular = uSunColor * (lobe(dot(n, normalize(v - uSunDir))) * 0.18 * sh * step(0.0001, ndl));
-#endif
 #if LIGHTS != 0
 #if LIGHTS < 0
     for (int i = 0; i < uLightCount; ++i) {
@@ -185,19 +176,17 @@ void main() {
     color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
 #endif
 #endif
-#if TEXTURED
+#if TEXTURED && MASK
     color += uMaskGlow * (1.0 - tex.a);
 #endif
+#if GLOW
     color += uEmission + albedo * uGlow;
-#if FOG && !defined(NO_FOG)
+#endif
+#if FOG
     float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     color = mix(color, uFogColor, f);
 #endif
-#ifdef NO_TONE
-    fragColor = vec4(color, base.a);
-#else
     fragColor = vec4(toDisplay(color), base.a);
-#endif
 }
 )";
 
@@ -345,7 +334,8 @@ void main() { fragColor = texture(uTexture, vUv); }
 )";
 
 // The 3D view drawn smaller, scaled up with a bilinear tap over a rectangle with corners 0..1.
-// Nothing but the lookup, so that a software rasteriser can run it on its copying fast path.
+// Nothing but the lookup, alpha and all (neither window nor canvas shows it), so that a software
+// rasteriser runs it on its copying fast path: a constant alpha leaves that path.
 const char* const kUpscaleVertex = R"(layout(location = 0) in vec2 aCorner;
 out vec2 vUv;
 void main() {
@@ -362,16 +352,14 @@ void main() { fragColor = texture(uView, vUv); }
 
 int SceneVariant::key() const
 {
-    return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11;
+    return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11 | glow << 12 | mask << 13;
 }
 
 std::string SceneVariant::defines() const
 {
-    std::string extra;
-    if (const char* e = std::getenv("VELMORA_EXP")) for (const char* c = e; *c; ++c) extra += *c == ';' ? '\n' : *c;
-    return extra + "\n" + "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define LIGHTS " + std::to_string(lights) + "\n#define TEXTURED " +
+    return "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define LIGHTS " + std::to_string(lights) + "\n#define TEXTURED " +
            std::to_string(textured) + "\n#define UNLIT " + std::to_string(unlit) + "\n#define REFLECT " + std::to_string(reflect) +
-           "\n#define FOG " + std::to_string(fog) + "\n";
+           "\n#define FOG " + std::to_string(fog) + "\n#define GLOW " + std::to_string(glow) + "\n#define MASK " + std::to_string(mask) + "\n";
 }
 
 } // namespace platform::gl::shaders
