@@ -286,6 +286,57 @@ TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
     EXPECT_LT(share(e.picture(), 0, 0, 100), 0.01);
 }
 
+// Batches the fog or the shadowed square cannot reach are drawn without them; these are the
+// batches that only partly reach them.
+TEST(Renderer, FogReachesABatchWhoseFarthestInstanceLiesInIt)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    camera(s, {0, 0, 0}, {0, 0, 1});
+    auto& rs = e->renderSettings();
+    rs.fog = true;
+    rs.fogStart = 20.0f;
+    rs.fogEnd = 60.0f;
+    rs.fogColor = {0, 0, 1, 1};
+    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
+    red->unlit = true;
+    auto mesh = platform::makeBox({1, 1, 1});
+    // One mesh and one material: one batch, its near instance wholly before the fog.
+    box(s, {-2.5f, 0, 8}, {}, red, mesh).transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    box(s, {16, 0, 50}, {}, red, mesh).transform().setLocalScale({12, 12, 12});
+    e.step();
+    const auto p = e.picture("fog");
+    EXPECT_GT(share(p, 0, 0, 100), 0.02) << "the near box is red";
+    EXPECT_LT(share(p, 0, 100, 200), 0.001) << "the far box is hazed";
+    EXPECT_GT(share(p, 2, 100, 200), 0.02);
+}
+
+TEST(Renderer, AShadowFallsOnAReceiverReachingIntoTheSquareFromFarOff)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 200, 100);
+    auto& s = e.scene();
+    sun(s);
+    e->quality().setLevel(3);
+    // A strip whose middle lies 45 m off the camera's look point, well outside the shadowed
+    // square, with a post casting on its near end.
+    box(s, {45, 0, 0}, {100, 0.02f, 12}, platform::makeMaterial("Strip", {0.9f, 0.9f, 0.9f, 1}));
+    auto& post = box(s, {0, 3, 0}, {1.5f, 6, 1.5f}, platform::makeMaterial("Post", {0.5f, 0.5f, 0.5f, 1}));
+    camera(s, {0, 14, 0.01f}, {0, 0, 0});
+    auto darkPixels = [](const OffscreenEngine::Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) n += p.at(x, y)[0] < 140 ? 1 : 0;
+        return n;
+    };
+    e.step();
+    const int withShadow = darkPixels(e.picture("strip"));
+    post.castShadows = false;
+    e.step();
+    EXPECT_GT(withShadow, darkPixels(e.picture("strip-unshadowed")) + 50) << "the strip took the post's shadow";
+}
+
 TEST(Renderer, IdenticalMeshAndMaterialDrawInOneCall)
 {
     OffscreenEngine e;

@@ -5,13 +5,14 @@
 namespace platform {
 
 /// What a level frame costs at the three levels the settings offer, in full-screen fill passes
-/// at the same resolution (render_bench's `x_fill_pass`, "Good" and "Fantastic" at 720p on two
-/// rasteriser threads). Keep in step with docs/PERFORMANCE.md when the renderer changes.
+/// at the same resolution (render_bench's `x_fill_pass` at 720p, the dearest of two and four
+/// rasteriser threads, standing or driving, rounded up). Keep in step with docs/PERFORMANCE.md
+/// when the renderer changes.
 struct QualityCost {
     int level;
     double fillPasses;
 };
-inline constexpr std::array<QualityCost, 3> kQualityCosts{{{0, 4.0}, {3, 6.5}, {5, 12.0}}};
+inline constexpr std::array<QualityCost, 3> kQualityCosts{{{0, 3.5}, {3, 4.5}, {5, 7.0}}};
 
 /// Frame budget of the first start: 60 frames a second on a GPU; 30 on a software rasteriser,
 /// which holds 60 at no level with a level on screen, and where a steady 30 at a better look

@@ -177,7 +177,7 @@ MeshPtr tyre(float radius, float width, int segments)
     return m;
 }
 
-MeshPtr crown(float radius, unsigned seed)
+MeshPtr crown(float radius, unsigned seed, bool faceted)
 {
     auto m = named("crown");
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
@@ -204,8 +204,17 @@ MeshPtr crown(float radius, unsigned seed)
     for (const auto& f : finer) {
         const Vec3 a = v[static_cast<std::size_t>(f[0])], b = v[static_cast<std::size_t>(f[1])], c = v[static_cast<std::size_t>(f[2])];
         const Vec3 n = glm::cross(b - a, c - a);
-        addPolygon(*m, {a, b, c}, glm::dot(n, a + b + c) < 0.0f ? -n : n);
+        const bool outward = glm::dot(n, a + b + c) >= 0.0f;
+        if (faceted) {
+            addPolygon(*m, {a, b, c}, outward ? n : -n);
+            continue;
+        }
+        // The winding addPolygon gives a face turned out.
+        m->indices.insert(m->indices.end(), {static_cast<std::uint32_t>(f[0]), static_cast<std::uint32_t>(outward ? f[1] : f[2]),
+                                             static_cast<std::uint32_t>(outward ? f[2] : f[1])});
     }
+    if (!faceted)
+        for (const Vec3& p : v) m->vertices.push_back({p, glm::normalize(p), boxUv(p, glm::normalize(p))});
     return done(m);
 }
 

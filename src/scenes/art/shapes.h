@@ -25,7 +25,9 @@ platform::MeshPtr lathe(const std::vector<platform::Vec2>& profile, int segments
 platform::MeshPtr tyre(float radius, float width, int segments);
 
 /// A crown of foliage: a once-subdivided icosahedron with its points jittered, flat shaded.
-platform::MeshPtr crown(float radius, unsigned seed);
+/// `faceted` false: the same shape with its corners shared between faces and normals pointing
+/// out, a sixth of the vertices to transform (for what is drawn unlit, as clouds).
+platform::MeshPtr crown(float radius, unsigned seed, bool faceted = true);
 
 /// A flat quad in x-z facing +y, with uv (0,0)-(1,1) (decals: shadows, light pools, markings).
 platform::MeshPtr decal(platform::Vec2 size);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,6 +65,9 @@ public:
         return *slot.first;
     }
 
+    /// Scenery too far out for its shadow to reach the shadowed square round the course.
+    void castsNoShadow(const MaterialPtr& material) { mShadowless.insert(material.get()); }
+
     void finish()
     {
         for (auto& [key, slot] : mMeshes) {
@@ -72,7 +76,7 @@ public:
             auto& r = go.addComponent<platform::MeshRenderer>();
             r.mesh = slot.first;
             r.material = slot.second;
-            r.castShadows = !slot.second->transparent && !slot.second->unlit;
+            r.castShadows = !slot.second->transparent && !slot.second->unlit && !mShadowless.count(key);
         }
     }
 
@@ -80,6 +84,7 @@ private:
     platform::Scene& mScene;
     platform::GameObject& mRoot;
     std::map<const platform::Material*, std::pair<std::shared_ptr<Mesh>, MaterialPtr>> mMeshes;
+    std::set<const platform::Material*> mShadowless;
 };
 
 MaterialPtr material(const std::string& name, Color color, platform::TexturePtr texture = nullptr)
@@ -143,15 +148,16 @@ void addBuilding(Merger& m, const Look& k, Dice& dice, Vec2 centre, Vec2 size, i
     wall.append(scaled, place * at({0, height / 2, 0}));
     Mesh& roof = m.into(k.roofs[static_cast<std::size_t>(dice.pick(static_cast<int>(k.roofs.size())))]);
     roof.append(*chamferedBox({size.x - 0.6f, 0.2f, size.y - 0.6f}, 0.0f), place * at({0, height + 0.1f, 0}));
+    // Square edges up there: a bevel of centimetres 20 m off is not a pixel, but it is vertices.
     Mesh& parapet = m.into(k.parapet);
     for (float s : {-1.0f, 1.0f}) {
-        parapet.append(*chamferedBox({size.x + 0.1f, 0.3f, 0.3f}, 0.03f), place * at({0, height + 0.15f, s * (size.y / 2 - 0.1f)}));
-        parapet.append(*chamferedBox({0.3f, 0.3f, size.y + 0.1f}, 0.03f), place * at({s * (size.x / 2 - 0.1f), height + 0.15f, 0}));
+        parapet.append(*chamferedBox({size.x + 0.1f, 0.3f, 0.3f}, 0.0f), place * at({0, height + 0.15f, s * (size.y / 2 - 0.1f)}));
+        parapet.append(*chamferedBox({0.3f, 0.3f, size.y + 0.1f}, 0.0f), place * at({s * (size.x / 2 - 0.1f), height + 0.15f, 0}));
     }
     // A plant room or two on the roof.
     const int boxes = 1 + dice.pick(2);
     for (int i = 0; i < boxes; ++i)
-        parapet.append(*chamferedBox({dice.range(1.5f, 3.0f), dice.range(1.0f, 2.0f), dice.range(1.5f, 3.0f)}, 0.05f),
+        parapet.append(*chamferedBox({dice.range(1.5f, 3.0f), dice.range(1.0f, 2.0f), dice.range(1.5f, 3.0f)}, 0.0f),
                        place * at({dice.range(-size.x / 4, size.x / 4), height + 0.9f, dice.range(-size.y / 4, size.y / 4)}));
 }
 
@@ -316,9 +322,12 @@ void buildSurroundings(platform::Scene& scene, platform::GameObject& parent, Vec
             for (int j = 0; j < puffs; ++j) {
                 Mat4 t = at(c + Vec3(dice.range(-14.0f, 14.0f), dice.range(-2.0f, 3.0f), dice.range(-14.0f, 14.0f)));
                 t = glm::scale(t, Vec3(dice.range(9.0f, 15.0f), dice.range(4.0f, 6.0f), dice.range(9.0f, 15.0f)));
-                m.into(k.cloud).append(*crown(1.0f, static_cast<unsigned>(i * 10 + j)), t);
+                m.into(k.cloud).append(*crown(1.0f, static_cast<unsigned>(i * 10 + j), false), t);
             }
         }
+    // The skyline and the hills stand 160 m and more out; the shadowed square reaches 30 m.
+    m.castsNoShadow(k.skyline);
+    m.castsNoShadow(k.hill);
     m.finish();
 }
 

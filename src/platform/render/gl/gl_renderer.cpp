@@ -67,7 +67,7 @@ constexpr float kGroundAnisotropy = 8.0f;
 float renderScale(bool software, int level)
 {
     if (!software) return 1.0f;
-    static constexpr std::array<float, 6> kScale{0.5f, 0.6f, 0.65f, 0.7f, 0.85f, 1.0f};
+    static constexpr std::array<float, 6> kScale{0.5f, 0.55f, 0.6f, 0.6f, 0.85f, 1.0f};
     return kScale[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
 
@@ -82,7 +82,7 @@ int lightBudget(bool software, int level)
 
 /// Every feature the scene shaders have, and none: built at start so a shader that does not
 /// compile fails there, not in the middle of a level.
-constexpr shaders::SceneVariant kRichestScene{4, -1, true, false, true, true};
+constexpr shaders::SceneVariant kRichestScene{4, -1, true, false, true, true, true, true};
 constexpr shaders::SceneVariant kPlainestScene{0, 0, false, true, false, false};
 
 struct Target {
@@ -99,7 +99,10 @@ struct Target {
         *this = {};
     }
 
-    void make(int w, int h, int s, bool asTexture)
+    /// `asTexture`: a single-sampled picture that can be read as a texture; `withDepth`: a depth
+    /// buffer to draw a scene into (a software rasteriser copies and scales only into pictures
+    /// without one on its fast path).
+    void make(int w, int h, int s, bool asTexture, bool withDepth = true)
     {
         release();
         width = w;
@@ -111,9 +114,7 @@ struct Target {
         if (asTexture) {
             glGenTextures(1, &color);
             glBindTexture(GL_TEXTURE_2D, color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            allocatePicture(w, h, GL_LINEAR);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         } else {
             glGenRenderbuffers(1, &color);
@@ -121,6 +122,7 @@ struct Target {
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         }
+        if (!withDepth) return;
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         if (asTexture) glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -177,7 +179,7 @@ struct Renderer::Impl {
     Target msaa, scaled, resolved;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    GLuint emptyVao = 0, whiteTex = 0, clearTex = 0;
+    GLuint emptyVao = 0, windowQuad = 0, windowQuadBuffer = 0, whiteTex = 0;
     int maxSamples = 0;
     bool software = false;
     RenderStats stats;
@@ -207,7 +209,8 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &whiteTex);
-        glDeleteTextures(1, &clearTex);
+        glDeleteVertexArrays(1, &windowQuad);
+        glDeleteBuffers(1, &windowQuadBuffer);
     }
 
     bool init(std::string& error)
@@ -226,11 +229,16 @@ struct Renderer::Impl {
         glGenTextures(1, &whiteTex);
         glBindTexture(GL_TEXTURE_2D, whiteTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-        const std::uint32_t clear = 0;
-        glGenTextures(1, &clearTex);
-        glBindTexture(GL_TEXTURE_2D, clearTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        // The window as two triangles of one rectangle, corners 0..1.
+        static constexpr float kQuad[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+        glGenVertexArrays(1, &windowQuad);
+        glBindVertexArray(windowQuad);
+        glGenBuffers(1, &windowQuadBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, windowQuadBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         const std::string renderer = rendererName();
         software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -269,8 +277,9 @@ struct Renderer::Impl {
         if (software) samples = 0;
         samples = std::min(samples, maxSamples);
         if (samples < 2) samples = 0;
-        if (resolved.width != w || resolved.height != h) resolved.make(w, h, 0, true);
         const bool smaller = sw != w || sh != h;
+        // The window-sized picture needs depth only when the scene is drawn into it.
+        if (resolved.width != w || resolved.height != h || (resolved.depth != 0) == smaller) resolved.make(w, h, 0, true, !smaller);
         if (!smaller) {
             if (scaled.fbo) scaled.release();
         } else if (scaled.width != sw || scaled.height != sh) {
@@ -330,8 +339,10 @@ struct Renderer::Impl {
         ++counter;
     }
 
-    /// The smaller 3D view scaled up into the window-sized target with the UI laid over it.
-    void upscaleWithUi(int w, int h, bool hasUi)
+    /// The smaller 3D view scaled up over the window-sized target, as one rectangle: a software
+    /// rasteriser scales a rectangle of a blue-first picture into another on a fast path, a
+    /// fraction of a shaded pass.
+    void upscaleView(int w, int h)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, resolved.fbo);
         glViewport(0, 0, w, h);
@@ -341,13 +352,10 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         upscale.use();
         glUniform1i(upscale.uniform("uView"), 0);
-        glUniform1i(upscale.uniform("uUi"), 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, hasUi ? ui.picture() : clearTex);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, scaled.color);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(windowQuad);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         glBindVertexArray(0);
     }
 
@@ -405,6 +413,22 @@ struct Renderer::Impl {
         Vec3 flat{f.x, 0.0f, f.z};
         if (glm::length(flat) < 1e-3f) flat = {0, 0, 1};
         return eye + glm::normalize(flat) * (distance * 0.3f);
+    }
+
+    /// True when the batch's box lies wholly beside the shadowed square or beyond its far side,
+    /// where the look-up fades to fully lit. Widened for the look-up's step out along the normal.
+    static bool outsideSquare(const DrawBatch& b, const Mat4& shadowViewProj)
+    {
+        constexpr float kMargin = 0.25f; // metres
+        Vec3 lo{1e9f}, hi{-1e9f};
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner{i & 1 ? b.hi.x + kMargin : b.lo.x - kMargin, i & 2 ? b.hi.y + kMargin : b.lo.y - kMargin,
+                              i & 4 ? b.hi.z + kMargin : b.lo.z - kMargin};
+            const Vec3 c = Vec3(shadowViewProj * Vec4(corner, 1.0f));
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        return lo.x > 1.0f || hi.x < -1.0f || lo.y > 1.0f || hi.y < -1.0f || lo.z > 1.0f;
     }
 
     static bool nearlyEqual(const Mat4& a, const Mat4& b, float slack)
@@ -592,6 +616,8 @@ struct Renderer::Impl {
         }
         if (!frameShadow.valid) stats.shadowMapSize = 0;
         const Mat4 shadowViewProj = frameShadow.valid ? frameShadow.viewProj : Mat4(1.0f);
+        // Clip space to the map's 0..1 square and depth, for the look-ups.
+        const Mat4 shadowLookup = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f)) * shadowViewProj;
         const float shadowTexelMetres = frameShadow.texelMetres;
 
         buildBatches(renderers, Frustum::fromMatrix(viewProj), eye, drawDistance, false, batches);
@@ -623,7 +649,7 @@ struct Renderer::Impl {
         const Vec3 sunColor = sun.present ? sun.color : Vec3(0.0f);
         const Vec3 skyColor = linear({look.horizon.r, look.horizon.g, look.horizon.b, 1.0f}) * 0.5f +
                               linear({look.zenith.r, look.zenith.g, look.zenith.b, 1.0f}) * 0.5f;
-        const Vec3 fogColor = rgb(rs.fogColor);
+        const Vec3 fogColor = linear(rs.fogColor);
         // What every program of this camera is given, once per program.
         ++cameraStamp;
         auto useScene = [&](SceneProgram& sp) {
@@ -632,7 +658,7 @@ struct Renderer::Impl {
             if (sp.stamp == cameraStamp) return;
             sp.stamp = cameraStamp;
             glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniformMatrix4fv(p.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+            glUniformMatrix4fv(p.uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
             glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(eye));
             glUniform3fv(p.uniform("uAmbientSky"), 1, glm::value_ptr(ambientSky));
             glUniform3fv(p.uniform("uAmbientGround"), 1, glm::value_ptr(ambientGround));
@@ -651,9 +677,10 @@ struct Renderer::Impl {
             }
             glUniform3fv(p.uniform("uSkyColor"), 1, glm::value_ptr(skyColor));
             glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-            glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
+            glUniform2f(p.uniform("uFogRange"), fogStart, 1.0f / std::max(fogEnd - fogStart, 1e-3f));
         };
         shaders::SceneVariant frameVariant;
+        frameVariant.fog = true;
         // Four filtered taps cost a software rasteriser as much as the rest of the lighting.
         frameVariant.shadowTaps = !shadows ? 0 : (!software && engine.quality().level() >= 4 ? 4 : 1);
         // A fixed count lets the driver unroll the loop; a GPU takes one program for any count.
@@ -669,21 +696,28 @@ struct Renderer::Impl {
                 const unsigned tex = m.mainTexture ? textures.get(m.mainTexture) : 0;
                 shaders::SceneVariant v = frameVariant;
                 v.textured = tex != 0;
+                // What cannot reach the fog or the shadowed square is drawn without them: the
+                // same pixels for less work.
+                if (b.farthest <= fogStart) v.fog = false;
+                if (v.shadowTaps > 0 && outsideSquare(b, shadowViewProj)) v.shadowTaps = 0;
                 v.unlit = m.unlit;
                 v.reflect = !m.unlit && m.getFloat("_Reflect") > 0.0f;
                 // Clouds and the like stand beyond the fog but must still be seen.
-                v.fog = rs.fog && m.getFloat("_NoFog") == 0.0f;
+                v.fog = v.fog && rs.fog && m.getFloat("_NoFog") == 0.0f;
+                const Vec3 emission = linear(m.emission);
+                const float glow = std::max(0.0f, m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f);
+                const Vec4 mask = m.getVector("_MaskGlow");
+                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
+                v.glow = emission != Vec3(0.0f) || glow > 0.0f;
+                v.mask = v.textured && maskGlow != Vec3(0.0f);
                 SceneProgram& sp = sceneProgram(v);
                 useScene(sp);
                 Program& p = sp.program;
                 glUniform4f(p.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-                const float glow = m.floats.count("_Intensity") ? 2.0f * m.getFloat("_Intensity") : 0.0f;
-                glUniform3f(p.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-                glUniform1f(p.uniform("uGlow"), std::max(0.0f, glow));
+                glUniform3fv(p.uniform("uEmission"), 1, glm::value_ptr(emission));
+                glUniform1f(p.uniform("uGlow"), glow);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
                 glUniform1f(p.uniform("uReflect"), m.getFloat("_Reflect"));
-                const Vec4 mask = m.getVector("_MaskGlow");
-                const Vec3 maskGlow = linear({mask.x, mask.y, mask.z, 1.0f}) * mask.w;
                 glUniform3fv(p.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
@@ -782,12 +816,8 @@ struct Renderer::Impl {
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         const bool hasUi = ui.prepare(engine, w, h, stats);
-        if (scaled.fbo) {
-            upscaleWithUi(w, h, hasUi);
-            if (hasUi) ++stats.uiDrawCalls;
-        } else if (hasUi) {
-            ui.composite(w, h, resolved.fbo, stats);
-        }
+        if (scaled.fbo) upscaleView(w, h);
+        if (hasUi) ui.composite(w, h, resolved.fbo, stats);
         stats.drawCalls = stats.sceneDrawCalls + stats.shadowDrawCalls + stats.uiDrawCalls;
 
         // Buffers of meshes and pictures nobody holds any more.

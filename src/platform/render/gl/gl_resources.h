@@ -83,6 +83,12 @@ private:
     unsigned long mUploads = 0;
 };
 
+/// Gives the texture bound to GL_TEXTURE_2D `width` × `height` of 8-bit colour with alpha, for
+/// drawing into and reading back: stored blue first on the desktop, where a software
+/// rasteriser copies and scales such pictures on a fast path of its own (OpenGL ES keeps red
+/// first). Filtered `filter` (GL_NEAREST or GL_LINEAR), clamped at the edges, one level.
+void allocatePicture(int width, int height, int filter);
+
 /// Points the per-instance matrix attributes (locations 3 to 6) at `offset` bytes of the
 /// instance buffer bound to GL_ARRAY_BUFFER.
 void bindInstanceMatrices(std::size_t offset);

@@ -260,9 +260,7 @@ void UiPainter::drawInto(int width, int height, RenderStats& stats)
         if (!mCacheFbo) glGenFramebuffers(1, &mCacheFbo);
         if (!mCacheTexture) glGenTextures(1, &mCacheTexture);
         glBindTexture(GL_TEXTURE_2D, mCacheTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        allocatePicture(width, height, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, mCacheFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mCacheTexture, 0);
         mCacheWidth = width;

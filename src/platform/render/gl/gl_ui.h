@@ -32,8 +32,6 @@ public:
     bool prepare(Engine& engine, int width, int height, RenderStats& stats);
     /// Lays the picture over framebuffer `target` in the squares the UI covers.
     void composite(int width, int height, unsigned target, RenderStats& stats);
-    /// The picture, for a pass that lays it over the frame itself.
-    unsigned picture() const { return mCacheTexture; }
 
 private:
     struct Vertex {

@@ -91,6 +91,8 @@ void buildBatches(const std::vector<MeshRenderer*>& renderers, const Frustum& fr
             b.mirrored = mirrored;
             b.transparent = r->material->transparent || r->material->color.a < 0.999f;
             b.sortDistance = b.transparent ? glm::distance(center, eye) : glm::distance(center, eye) + radius;
+            b.lo = center - Vec3(radius);
+            b.hi = center + Vec3(radius);
             out.batches.push_back(std::move(b));
             perBatch.emplace_back();
         }
@@ -99,6 +101,9 @@ void buildBatches(const std::vector<MeshRenderer*>& renderers, const Frustum& fr
         // edge, so near small things draw first and hide what the ground would shade for nothing.
         if (b.transparent) b.sortDistance = std::max(b.sortDistance, glm::distance(center, eye));
         else b.sortDistance = std::min(b.sortDistance, glm::distance(center, eye) + radius);
+        b.lo = glm::min(b.lo, center - Vec3(radius));
+        b.hi = glm::max(b.hi, center + Vec3(radius));
+        b.farthest = std::max(b.farthest, glm::distance(center, eye) + radius);
         perBatch[it->second].push_back(model);
         ++out.instances;
         out.triangles += mesh.indices.size() / 3;

@@ -29,6 +29,10 @@ struct DrawBatch {
     bool mirrored = false; // negative scale flips the winding
     bool transparent = false;
     float sortDistance = 0.0f;
+    /// What the instances' bounding spheres reach: the box round them, and the farthest point
+    /// from the eye. A pixel of the batch lies inside both.
+    Vec3 lo{0.0f}, hi{0.0f};
+    float farthest = 0.0f;
     std::size_t first = 0; // into BatchList::models
     std::size_t count = 0;
 };

@@ -22,13 +22,14 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-uniform mat4 uShadowViewProj;
+uniform mat4 uShadowViewProj;      // world to the shadow map's 0..1 square and depth
 uniform float uShadowNormalOffset; // metres along the normal: keeps thin casters in contact without acne
+uniform vec3 uSunDir;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 #if SHADOW_TAPS > 0
-out vec4 vShadow;
+out vec3 vShadow; // where the pixel falls on the shadow map, and its depth there less the bias
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -41,7 +42,12 @@ void main() {
     vNormal = cofactor * aNormal * sign(dot(a, ca));
     vUv = aUv;
 #if SHADOW_TAPS > 0
-    vShadow = uShadowViewProj * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
+    // The sun's projection is orthographic: what it gives is linear across a triangle, so the
+    // look-up point and the bias for the face's slope are worked out here, not per pixel.
+    vec3 n = normalize(vNormal);
+    vec3 s = (uShadowViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
+    vShadow = vec3(s.xy, s.z - (0.0002 + 0.0006 * slope));
 #endif
     gl_Position = uViewProj * world;
 }
@@ -51,12 +57,12 @@ const char* const kSceneFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 #if SHADOW_TAPS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 #endif
 out vec4 fragColor;
 
 uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec3 uEmission;   // linear
 uniform float uGlow;
 uniform sampler2D uTexture;
 uniform float uReflect;   // glass and chrome: share of the sky mirrored at grazing angles
@@ -76,13 +82,13 @@ uniform vec4 uLightPos[16];   // xyz, range
 uniform vec4 uLightColor[16]; // rgb * intensity, 1 for spot
 uniform vec4 uLightDir[16];   // xyz, cos of the outer half angle
 
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec3 uFogColor;   // linear
+uniform vec2 uFogRange;   // start, 1 / (end - start)
 uniform float uExposure;
 
 // Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost on a software rasteriser.
 vec3 toLinear(vec3 c) { return c * c; }
-// A filmic shoulder (Narkowicz's fit of the ACES curve): sunlit white stays below clipping and
+// A filmic shoulder (a rational fit of a film curve): sunlit white stays below clipping and
 // lamps roll off instead of burning out.
 vec3 toneMap(vec3 c) {
     c *= uExposure;
@@ -91,18 +97,16 @@ vec3 toneMap(vec3 c) {
 vec3 toDisplay(vec3 c) { return sqrt(toneMap(max(c, vec3(0.0)))); }
 
 #if SHADOW_TAPS > 0
-float sunShadow(vec3 n) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float slope = clamp(1.0 - abs(dot(n, uSunDir)), 0.0, 1.0);
-    float z = p.z - (0.0002 + 0.0006 * slope);
+float sunShadow() {
+    vec3 p = vShadow;
 #if SHADOW_TAPS > 1
     float t = uShadowTexel;
-    float s = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z))
-             + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z))
-             + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z))
-             + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z))) * 0.25;
+    float s = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z))
+             + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z))
+             + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z))
+             + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z))) * 0.25;
 #else
-    float s = texture(uShadowMap, vec3(p.xy, z)); // one filtered 2x2 comparison
+    float s = texture(uShadowMap, p); // one filtered 2x2 comparison
 #endif
     // Fade out towards the edge of the shadowed area instead of a hard border; nothing beyond
     // the map's far side is shadowed.
@@ -135,7 +139,7 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #if SHADOW_TAPS > 0
-    float sh = sunShadow(n);
+    float sh = sunShadow();
 #else
     float sh = 1.0;
 #endif
@@ -172,13 +176,15 @@ void main() {
     color = mix(color, env, clamp(fresnel * 1.6, 0.0, 1.0) * uReflect);
 #endif
 #endif
-#if TEXTURED
+#if TEXTURED && MASK
     color += uMaskGlow * (1.0 - tex.a);
 #endif
-    color += toLinear(uEmission) + albedo * uGlow;
+#if GLOW
+    color += uEmission + albedo * uGlow;
+#endif
 #if FOG
-    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    color = mix(color, toLinear(uFogColor), f);
+    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    color = mix(color, uFogColor, f);
 #endif
     fragColor = vec4(toDisplay(color), base.a);
 }
@@ -327,36 +333,33 @@ uniform sampler2D uTexture;
 void main() { fragColor = texture(uTexture, vUv); }
 )";
 
-// The 3D view drawn smaller, scaled up with a bilinear tap, and the UI picture (one texel a pixel,
-// premultiplied) laid over it: one pass over the window instead of a blit and a lay-over.
-const char* const kUpscaleVertex = R"(out vec2 vUv;
+// The 3D view drawn smaller, scaled up with a bilinear tap over a rectangle with corners 0..1.
+// Nothing but the lookup, alpha and all (neither window nor canvas shows it), so that a software
+// rasteriser runs it on its copying fast path: a constant alpha leaves that path.
+const char* const kUpscaleVertex = R"(layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aCorner;
+    gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kUpscaleFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uView;
-uniform sampler2D uUi;
-void main() {
-    vec4 ui = texture(uUi, vUv);
-    fragColor = vec4(ui.rgb + texture(uView, vUv).rgb * (1.0 - ui.a), 1.0);
-}
+void main() { fragColor = texture(uView, vUv); }
 )";
 
 int SceneVariant::key() const
 {
-    return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11;
+    return (shadowTaps & 7) | ((lights + 1) & 31) << 3 | textured << 8 | unlit << 9 | reflect << 10 | fog << 11 | glow << 12 | mask << 13;
 }
 
 std::string SceneVariant::defines() const
 {
     return "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define LIGHTS " + std::to_string(lights) + "\n#define TEXTURED " +
            std::to_string(textured) + "\n#define UNLIT " + std::to_string(unlit) + "\n#define REFLECT " + std::to_string(reflect) +
-           "\n#define FOG " + std::to_string(fog) + "\n";
+           "\n#define FOG " + std::to_string(fog) + "\n#define GLOW " + std::to_string(glow) + "\n#define MASK " + std::to_string(mask) + "\n";
 }
 
 } // namespace platform::gl::shaders

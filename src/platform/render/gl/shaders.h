@@ -25,6 +25,8 @@ struct SceneVariant {
     bool unlit = false;
     bool reflect = false;
     bool fog = false;
+    bool glow = false; // emission, or a glow of the material's own colour
+    bool mask = false; // emission where the texture's alpha is 0 (textured only)
     int key() const;
     std::string defines() const;
 };
