@@ -173,7 +173,9 @@ GameObject& build(Scene& scene, const Shared& s)
         for (int set = 0; set < (isCar ? 4 : 1); ++set) {
             GameObject& rim = child(scene, wheel, "Rim" + std::to_string(set));
             if (p.x < 0.0f) rim.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f}); // the rim's face looks out
-            draw(rim, m.rims[static_cast<std::size_t>(set)], mat.rims[static_cast<std::size_t>(set)]);
+            // The tyre is solid to its axle, so a rim's shadow falls inside the tyre's: leaving
+            // it out of the shadow pass spares it 1,300 triangles a vehicle.
+            draw(rim, m.rims[static_cast<std::size_t>(set)], mat.rims[static_cast<std::size_t>(set)]).castShadows = false;
             rim.setActive(set == 0);
             rimSets[static_cast<std::size_t>(set)].emplace_back(rim);
         }

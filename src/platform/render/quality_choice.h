@@ -12,7 +12,7 @@ struct QualityCost {
     int level;
     double fillPasses;
 };
-inline constexpr std::array<QualityCost, 3> kQualityCosts{{{0, 3.5}, {3, 4.5}, {5, 7.0}}};
+inline constexpr std::array<QualityCost, 3> kQualityCosts{{{0, 3.5}, {3, 4.5}, {5, 7.5}}};
 
 /// Frame budget of the first start: 60 frames a second on a GPU; 30 on a software rasteriser,
 /// which holds 60 at no level with a level on screen, and where a steady 30 at a better look

@@ -65,7 +65,8 @@ public:
         return *slot.first;
     }
 
-    /// Scenery too far out for its shadow to reach the shadowed square round the course.
+    /// Scenery whose shadow is not worth drawing: too far out to reach the shadowed square, or
+    /// too slight to show.
     void castsNoShadow(const MaterialPtr& material) { mShadowless.insert(material.get()); }
 
     void finish()
@@ -328,6 +329,10 @@ void buildSurroundings(platform::Scene& scene, platform::GameObject& parent, Vec
     // The skyline and the hills stand 160 m and more out; the shadowed square reaches 30 m.
     m.castsNoShadow(k.skyline);
     m.castsNoShadow(k.hill);
+    // Roof slabs and parapets stand a hand's breadth above the walls: they lengthen a building's
+    // shadow by that much, not worth their triangles in every shadow pass.
+    for (const MaterialPtr& roof : k.roofs) m.castsNoShadow(roof);
+    m.castsNoShadow(k.parapet);
     m.finish();
 }
 
