@@ -383,7 +383,10 @@ void buildGarage(Scene& scene, VehicleType kind)
             auto& rim = ui::button(rimsPanel, "Rim" + std::to_string(i), "", 
                                    ui::at({0.5f, 0.5f}, {-210.0f + 140.0f * static_cast<float>(i), 10}, {120, 120}),
                                    kRimColors[i]);
-            ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {12, 6}, {-24, 30}}, 22);
+            auto& price = ui::text(rim.gameObject(), "Price", std::to_string(kRimPrices[i]), {{0, 0}, {1, 0}, {0.5f, 0}, {12, 6}, {-24, 30}}, 22);
+            // Dark figures on the light faces (silver, gold), light ones on the dark.
+            const platform::Color face = kRimColors[static_cast<std::size_t>(i)];
+            if (0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b > 0.5f) price.color = {0.06f, 0.08f, 0.12f, 1.0f};
             ui::coin(rim.gameObject(), "Coin", ui::pinned({0, 0}, {14, 9}, {24, 24}));
             auto& lock = ui::panel(rim.gameObject(), "Lock", ui::fill(), {0, 0, 0, 0.55f}, 12);
             lock.raycastTarget = false;
