@@ -1,4 +1,3 @@
-#include <cmath>
 #include <filesystem>
 
 #include "menu_fixture.h"
@@ -11,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "scenes/vehicle_data.h"
+#include "support/contrast.h"
 #include "support/picture_files.h"
 
 namespace menus_test {
@@ -121,15 +121,11 @@ TEST_F(CustomizationTest, EveryRimPriceReadsOnItsFace)
     pastFirstRun();
     openCarGarage();
     click(std::string(kPanel) + "RimsButton");
-    auto luminance = [](Color c) {
-        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-    };
     for (int set = 0; set < 4; ++set) {
         const std::string rim = "GarageCanvas/RimsPanel/Rim" + std::to_string(set);
-        const float face = luminance(widget(rim).getComponent<platform::Image>()->color);
-        const float ink = luminance(widget(rim + "/Price").getComponent<platform::Text>()->color);
-        EXPECT_GE((std::max(face, ink) + 0.05f) / (std::min(face, ink) + 0.05f), 3.0f) << "set " << set;
+        const double face = support::relativeLuminance(widget(rim).getComponent<platform::Image>()->color);
+        const double ink = support::relativeLuminance(widget(rim + "/Price").getComponent<platform::Text>()->color);
+        EXPECT_GE(support::contrastRatio(face, ink), 3.0) << "set " << set;
     }
 }
 

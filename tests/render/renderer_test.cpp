@@ -35,6 +35,14 @@ platform::MeshRenderer& box(platform::Scene& scene, Vec3 pos, Vec3 size, const p
     return r;
 }
 
+/// A flat colour the lights leave as it is.
+platform::MaterialPtr unlit(const char* name, Color color)
+{
+    auto m = platform::makeMaterial(name, color);
+    m->unlit = true;
+    return m;
+}
+
 void sun(platform::Scene& scene)
 {
     auto& go = scene.createObject("Sun");
@@ -98,8 +106,7 @@ TEST(Renderer, MaterialColourChangeShowsOnEveryRendererSharingIt)
     auto& s = e.scene();
     sun(s);
     camera(s, {0, 0, -6}, {0, 0, 0});
-    auto mat = platform::makeMaterial("Shared", Color::white());
-    mat->unlit = true;
+    auto mat = unlit("Shared", Color::white());
     box(s, {-1.2f, 0, 0}, {2, 2, 2}, mat);
     box(s, {1.2f, 0, 0}, {2, 2, 2}, mat);
     e.step();
@@ -117,10 +124,8 @@ TEST(Renderer, PositiveXIsOnTheRightOfTheScreen)
     OPEN_OR_SKIP(e, 200, 100);
     auto& s = e.scene();
     camera(s, {0, 0, -8}, {0, 0, 0});
-    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
-    red->unlit = true;
-    auto blue = platform::makeMaterial("Blue", {0, 0, 1, 1});
-    blue->unlit = true;
+    auto red = unlit("Red", {1, 0, 0, 1});
+    auto blue = unlit("Blue", {0, 0, 1, 1});
     box(s, {2.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, red);
     box(s, {-2.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, blue);
     e.step();
@@ -136,10 +141,8 @@ TEST(Renderer, CamerasDrawInDepthOrderAndOnlyWhenEnabled)
     OffscreenEngine e;
     OPEN_OR_SKIP(e, 200, 100);
     auto& s = e.scene();
-    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
-    red->unlit = true;
-    auto green = platform::makeMaterial("Green", {0, 1, 0, 1});
-    green->unlit = true;
+    auto red = unlit("Red", {1, 0, 0, 1});
+    auto green = unlit("Green", {0, 1, 0, 1});
     box(s, {0, 0, 0}, {20, 20, 0.2f}, red);
     box(s, {0, 0, 50}, {200, 200, 0.2f}, green);
     // Looks at the red wall from the front, fills the screen.
@@ -229,10 +232,8 @@ TEST(Renderer, AnInsetThatMayLagShowsItsOwnPictureBetweenRedraws)
     OffscreenEngine e;
     OPEN_OR_SKIP(e, 200, 100);
     auto& s = e.scene();
-    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
-    red->unlit = true;
-    auto far = platform::makeMaterial("Far", {0, 1, 0, 1});
-    far->unlit = true;
+    auto red = unlit("Red", {1, 0, 0, 1});
+    auto far = unlit("Far", {0, 1, 0, 1});
     box(s, {0, 0, 0}, {20, 20, 0.2f}, red);
     box(s, {0, 0, 50}, {200, 200, 0.2f}, far);
     camera(s, {0, 0, -3}, {0, 0, 0}, "Front");
@@ -276,8 +277,7 @@ TEST(Renderer, FarClipHidesWhatLiesBeyondIt)
     auto& s = e.scene();
     auto& cam = camera(s, {0, 0, 0}, {0, 0, 1});
     e->renderSettings().fog = false; // the clip, not the haze before it
-    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
-    red->unlit = true;
+    auto red = unlit("Red", {1, 0, 0, 1});
     box(s, {0, 0, 120}, {400, 400, 1}, red);
     e.step();
     EXPECT_GT(share(e.picture("far"), 0, 0, 100), 0.9);
@@ -299,8 +299,7 @@ TEST(Renderer, FogReachesABatchWhoseFarthestInstanceLiesInIt)
     rs.fogStart = 20.0f;
     rs.fogEnd = 60.0f;
     rs.fogColor = {0, 0, 1, 1};
-    auto red = platform::makeMaterial("Red", {1, 0, 0, 1});
-    red->unlit = true;
+    auto red = unlit("Red", {1, 0, 0, 1});
     auto mesh = platform::makeBox({1, 1, 1});
     // One mesh and one material: one batch, its near instance wholly before the fog.
     box(s, {-2.5f, 0, 8}, {}, red, mesh).transform().setLocalScale({1.5f, 1.5f, 1.5f});

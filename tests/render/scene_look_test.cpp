@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "render/offscreen_engine.h"
 #include "scenes/registry.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ using platform::Vec3;
 using render_test::OffscreenEngine;
 
 /// Relative luminance (WCAG) of an sRGB pixel.
-double luminance(const std::uint8_t* c)
-{
-    auto lin = [](std::uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
-}
+double luminance(const std::uint8_t* c) { return support::relativeLuminance(c[0] / 255.0, c[1] / 255.0, c[2] / 255.0); }
 
 /// WCAG contrast between the darkest and the brightest pixel of a region.
 double contrastIn(const OffscreenEngine::Picture& p, int x0, int y0, int x1, int y1)
@@ -39,7 +33,7 @@ double contrastIn(const OffscreenEngine::Picture& p, int x0, int y0, int x1, int
             lo = std::min(lo, l);
             hi = std::max(hi, l);
         }
-    return (hi + 0.05) / (lo + 0.05);
+    return support::contrastRatio(lo, hi);
 }
 
 void chooseNight(OffscreenEngine& e, bool night)

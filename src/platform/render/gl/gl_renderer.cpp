@@ -701,7 +701,8 @@ struct Renderer::Impl {
                 if (b.farthest <= fogStart) v.fog = false;
                 if (v.shadowTaps > 0 && outsideSquare(b, shadowViewProj)) v.shadowTaps = 0;
                 v.unlit = m.unlit;
-                v.reflect = !m.unlit && m.getFloat("_Reflect") > 0.0f;
+                const float reflect = m.getFloat("_Reflect");
+                v.reflect = !m.unlit && reflect > 0.0f;
                 // Clouds and the like stand beyond the fog but must still be seen.
                 v.fog = v.fog && rs.fog && m.getFloat("_NoFog") == 0.0f;
                 const Vec3 emission = linear(m.emission);
@@ -717,7 +718,7 @@ struct Renderer::Impl {
                 glUniform3fv(p.uniform("uEmission"), 1, glm::value_ptr(emission));
                 glUniform1f(p.uniform("uGlow"), glow);
                 glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
-                glUniform1f(p.uniform("uReflect"), m.getFloat("_Reflect"));
+                glUniform1f(p.uniform("uReflect"), reflect);
                 glUniform3fv(p.uniform("uMaskGlow"), 1, glm::value_ptr(maskGlow));
                 drawBatch(b, stats.sceneDrawCalls);
             }
