@@ -43,6 +43,26 @@ KeyBindings KeyBindings::defaults()
     return b;
 }
 
+std::optional<Action> fixedAction(Key key)
+{
+    switch (key) {
+    case Key::Escape: return Action::Pause;
+    case Key::LeftArrow: return Action::SteerLeft;
+    case Key::RightArrow: return Action::SteerRight;
+    case Key::UpArrow: return Action::Drive;
+    case Key::DownArrow: return Action::Back;
+    default: return std::nullopt;
+    }
+}
+
+namespace {
+bool fixedForAnother(Key key, Action action)
+{
+    const auto fixed = fixedAction(key);
+    return fixed && *fixed != action;
+}
+} // namespace
+
 KeyBindings KeyBindings::load(const platform::SavedStore& store)
 {
     KeyBindings b = defaults();
@@ -50,20 +70,38 @@ KeyBindings KeyBindings::load(const platform::SavedStore& store)
         const int v = store.getInt(bindingKey(a)) - 1;
         if (v >= 0 && v < static_cast<int>(Key::Count)) b.mKeys[static_cast<std::size_t>(a)] = static_cast<Key>(v);
     }
+    // Older saves could hand Esc to another action by a swap: that action had no key of its own.
+    for (Action a : kActions)
+        if (fixedForAnother(b.key(a), a)) b.mKeys[static_cast<std::size_t>(a)] = b.freeKey(a);
     return b;
 }
 
-void KeyBindings::bind(platform::SavedStore& store, Action action, Key key)
+Key KeyBindings::freeKey(Action action) const
 {
+    const auto taken = [this](Key k) {
+        return fixedAction(k) || std::find(mKeys.begin(), mKeys.end(), k) != mKeys.end();
+    };
+    const Key own = defaults().key(action);
+    if (!taken(own)) return own;
+    for (int k = static_cast<int>(Key::A); k < static_cast<int>(Key::Count); ++k)
+        if (!taken(static_cast<Key>(k))) return static_cast<Key>(k);
+    return own; // ten actions never take every key
+}
+
+bool KeyBindings::bind(platform::SavedStore& store, Action action, Key key)
+{
+    if (fixedForAnother(key, action)) return false;
     const Key old = this->key(action);
+    mKeys[static_cast<std::size_t>(action)] = key;
     // Two actions on one key after a kill between these writes is harmless: both fire.
     for (Action other : kActions) {
         if (other == action || this->key(other) != key) continue;
-        mKeys[static_cast<std::size_t>(other)] = old;
-        store.setInt(bindingKey(other), static_cast<int>(old) + 1);
+        const Key given = fixedForAnother(old, other) ? freeKey(other) : old;
+        mKeys[static_cast<std::size_t>(other)] = given;
+        store.setInt(bindingKey(other), static_cast<int>(given) + 1);
     }
-    mKeys[static_cast<std::size_t>(action)] = key;
     store.setInt(bindingKey(action), static_cast<int>(key) + 1);
+    return true;
 }
 
 std::string bindingKey(Action action)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,20 +45,27 @@ inline constexpr std::array<Action, 10> kActions{Action::SteerLeft, Action::Stee
                                                  Action::Brake, Action::Reverse, Action::Camera, Action::Horn,
                                                  Action::Lights, Action::Pause};
 
-/// The key bound to each action. The arrow keys always steer and drive as well, so a player can
-/// never bind themselves out of driving.
+/// The key bound to each action. The arrow keys always steer and drive as well, and Esc always
+/// pauses, so a player can never bind themselves out of driving or out of the pause panel.
 class KeyBindings {
 public:
     static KeyBindings defaults();
+    /// A saved key that Esc or an arrow does for another action is mended to a free key.
     static KeyBindings load(const platform::SavedStore& store);
 
     platform::Key key(Action action) const { return mKeys[static_cast<std::size_t>(action)]; }
-    /// Binds `key` to `action`; an action that had it takes `action`'s old key (a swap). Saved.
-    void bind(platform::SavedStore& store, Action action, platform::Key key);
+    /// Binds `key` to `action`; an action that had it takes `action`'s old key (a swap), or a free
+    /// key when the old one is Esc or an arrow, which would only do what it always does. Saved.
+    /// False, and nothing changed, for Esc or an arrow asked for another action than its own.
+    bool bind(platform::SavedStore& store, Action action, platform::Key key);
 
 private:
+    platform::Key freeKey(Action action) const;
     std::array<platform::Key, kActions.size()> mKeys{};
 };
+
+/// The action Esc or an arrow key always does, whatever the bindings.
+std::optional<Action> fixedAction(platform::Key key);
 
 /// "Keys.SteerLeft" ...: the saved key holds the key's number plus one (0: not rebound).
 std::string bindingKey(Action action);

@@ -75,8 +75,8 @@ void ControlFitMenu::update()
         return;
     }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        if (!in.getKeyDown(static_cast<Key>(k))) continue;
-        mBindings.bind(store(), *mWaiting, static_cast<Key>(k));
+        // An arrow keeps its own action: the panel waits on for another key.
+        if (!in.getKeyDown(static_cast<Key>(k)) || !mBindings.bind(store(), *mWaiting, static_cast<Key>(k))) continue;
         mWaiting.reset();
         refresh();
         return;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "cameras/camera_manager.h"
+#include "game/control_settings.h"
 #include "support/driving_level.h"
 #include "vehicle/trucklight.h"
 #include "vehicle/vehicle_horn.h"
@@ -119,6 +120,43 @@ TEST_F(DesktopControlsTest, EscapePausesAndNothingDrivesWhilePaused)
     EXPECT_FLOAT_EQ(level.t->time().timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f) << "W, still held, drives again";
     lift(Key::W);
+}
+
+// A slow frame can take a whole tap: pressed and let go between two frames still pauses.
+TEST_F(DesktopControlsTest, AnEscapeTapInsideOneFrameStillPauses)
+{
+    level.t->input().setKey(Key::Escape, true);
+    level.t->input().setKey(Key::Escape, false);
+    level.t.step();
+    EXPECT_TRUE(paused());
+    level.t.step();
+    EXPECT_TRUE(paused()) << "one tap, one toggle";
+}
+
+// PAUSE moved to C: Esc still pauses, and CAMERA, which had C, gets a key that switches cameras.
+TEST(DesktopControlsSwapTest, PauseOnAnotherKeyLeavesEscPausingAndTheCameraAWorkingKey)
+{
+    DrivingLevel level;
+    auto& store = level.t.store();
+    game::KeyBindings::load(store).bind(store, game::Action::Pause, Key::C);
+    level.open();
+    level.seconds(0.3);
+    auto& in = level.t->input();
+    const auto tap = [&](Key k) {
+        in.setKey(k, true);
+        level.t.step();
+        in.setKey(k, false);
+        level.t.step();
+    };
+    auto* cameras = level.t.scene().findObjectOfType<game::CameraManager>();
+    const int before = cameras->CameraID;
+    tap(game::KeyBindings::load(store).key(game::Action::Camera));
+    EXPECT_EQ(cameras->CameraID, before + 1);
+    EXPECT_FALSE(level.isActive("PauseMenu"));
+    tap(Key::C);
+    EXPECT_TRUE(level.isActive("PauseMenu"));
+    tap(Key::Escape);
+    EXPECT_FALSE(level.isActive("PauseMenu"));
 }
 
 TEST_F(DesktopControlsTest, ResumeKeepsAVehicleTheLevelHadFrozen)

@@ -57,17 +57,22 @@ void Input::releaseAll()
     mRawKeys.fill(false);
     mRawMouse.fill(false);
     mRawPadButtons.fill(false);
+    mTappedKeys.fill(false);
+    mTappedMouse.fill(false);
+    mTappedPadButtons.fill(false);
     for (Finger& f : mFingers) f.down = false;
 }
 
 void Input::beginFrame(float dt)
 {
-    mPrevKeys = mKeys;
-    mKeys = mRawKeys;
-    mPrevMouse = mMouse;
-    mMouse = mRawMouse;
-    mPrevPadButtons = mPadButtons;
-    mPadButtons = mRawPadButtons;
+    const auto take = [](auto& now, auto& prev, const auto& raw, auto& tapped) {
+        prev = now;
+        for (std::size_t i = 0; i < now.size(); ++i) now[i] = raw[i] || tapped[i];
+        tapped.fill(false);
+    };
+    take(mKeys, mPrevKeys, mRawKeys, mTappedKeys);
+    take(mMouse, mPrevMouse, mRawMouse, mTappedMouse);
+    take(mPadButtons, mPrevPadButtons, mRawPadButtons, mTappedPadButtons);
     mMouseDelta = mRawMousePos - mMousePos;
     mMousePos = mRawMousePos;
     mScroll = mRawScroll;

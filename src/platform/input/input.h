@@ -63,17 +63,28 @@ public:
     }
 
     // Feeding (backends and tests).
-    void setKey(Key k, bool down) { mRawKeys[index(k)] = down; }
+    /// A key (or button) pressed and released between two frames still reads as down for one frame.
+    void setKey(Key k, bool down)
+    {
+        mRawKeys[index(k)] = down;
+        mTappedKeys[index(k)] = mTappedKeys[index(k)] || down;
+    }
     void setMouseButton(int b, bool down)
     {
-        if (b >= 0 && b < 3) mRawMouse[b] = down;
+        if (b < 0 || b >= 3) return;
+        mRawMouse[b] = down;
+        mTappedMouse[b] = mTappedMouse[b] || down;
     }
     void setMousePosition(Vec2 p) { mRawMousePos = p; }
     void addMouseScroll(float s) { mRawScroll += s; }
     void setAcceleration(Vec3 a) { mAcceleration = a; }
     void setGamepadConnected(bool c) { mGamepadConnected = c; }
     void setGamepadAxis(GamepadAxis a, float v) { mPad[static_cast<std::size_t>(a)] = v; }
-    void setGamepadButton(GamepadButton b, bool down) { mRawPadButtons[static_cast<std::size_t>(b)] = down; }
+    void setGamepadButton(GamepadButton b, bool down)
+    {
+        mRawPadButtons[static_cast<std::size_t>(b)] = down;
+        mTappedPadButtons[static_cast<std::size_t>(b)] = mTappedPadButtons[static_cast<std::size_t>(b)] || down;
+    }
     void fingerDown(int id, Vec2 p);
     void fingerMove(int id, Vec2 p);
     void fingerUp(int id);
@@ -96,14 +107,16 @@ private:
     };
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
-    std::array<bool, kKeys> mRawKeys{}, mKeys{}, mPrevKeys{};
-    std::array<bool, 3> mRawMouse{}, mMouse{}, mPrevMouse{};
+    // mTapped…: pressed since the last frame began, however briefly.
+    std::array<bool, kKeys> mRawKeys{}, mTappedKeys{}, mKeys{}, mPrevKeys{};
+    std::array<bool, 3> mRawMouse{}, mTappedMouse{}, mMouse{}, mPrevMouse{};
     Vec2 mRawMousePos{0.0f}, mMousePos{0.0f}, mMouseDelta{0.0f};
     float mRawScroll = 0.0f, mScroll = 0.0f;
     Vec3 mAcceleration{0.0f};
     bool mGamepadConnected = false;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> mPad{};
-    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> mRawPadButtons{}, mPadButtons{}, mPrevPadButtons{};
+    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> mRawPadButtons{}, mTappedPadButtons{}, mPadButtons{},
+        mPrevPadButtons{};
     std::vector<Finger> mFingers;
     std::vector<Touch> mTouches;
     bool mMouseAsTouch = true;
