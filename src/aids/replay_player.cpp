@@ -9,6 +9,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/strings.h"
 #include "platform/time.h"
+#include "vehicle/car_controller.h"
 
 namespace game::aids {
 
@@ -16,10 +17,12 @@ using platform::Vec3;
 
 namespace {
 
-/// Stops the physics moving `go` and everything on it touching anything.
+/// Stops the physics moving `go` and everything on it touching anything, and its own drive: the
+/// recording poses it from now on.
 void stillAndGhostly(platform::GameObject& go)
 {
     if (auto* rb = go.getComponent<platform::Rigidbody>()) rb->setIsKinematic(true);
+    if (auto* drive = go.getComponent<CarController>()) drive->setEnabled(false);
     for (auto* c : go.getComponentsInChildren<platform::Collider>(true)) c->setEnabled(false);
     for (auto* w : go.getComponentsInChildren<platform::WheelCollider>(true)) w->setEnabled(false);
 }

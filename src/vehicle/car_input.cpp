@@ -62,6 +62,8 @@ void CarInput::update()
 
     if (controllType == saved(ControlMode::SteeringWheel)) SteerInput = SW->GetClampedValue();
     if (controllType == saved(ControlMode::Tilt)) SteerInput = GetAxisH;
+    // Switched off, the vehicle is driven by something else (a replay posing it): no drive step.
+    if (!carController->enabled()) return;
     carController->Move(SteerInput, ThrottleInput, BrakeInput, HandBrakeInput);
 
     // The diagnostic sits on a desktop key: only for developers.

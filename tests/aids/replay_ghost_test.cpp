@@ -79,6 +79,7 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     // REPLAY on the level-complete panel hides the panel and plays from the start.
     platform::Transform* button = testing_support::objectNamed(played.scene(), "FinishMenu").transform().find("Replay");
     ASSERT_NE(button, nullptr);
+    const std::size_t errorsBefore = played.game.errors().size();
     played.game.t.click(button->gameObject());
     auto& player = played.player();
     ASSERT_TRUE(player.active());
@@ -125,6 +126,9 @@ TEST(ReplayTest, PlaysTheAttemptBackFromItsPosesWithEveryControl)
     EXPECT_FALSE(player.freeCamera->enabled());
     EXPECT_EQ(played.game.t.store().getInt("Coins"), 1400 + testing_support::shippedAward(game::VehicleType::Car, 0, 0))
         << "a replay awards nothing";
+    played.game.t.seconds(0.5);
+    const auto errors = played.game.errors();
+    EXPECT_EQ(errors.size(), errorsBefore) << "the live vehicle's step stays quiet: " << (errors.empty() ? "" : errors.back());
 }
 
 TEST(GhostTest, TheBestRunComesBackAsAGhostThatTouchesNothing)
