@@ -28,6 +28,14 @@ std::vector<Vec2> bodyOutline(const platform::GameObject& body)
 {
     std::vector<Vec2> out;
     const platform::Transform& t = body.transform();
+    if (const auto* drawn = body.getComponent<DrawnOutline>()) {
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const Vec3 p = t.transformPoint({drawn->centre.x + x * drawn->size.x, 0.0f, drawn->centre.y + z * drawn->size.y});
+                out.emplace_back(p.x, p.z);
+            }
+        return out;
+    }
     for (const platform::BoxCollider* box : body.getComponents<platform::BoxCollider>()) {
         if (box->isTrigger()) continue;
         const Vec3 half = box->size() * 0.5f;

@@ -34,6 +34,15 @@ private:
     bool mHeld = false;
 };
 
+/// The ground footprint a body is drawn with, bumpers included, in its own frame: what the fit
+/// judges. The solid boxes stop short of the bumpers, so without this the fit would let a drawn
+/// bumper stand over the end line.
+class DrawnOutline final : public platform::Component {
+public:
+    platform::Vec2 size{0.0f};   // width across, length along the body's forward
+    platform::Vec2 centre{0.0f}; // local (x, z)
+};
+
 /// A rectangle on the ground: centre (x, z), heading in degrees, width across and length along.
 struct GroundRect {
     platform::Vec2 centre{0.0f};
@@ -43,7 +52,8 @@ struct GroundRect {
 
 /// True when every point lies within `place` grown by `tolerance` on each side.
 bool pointsInside(const std::vector<platform::Vec2>& points, const GroundRect& place, float tolerance);
-/// The ground outline (x, z) of the solid box colliders on `body`'s own object.
+/// The ground outline (x, z) of `body`: its DrawnOutline's corners, or else the corners of the
+/// solid box colliders on its own object.
 std::vector<platform::Vec2> bodyOutline(const platform::GameObject& body);
 /// Heading of a transform's forward on the ground, degrees.
 float groundHeading(const platform::Transform& t);

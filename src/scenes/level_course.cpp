@@ -49,6 +49,8 @@ constexpr float kFallDepth = 1.5f, kFallBottom = 0.3f, kFallBelowTop = 0.35f;
 /// The painted lines of a place or bay; the middle of the line is the edge of the place.
 constexpr float kLineWidth = 0.12f;
 constexpr float kPlaceTriggerHeight = 2.5f;
+/// Less than the span between any vehicle's two markers (the shortest car's is 3.4 m).
+constexpr float kHalfShortOfEnd = 2.5f;
 constexpr float kGaugeWidth = 0.35f;
 constexpr float kOutOfTerrainDepth = 4.0f, kOutOfTerrainHeight = 8.0f;
 /// Grass shown beyond the out-of-terrain volume, so the course never ends at the sky.
@@ -404,11 +406,13 @@ void addParkPlace(const Builder& b, GameObject& root, game::ParkingManager& mana
         fit.trailerPlace = trailerObject.transform();
         fit.trailerSize = t.size;
     }
+    // Each half runs from its end line to the middle, or on a long place to kHalfShortOfEnd
+    // short of the other end: a vehicle anywhere in the paint has its markers in their halves.
+    const float reach = std::max(p.size.y / 2, p.size.y - kHalfShortOfEnd);
     for (auto [name, type, sign] : {std::tuple{"FrontHalf", game::TriggerType::Front, 1.0f},
                                     std::tuple{"BackHalf", game::TriggerType::Back, -1.0f}}) {
-        GameObject& half = place(b.scene, name, placeObject, {0, 0, sign * p.size.y / 4});
-        half.addComponent<platform::BoxCollider>(Vec3(p.size.x, kPlaceTriggerHeight, p.size.y / 2),
-                                                 Vec3(0, kPlaceTriggerHeight / 2, 0))
+        GameObject& half = place(b.scene, name, placeObject, {0, 0, sign * (p.size.y - reach) / 2});
+        half.addComponent<platform::BoxCollider>(Vec3(p.size.x, kPlaceTriggerHeight, reach), Vec3(0, kPlaceTriggerHeight / 2, 0))
             .setIsTrigger(true);
         auto& trigger = half.addComponent<game::TriggerFrontBack>();
         trigger.manager = manager;

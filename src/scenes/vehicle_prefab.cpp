@@ -6,6 +6,7 @@
 #include "cameras/camera_move.h"
 #include "menus/car_rings.h"
 #include "progress/helper.h"
+#include "progress/parking_fit.h"
 #include "menus/color_loader.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
@@ -134,6 +135,7 @@ GameObject& build(Scene& scene, const Shared& s)
     body.setAngularDrag(0.05f);
     body.setInterpolation(platform::RigidbodyInterpolation::Interpolate);
     for (const BodyBox& box : m.hull) root.addComponent<platform::BoxCollider>(box.size, box.center);
+    root.addComponent<game::DrawnOutline>().size = {v.width, v.length};
 
     // Looks. One body material per copy, so painting one vehicle paints only that one.
     GameObject& model = child(scene, root, "Model");

@@ -109,6 +109,10 @@ std::vector<Pose> posesFor(const Room& r)
         {"0.3 m over the left line", -r.across - kOver, 0, 0, false},
         {"0.3 m over the front line", 0, r.along + kOver, 0, false},
         {"0.3 m over the back line", 0, -r.along - kOver, 0, false},
+        {"the drawn bumper 0.2 m over the front line", 0, r.along + 0.2f, 0, false},
+        {"the drawn bumper 0.2 m over the back line", 0, -r.along - 0.2f, 0, false},
+        {"at the front of the paint", 0, r.along - 0.05f, 0, true},
+        {"at the back of the paint", 0, -r.along + 0.05f, 0, true},
         {"15 degrees askew", 0, 0, 15, false},
         {"crosswise", 0, 0, 90, false},
         {"facing the wrong way", 0, 0, 180, false},
@@ -161,10 +165,39 @@ INSTANTIATE_TEST_SUITE_P(Places, ParkingFitTest,
                          ::testing::Values(Case{VehicleType::Car, 0, "NoseIn"}, Case{VehicleType::Car, 5, "NoseOut"},
                                            Case{VehicleType::Car, 19, "Kerbside"},
                                            Case{VehicleType::Bus, 0, "NoseIn"}, Case{VehicleType::Bus, 5, "NoseOut"},
+                                           Case{VehicleType::Bus, 4, "LongLayBy"},
                                            Case{VehicleType::Truck, 0, "NoseIn"}, Case{VehicleType::Truck, 5, "NoseOut"}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return std::string(game::kindPrefix(i.param.kind)) + i.param.place;
                          });
+
+// Once held, the limits widen a little (so the suspension settling on the brake cannot restart the
+// countdown), and only for the vehicle that holds the place: one arriving there does not hold it.
+TEST(ParkingFitHoldTest, AHeldPlaceToleratesALittleMoreThanAFreshOne)
+{
+    SetDown d(VehicleType::Car, 0, 0);
+    const Room r = d.room();
+    const float line = game::ParkingFit::kLineTolerance + game::ParkingFit::kLineHysteresis / 2;
+    const float askew = game::ParkingFit::kHeadingTolerance + game::ParkingFit::kHeadingHysteresis / 2;
+    ASSERT_GT(d.roomTurned(askew), 0.05f) << "the small car's corners stay in when turned";
+    const struct {
+        const char* what;
+        Pose pose;
+    } widened[] = {{"a little further over the front line", {"", 0, r.along + line, 0, true}},
+                   {"a little further over the side line", {"", r.across + line, 0, 0, true}},
+                   {"a little more askew", {"", 0, 0, askew, true}}};
+    for (const auto& w : widened) {
+        SCOPED_TRACE(w.what);
+        d.place({"centred", 0, 0, 0, true}, 0.0f, 1.0f);
+        ASSERT_TRUE(d.parked());
+        d.place(w.pose);
+        EXPECT_TRUE(d.parked()) << "held: the widened limits";
+        d.place({"out", 0, r.along + kOver, 0, false});
+        ASSERT_FALSE(d.parked());
+        d.place(w.pose);
+        EXPECT_FALSE(d.parked()) << "arriving: the plain limits";
+    }
+}
 
 // A trailer level: the truck alone in its place is not parked while the trailer stands
 // outside its own; with both in, the level completes.
