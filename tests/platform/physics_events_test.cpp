@@ -240,6 +240,32 @@ TEST(PhysicsCollisions, ChildColliderHitReachesTheBodyWithItsObject)
     EXPECT_NEAR(atObstacle.collisions[0].relativeVelocity.z, 4.0f, 0.1f);
 }
 
+// A body pulled clear and back within the grace of a dropped contact (0.1 s) is a new contact:
+// the grace bridges only a contact whose bodies stayed touching.
+TEST(PhysicsCollisions, PulledClearAndBackWithinAFewStepsIsANewContact)
+{
+    for (float gap : {0.06f, 0.15f, 0.24f}) {
+        SCOPED_TRACE(gap);
+        TestEngine t;
+        GameObject& wall = t.scene().createObject("wall");
+        wall.addComponent<BoxCollider>(Vec3(1.0f));
+        Recorder& atWall = wall.addComponent<Recorder>();
+        Rigidbody& box = makeBox(t.scene(), Vec3(0, 0, -1.1f), Vec3(1.0f), 1.0f, "box");
+        box.setUseGravity(false);
+        box.setVelocity(Vec3(0, 0, 1.0f));
+        for (int i = 0; i < 30 && atWall.collisions.empty(); ++i) t.step();
+        ASSERT_EQ(atWall.collisions.size(), 1u);
+        t.step(3); // leaning on it: the same contact
+        ASSERT_EQ(atWall.collisions.size(), 1u);
+        const Vec3 touching = box.transform().position();
+        box.transform().setPosition(touching - Vec3(0, 0, gap));
+        t.step(2);
+        box.transform().setPosition(touching);
+        t.step(2);
+        EXPECT_EQ(atWall.collisions.size(), 2u);
+    }
+}
+
 TEST(PhysicsCollisions, KinematicAgainstStaticReportsNothing)
 {
     TestEngine t;

@@ -15,8 +15,30 @@ constexpr float kTouchDistance = 0.01f;
 // manifold of a resting contact for a single step now and then (a vehicle held against a wall).
 constexpr int kContactGraceSteps = 5;
 
+// A missing contact is only bridged while the two stay this close (Bullet's contact breaking
+// threshold): one pulled clear and back within the grace is a new contact.
+constexpr float kStillTouching = 0.02f;
+
 bool moving(const ColliderRec& r) { return r.body != nullptr || r.mode == ColliderMode::Mover; }
 bool dynamicSide(const ColliderRec& r) { return r.body && !r.body->rb->isKinematic(); }
+
+const btCollisionObject* objectOf(const ColliderRec& r) { return r.body ? r.body->body.get() : r.object.get(); }
+
+/// Whether Bullet finds the two colliders (children of their bodies) within kStillTouching.
+struct StillTouching : btCollisionWorld::ContactResultCallback {
+    const Collider* a;
+    const Collider* b;
+    bool found = false;
+    StillTouching(const Collider* x, const Collider* y) : a(x), b(y) { m_closestDistanceThreshold = kStillTouching; }
+    btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        const Collider* c0 = colliderOf(recOf(w0->getCollisionObject()), index0);
+        const Collider* c1 = colliderOf(recOf(w1->getCollisionObject()), index1);
+        if (((c0 == a && c1 == b) || (c0 == b && c1 == a)) && pt.getDistance() <= kStillTouching) found = true;
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -68,6 +90,13 @@ void PhysicsWorld::collectPairs()
     for (const PairRec& p : prev) {
         if (p.trigger || p.missed >= kContactGraceSteps) continue;
         if (std::binary_search(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(found), p, pairLess)) continue;
+        if (!p.a->rec() || !p.b->rec()) continue;
+        const btCollisionObject* oa = objectOf(*p.a->rec());
+        const btCollisionObject* ob = objectOf(*p.b->rec());
+        if (!oa || !ob) continue;
+        StillTouching touching(p.a, p.b);
+        mWorld->contactPairTest(const_cast<btCollisionObject*>(oa), const_cast<btCollisionObject*>(ob), touching);
+        if (!touching.found) continue;
         PairRec kept = p;
         ++kept.missed;
         cur.push_back(kept);
