@@ -18,7 +18,7 @@ void CollisionItem::onCollisionEnter(const platform::Collision& collision)
     if (controllerRemoved(triggerManager)) return;
 
     CanCollid = true;
-    startRoutine(pauseCollisions());
+    if (!countOnce) startRoutine(pauseCollisions());
     triggerManager->countCollision(CollisionSource::Obstacle);
 }
 

@@ -14,6 +14,9 @@ public:
 
     platform::Ref<ParkingManager> triggerManager;
     bool CanCollid = false;
+    /// Counts one collision in the whole run (a cone: knocked once, it stays knocked however
+    /// long it is pushed or whatever runs over it).
+    bool countOnce = false;
 
     void start() override;
     void onCollisionEnter(const platform::Collision& collision) override;

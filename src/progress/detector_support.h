@@ -5,6 +5,7 @@
 #include "progress/parking_manager.h"
 
 namespace platform {
+class Collider;
 class Scene;
 }
 
@@ -16,6 +17,10 @@ inline bool controllerRemoved(const platform::Ref<ParkingManager>& manager)
 {
     return manager.expired() || (manager && manager->destroyPending());
 }
+
+/// Whether the collider belongs to the player's vehicle or its trailer (its own object's or its
+/// body's tag is "Player" or "Trailer").
+bool ofPlayerOrTrailer(const platform::Collider& collider);
 
 /// Makes the rigid body of the object tagged "Player" kinematic; a missing one ends the step.
 void freezePlayerVehicle(platform::Scene& scene);

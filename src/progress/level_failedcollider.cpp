@@ -12,8 +12,10 @@ void LevelFailedcollider::start()
         if (platform::GameObject* m = scene().findWithTag("Manager")) manager = m->getComponent<ParkingManager>();
 }
 
-void LevelFailedcollider::onTriggerEnter(platform::Collider&)
+void LevelFailedcollider::onTriggerEnter(platform::Collider& other)
 {
+    // Only the player's rig leaves the course: a cone thrown over the edge ends nothing.
+    if (!ofPlayerOrTrailer(other)) return;
     // Removed by the fourth collision: that failure is what the player sees.
     if (controllerRemoved(manager) || !manager->leftCourse()) return;
     Outofterrain->setActive(true);

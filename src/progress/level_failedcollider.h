@@ -8,9 +8,10 @@
 
 namespace game {
 
-/// The out-of-terrain volume: anything that enters it ends the run with the out-of-terrain
-/// panel, the vehicle frozen and the lost sound. It reports to the level controller, which
-/// decides: a run that has already ended shows nothing more. The level clock keeps running.
+/// The out-of-terrain volume: the player's vehicle or its trailer entering it ends the run with
+/// the out-of-terrain panel, the vehicle frozen and the lost sound; anything else (a thrown cone)
+/// ends nothing. It reports to the level controller, which decides: a run that has already
+/// ended shows nothing more. The level clock keeps running.
 class LevelFailedcollider final : public platform::Component {
 public:
     platform::Ref<platform::GameObject> Outofterrain;

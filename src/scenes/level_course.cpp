@@ -13,6 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "progress/collision_item.h"
 #include "progress/collision_item_car.h"
+#include "progress/cone_body.h"
 #include "progress/hold_gauge.h"
 #include "progress/level_failedcollider.h"
 #include "progress/parking_fit.h"
@@ -97,7 +98,12 @@ void addCone(const Builder& b, GameObject& parent, const ObstacleData& o, const 
     art::cone(go, kConeRadius, kConeHeight, b.look);
     // Only cones move; the other pieces stay solid.
     makeKnockableCone(b.scene, go, kConeRadius, kConeHeight);
-    go.addComponent<game::CollisionItem>();
+    go.addComponent<game::CollisionItem>().countOnce = true;
+    auto& cone = go.addComponent<game::ConeBody>();
+    cone.radius = kConeRadius;
+    LevelData surface; // the decks are all the ground's shape
+    surface.decks = b.level.decks;
+    cone.groundAt = [surface](Vec2 p) { return surface.surfaceHeight(p); };
 }
 
 void addPillar(const Builder& b, GameObject& parent, const ObstacleData& o, const std::string& name)

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/ui/widgets.h"
+#include "progress/level_result.h"
 #include "support/driving_level.h"
+#include "support/vehicle_cases.h"
 
 namespace {
 
@@ -80,3 +82,73 @@ TEST(ConeTest, OnlyConesMoveEveryOtherObstacleStandsSolid)
         EXPECT_EQ(body != nullptr && !body->isKinematic(), c.moves) << c.name;
     }
 }
+
+namespace {
+
+/// A straight run on open ground with cones across the line 20 m on, at `xs` across.
+std::string conesAcross(VehicleType kind, const std::vector<float>& xs)
+{
+    std::string cones;
+    for (float x : xs) cones += std::string(cones.empty() ? "" : ", ") + R"({"type": "cone", "position": [)" + std::to_string(x) + ", 20]}";
+    return R"({"kind": ")" + std::string(game::kindPrefix(kind)) + R"(", "levels": [{"name": "Cones", "minutes": 3, "seconds": 0,
+        "course": {"min": [-40, -30], "max": [40, 150]}, "spawn": {"position": [0, 0], "heading": 0},
+        "parkPlace": {"position": [30, -20], "size": [4, 14]}, "obstacles": [)" + cones + "]}]}";
+}
+
+class EveryVehicleConeTest : public ::testing::TestWithParam<testing_support::VehicleCase> {};
+
+// Every vehicle, one cone and two side by side, met square and with a corner, at speed and at a
+// walking pace that pushes them along: each cone counts once, none is thrown faster than a hard
+// hit throws one or ends up in the ground, and the run goes on.
+TEST_P(EveryVehicleConeTest, EachConeCountsOnceAndStaysACone)
+{
+    const auto [kind, index] = GetParam();
+    const auto spec = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index));
+    const float corner = spec.width / 2 - 0.1f;
+    const struct {
+        const char* what;
+        std::vector<float> xs;
+    } layouts[] = {{"one, square", {0.0f}}, {"one, at a corner", {corner}},
+                   {"two, square", {-0.3f, 0.3f}}, {"two, at a corner", {corner - 0.5f, corner}}};
+    for (const auto& layout : layouts) {
+        for (bool slow : {false, true}) {
+            SCOPED_TRACE(std::string(layout.what) + (slow ? ", pushed slowly" : ", at speed"));
+            CourseFiles course(kind, conesAcross(kind, layout.xs));
+            DrivingLevel level(kind, course.path());
+            level.t.store().setInt(*game::keys::chosenVehicle(kind), index);
+            level.open();
+            auto& in = level.input();
+            in.Throttle();
+            float fastest = 0.0f, lowest = 0.0f;
+            for (int frame = 0; frame < 60 * (slow ? 12 : 7); ++frame) {
+                const float v = level.forwardSpeed();
+                if (level.player().transform().position().z > 20.0f + spec.length + 10.0f) {
+                    in.ThrottleRalease();
+                    in.Brake(true);
+                } else if (slow && v > 2.0f) {
+                    in.ThrottleRalease();
+                } else if (slow && v < 1.5f) {
+                    in.Throttle();
+                }
+                level.t.step();
+                for (std::size_t k = 0; k < layout.xs.size(); ++k) {
+                    platform::GameObject& cone = *level.object("Cone " + std::to_string(k));
+                    fastest = std::max(fastest, glm::length(cone.getComponent<platform::Rigidbody>()->velocity()));
+                    lowest = std::min(lowest, cone.transform().position().y);
+                }
+            }
+            EXPECT_EQ(hits(level), static_cast<int>(layout.xs.size()));
+            EXPECT_LE(fastest, 20.0f) << "a cone is knocked, not launched";
+            EXPECT_GT(lowest, -0.05f) << "no cone sinks into the ground";
+            const auto* report = level.object("Manager") ? level.object("Manager")->getComponent<game::LevelReport>() : nullptr;
+            ASSERT_NE(report, nullptr);
+            EXPECT_TRUE(report->running()) << game::outcomeText(report->result().outcome);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicleConeTest, ::testing::ValuesIn(testing_support::everyVehicle()),
+                         testing_support::vehicleCaseName);
+
+} // namespace
+

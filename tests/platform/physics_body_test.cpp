@@ -32,6 +32,25 @@ TEST(PhysicsBody, BoxFallsAndRestsOnGround)
     EXPECT_NEAR(box.velocity().y, 100.0f, 1e-3f);
 }
 
+// A speed cap holds whatever sets the speed: the step's travel is cut with the velocity.
+TEST(PhysicsBody, ASpeedCapHoldsTheVelocityAndTheTravelOfAStep)
+{
+    TestEngine t;
+    Rigidbody& box = makeBox(t.scene(), Vec3(0, 5, 0));
+    box.setUseGravity(false);
+    box.setMaxSpeed(10.0f);
+    t.step();
+    box.setVelocity(Vec3(300.0f, 0, 0));
+    const float before = box.transform().position().x;
+    t.seconds(0.1); // five steps
+    EXPECT_NEAR(glm::length(box.velocity()), 10.0f, 1e-3f);
+    EXPECT_NEAR(box.transform().position().x - before, 10.0f * 0.1f, 0.21f);
+    box.setMaxSpeed(0.0f);
+    box.setVelocity(Vec3(300.0f, 0, 0));
+    t.seconds(0.1);
+    EXPECT_GT(glm::length(box.velocity()), 299.0f) << "no cap, no limit";
+}
+
 TEST(PhysicsBody, ForceModesScaleByMassAndTime)
 {
     struct Case {

@@ -209,6 +209,21 @@ void PhysicsWorld::bodyPose(const BodyRec& b, Vec3& pos, Quat& rot) const
     pos = toGlm(t.getOrigin()) - rot * b.com;
 }
 
+void PhysicsWorld::capSpeed(BodyRec& b, float dt)
+{
+    const float cap = b.rb->maxSpeed();
+    if (cap <= 0.0f || !b.inWorld || b.rb->isKinematic()) return;
+    const btVector3 v = b.body->getLinearVelocity();
+    if (v.length() > cap) b.body->setLinearVelocity(v * (cap / v.length()));
+    btTransform t = b.body->getWorldTransform();
+    const btVector3 from = toBt(b.preCentre);
+    const btVector3 moved = t.getOrigin() - from;
+    if (moved.length() <= cap * dt) return;
+    t.setOrigin(from + moved * (cap * dt / moved.length()));
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+}
+
 void PhysicsWorld::configureVehicleSubsteps(float threshold, int below, int above)
 {
     mImpl->subThreshold = threshold;
@@ -306,8 +321,10 @@ void PhysicsWorld::step(float dt)
     for (BodyRec* b : mImpl->order) {
         b->preVelocity = toGlm(b->body->getLinearVelocity());
         b->preAngular = toGlm(b->body->getAngularVelocity());
+        b->preCentre = toGlm(b->body->getWorldTransform().getOrigin());
     }
     mWorld->stepSimulation(dt, 1, dt);
+    for (BodyRec* b : mImpl->order) capSpeed(*b, dt);
     for (BodyRec* b : mImpl->order) {
         if (!b->inWorld || b->rb->isKinematic() || !b->body->isActive()) continue;
         Vec3 p;

@@ -92,6 +92,7 @@ struct BodyRec : ObjRec {
     unsigned seenVersion = ~0u;
     int depth = 0;
     Vec3 preVelocity{0.0f};
+    Vec3 preCentre{0.0f}; // centre of mass before the step (bodies with a speed cap)
     Vec3 preAngular{0.0f};
     bool hasMoveTarget = false;
     unsigned moveVersion = 0; // transform version when the move was asked; a later teleport wins
@@ -143,6 +144,8 @@ private:
     void syncFromTransforms();
     void simulateWheels(float dt);
     void collectPairs();
+    /// Holds a body with a speed cap to it: its velocity and the step's travel.
+    void capSpeed(BodyRec& b, float dt);
     void dispatchEvents();
     /// Calls the hook on the components of `self`'s object and of its body's object.
     void dispatch(int kind, Collider& self, Collider& other, const Collision* collision);

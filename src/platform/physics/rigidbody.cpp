@@ -55,6 +55,11 @@ void Rigidbody::setDrag(float drag)
     if (mRec) mRec->world->bodySettingsChanged(*this);
 }
 
+void Rigidbody::setMaxSpeed(float metresPerSecond)
+{
+    mMaxSpeed = std::isfinite(metresPerSecond) ? std::max(0.0f, metresPerSecond) : 0.0f;
+}
+
 void Rigidbody::setAngularDrag(float drag)
 {
     mAngularDrag = std::isfinite(drag) ? std::max(0.0f, drag) : 0.0f;

@@ -59,6 +59,11 @@ public:
     void setDrag(float drag);
     float angularDrag() const { return mAngularDrag; }
     void setAngularDrag(float drag);
+    /// Fastest the body may move, m/s (0: no limit). A step that would leave it faster is cut
+    /// back to this speed, and so is the distance the step moved it: for light props that a
+    /// heavy body can squeeze out at any speed.
+    float maxSpeed() const { return mMaxSpeed; }
+    void setMaxSpeed(float metresPerSecond);
     bool useGravity() const { return mUseGravity; }
     void setUseGravity(bool use);
     /// A kinematic body is not moved by forces or contacts; it follows its transform and still
@@ -122,6 +127,7 @@ private:
     friend class detail::PhysicsWorld;
 
     float mMass = 1.0f;
+    float mMaxSpeed = 0.0f;
     float mDrag = 0.0f;
     float mAngularDrag = 0.05f;
     bool mUseGravity = true;
