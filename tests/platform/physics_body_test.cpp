@@ -143,6 +143,20 @@ TEST(PhysicsBody, CentreOfMassFromCollidersAndSetByHand)
     EXPECT_NEAR(glm::length(rb.getPointVelocity(rb.worldCenterOfMass()) - rb.velocity()), 0.0f, 1e-4f);
 }
 
+// A teleport holds in a step that rebuilds some other body (a collider switched off there).
+TEST(PhysicsBody, ATeleportHoldsWhileAnotherBodyIsRebuilt)
+{
+    TestEngine t;
+    Rigidbody& moved = makeBox(t.scene(), Vec3(0.0f), Vec3(1.0f), 1.0f, "moved");
+    Rigidbody& other = makeBox(t.scene(), Vec3(5, 0, 0), Vec3(1.0f), 1.0f, "other");
+    for (Rigidbody* rb : {&moved, &other}) rb->setUseGravity(false);
+    t.step(3);
+    moved.transform().setPosition(Vec3(0, 0, 20));
+    other.gameObject().getComponent<BoxCollider>()->setEnabled(false);
+    t.step();
+    EXPECT_NEAR(moved.transform().position().z, 20.0f, 1e-3f);
+}
+
 TEST(PhysicsBody, TeleportKeepsVelocityAndFreezeRotationHolds)
 {
     TestEngine t;

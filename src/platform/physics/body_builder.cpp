@@ -308,14 +308,14 @@ void PhysicsWorld::flush()
     }
     mImpl->order.clear();
     for (auto& b : mImpl->bodies) {
+        // What game code placed since the last step is left for the teleports to read: a body
+        // rebuilt elsewhere in the scene must not swallow this one's placement.
         if (b->dirty) rebuildBody(*b);
         b->depth = depthOf(b->rb->transform());
-        b->seenVersion = b->rb->transform().version();
         mImpl->order.push_back(b.get());
     }
     std::stable_sort(mImpl->order.begin(), mImpl->order.end(),
                      [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
-    for (auto& c : mImpl->colliders) c->seenVersion = c->collider->transform().version();
 }
 
 void PhysicsWorld::setGravity(Vec3 g)
