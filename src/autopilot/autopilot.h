@@ -69,7 +69,7 @@ public:
     /// Where the vehicle stood in the place when the run ended (or now).
     PlaceOffset offset() const { return mTrueOffset; }
     /// Seconds of the level's clock run since the pilot took the wheel.
-    float clockUsed() const { return mClockStart < 0.0f ? 0.0f : mClockStart - secondsLeft(); }
+    float clockUsed() const { return mClockUsed; }
 
 private:
     enum class Phase { Waiting, Following, Changing, Settling, Adjusting, Holding };
@@ -135,8 +135,7 @@ private:
     platform::Ref<platform::Transform> mVehicle;
     platform::Ref<platform::Rigidbody> mBody;
     platform::Ref<game::CarController> mController;
-    platform::Ref<platform::Text> mCollisionText;
-    platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
+    platform::Ref<game::LevelReport> mReport;
 
     std::vector<Leg> mRoute;
     std::vector<Leg> mTrail;
@@ -163,7 +162,8 @@ private:
     float mMinutes = 0.0f, mSeconds = 0.0f;
     PlaceOffset mOffset;
     PlaceOffset mTrueOffset;
-    float mClockStart = -1.0f;
+    float mClockUsed = 0.0f;
+    bool mClockStretched = false;
 
     std::unique_ptr<HumanSenses> mSenses;
     HumanSenses::Pose mJudged;
