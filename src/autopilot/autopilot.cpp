@@ -194,6 +194,7 @@ HumanSenses::Pose Autopilot::truth() const
     pose.forward = length > 1e-4f ? flat / length : Vec2(0, 1);
     const Vec3 v = mBody->velocity();
     pose.speed = glm::dot(Vec2(v.x, v.z), pose.forward);
+    pose.turnRate = mBody->angularVelocity().y;
     return pose;
 }
 
@@ -214,6 +215,8 @@ PlaceOffset Autopilot::measure(const HumanSenses::Pose& pose) const
     const Vec2 d = pose.position - level.parkPlace.pose.position;
     return {glm::dot(d, across), glm::dot(d, along), platform::deltaAngle(level.parkPlace.pose.heading, headingOf(pose.forward))};
 }
+
+float Autopilot::lateMargin(float v) const { return mSenses ? mSenses->lateMargin(v) : 0.0f; }
 
 bool Autopilot::mayChange(float since) const
 {
@@ -346,7 +349,7 @@ void Autopilot::drive(float dt)
         const float v = std::fabs(speed());
         const float wanted = std::clamp(0.8f * ahead, 0.35f, 1.0f);
         setThrottle(v < wanted && mPhaseTime > 0.2f);
-        if (ahead <= v * v / (2.0f * 2.0f) + 0.05f) {
+        if (ahead <= v * v / (2.0f * 2.0f) + 0.05f + lateMargin(v)) {
             setThrottle(false);
             setBrake(true);
             if (!mAdjustOut) {
@@ -409,7 +412,7 @@ void Autopilot::follow()
     }
     holdSpeed(wanted);
     const float stopping = travel * travel / (2.0f * 2.0f * d.braking);
-    if (toGo <= stopping + 0.1f) enter(last ? Phase::Settling : Phase::Changing);
+    if (toGo <= stopping + 0.1f + lateMargin(travel)) enter(last ? Phase::Settling : Phase::Changing);
 }
 
 float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, float braking, float turnSpeed) const

@@ -129,6 +129,8 @@ private:
     /// A person holds a button at least a moment: may a control pressed or released at
     /// `since` change now?
     bool mayChange(float since) const;
+    /// Metres kept in hand for acting late (0 for the perfect driver).
+    float lateMargin(float speed) const;
 
     platform::Ref<game::CarInput> mInput;
     platform::Ref<game::ParkingManager> mManager;

@@ -334,7 +334,12 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::filesystem::create_directories(options.pictures, ec);
         }
         const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
-        const bool all = options.human ? verifyHuman(config, out, options.sample, jobs)
+        HumanSelection selection;
+        selection.sample = options.sample;
+        selection.jobs = jobs;
+        if (options.kindGiven) selection.only = scenes::kindFromName(options.kind);
+        if (options.levelGiven) selection.onlyLevel = options.level;
+        const bool all = options.human ? verifyHuman(config, out, selection)
                                        : verifyLevels(config, out, options.pictures, options.everyControl);
         stoppedNote(std::cerr);
         return all ? 0 : 1;

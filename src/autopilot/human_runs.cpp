@@ -141,13 +141,15 @@ bool meetsGoal(const HumanSummary& s)
     return true;
 }
 
-bool verifyHuman(const platform::EngineConfig& config, std::ostream& out, bool sample, int jobs)
+bool verifyHuman(const platform::EngineConfig& config, std::ostream& out, const HumanSelection& selection)
 {
+    const bool sample = selection.sample;
     bool all = true;
     out << platform::format("%-6s %5s  %-16s %-6s %4s %5s  %-9s %7s %7s  %10s  %6s %6s %6s\n", "kind", "level", "vehicle",
                             "steer", "react", "seed", "result", "used", "clock", "collisions", "across", "along", "angle");
     std::vector<std::string> lines;
     for (auto kind : game::kVehicleTypes) {
+        if (selection.only && *selection.only != kind) continue;
         std::string error;
         const auto levels = scenes::loadLevelSet(scenes::levelFile(config.contentDir, kind), kind, error);
         if (!levels) {
@@ -157,8 +159,9 @@ bool verifyHuman(const platform::EngineConfig& config, std::ostream& out, bool s
         }
         const int count = sample ? 1 : static_cast<int>(levels->levels.size());
         for (int i = 0; i < count; ++i) {
+            if (selection.onlyLevel >= 0 && i != selection.onlyLevel) continue;
             HumanPlan plan;
-            plan.jobs = jobs;
+            plan.jobs = selection.jobs;
             if (sample) {
                 plan.profiles = {kTypical};
                 plan.runsPerLevel = 1;

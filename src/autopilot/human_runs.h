@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ bool meetsGoal(const HumanSummary& s);
 /// --verify-levels --human: every shipped level (or, with `sample`, the first level of each
 /// kind at the typical profile, a run per vehicle and control), the table and one line per
 /// level and profile on `out`. True when every goal is met.
-bool verifyHuman(const platform::EngineConfig& config, std::ostream& out, bool sample, int jobs);
+/// `only` narrows it to one kind, and `onlyLevel` (>= 0) to one level of it.
+struct HumanSelection {
+    bool sample = false;
+    int jobs = 1;
+    std::optional<game::VehicleType> only;
+    int onlyLevel = -1;
+};
+bool verifyHuman(const platform::EngineConfig& config, std::ostream& out, const HumanSelection& selection);
 
 } // namespace autopilot

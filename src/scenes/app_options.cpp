@@ -92,7 +92,7 @@ std::string usage()
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt] [--human [--reaction S] [--seed N]]\n"
            "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n"
-           "       velmora-parking --headless --verify-levels --human [--sample] [--jobs N]\n";
+           "       velmora-parking --headless --verify-levels --human [--sample] [--jobs N] [--kind K [--level N]]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -155,6 +155,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!intValue(o.frames, 1)) return std::nullopt;
         } else if (a == "--level") {
             if (!intValue(o.level, 0)) return std::nullopt;
+            o.levelGiven = true;
         } else if (a == "--vehicle") {
             if (!intValue(o.vehicle, 0)) return std::nullopt;
         } else if (a == "--size") {
@@ -195,6 +196,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.pictures = s;
         } else if (a == "--kind") {
             if (!value(o.kind)) return std::nullopt;
+            o.kindGiven = true;
             if (o.kind != "car" && o.kind != "bus" && o.kind != "truck") {
                 error = "option --kind takes car, bus or truck, not '" + o.kind + "'";
                 return std::nullopt;

@@ -30,6 +30,8 @@ struct AppOptions {
     bool verifyLevels = false;
     std::string kind = "car";
     int level = 0;
+    /// --kind and --level were given (--verify-levels --human drives only those).
+    bool kindGiven = false, levelGiven = false;
     int vehicle = -1;
     /// The control the autopilot steers with: "arrows", "wheel", "tilt"; empty: the saved one.
     std::string control;
