@@ -258,6 +258,9 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
 
     auto& wheel = ui.steeringWheelControll->addComponent<game::SteeringWheel>();
     wheel.UI_Element = *ui.steeringWheelPicture;
+    // Made before the input, so a key pressed reaches the drive step of its own frame, as a
+    // touch (dispatched before the frame's steps) does.
+    auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();
     Ref<game::CarInput> input(scene.createObject("CarInput").addComponent<game::CarInput>());
     input->SW = wheel;
     input->arrowControlls = ui.arrowControlls;
@@ -308,7 +311,6 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     markSwitches(scene, ui, input);
     bindPanels(ui, success, pause);
 
-    auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();
     desktop.carInput = input;
     desktop.cameraManager = cameras;
     desktop.pauseMen = pause;

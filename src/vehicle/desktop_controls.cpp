@@ -47,7 +47,10 @@ void DesktopControls::update()
     const Pressed now = read();
     drive(now);
 
-    if (in.getKeyDown(bindings.key(Action::Reverse)) || (pad && in.gamepadButtonDown(GamepadButton::West))) carInput->ToggleReverse();
+    if (in.getKeyDown(bindings.key(Action::Reverse)) || (pad && in.gamepadButtonDown(GamepadButton::West))) {
+        carInput->ToggleReverse();
+        mBackEngagedReverse = false;
+    }
     if (in.getKeyDown(bindings.key(Action::Camera)) || (pad && in.gamepadButtonDown(GamepadButton::North))) cameraManager->NextCam();
     if (in.getKeyDown(bindings.key(Action::Lights)) || (pad && in.gamepadButtonDown(GamepadButton::RightShoulder))) {
         mLightsOn = !mLightsOn;
@@ -70,19 +73,25 @@ void DesktopControls::drive(const Pressed& now)
         else if (now.right) car.Steer(false);
         else car.SteerRelease();
     }
-    const bool accel = now.drive || now.back;
-    const bool wasAccel = mLast.drive || mLast.back;
-    if (accel && !wasAccel) {
-        // Driving backwards is the reverse toggle and the accelerator, as a player does it.
-        if (now.back && !now.drive && !car.ReverseGear) {
+    // One pedal at a time: of drive and back, the key pressed last.
+    Pedal want = now.drive ? Pedal::Forward : now.back ? Pedal::Back : Pedal::None;
+    if (now.drive && now.back) want = !mLast.back ? Pedal::Back : !mLast.drive ? Pedal::Forward : mPedal;
+    if (want != mPedal) {
+        if (mPedal != Pedal::None) car.ThrottleRalease();
+        // Back engages reverse as the gear toggle does, and it stays in reverse (the rear view with
+        // it) until driving forward; a reverse the player chose with the toggle is theirs to undo.
+        if (want == Pedal::Back && !car.ReverseGear) {
             car.ToggleReverse();
-            mBackToggledGear = true;
+            mBackEngagedReverse = true;
         }
+        if (want == Pedal::Forward && mBackEngagedReverse && car.ReverseGear) car.ToggleReverse();
+        if (want == Pedal::Forward) mBackEngagedReverse = false;
+        if (want != Pedal::None) car.Throttle();
+        mPedal = want;
+    } else if (mPedal != Pedal::None && car.ThrottleInput == 0.0f && car.BrakeInput == 0.0f) {
+        // A held key is a foot held on the pedal: whatever let go of it (the on-screen pedal
+        // lifted under the mouse), it presses again.
         car.Throttle();
-    } else if (!accel && wasAccel) {
-        car.ThrottleRalease();
-        if (mBackToggledGear && car.ReverseGear) car.ToggleReverse();
-        mBackToggledGear = false;
     }
     if (now.brake != mLast.brake) car.Brake(now.brake);
 }

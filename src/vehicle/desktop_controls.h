@@ -16,7 +16,8 @@ namespace game {
 /// the pause or the resume button could take a finger (not under a level-end panel or the
 /// loading cover).
 ///
-/// Keys: arrows or WASD steer and drive (S and Down drive backwards), Space brake, R reverse
+/// Keys: arrows or WASD steer and drive (S and Down engage reverse, as R does, and drive
+/// backwards; W and Up then drive forward again), Space brake, R reverse
 /// toggle, C camera, H horn, L lights, Esc pause and resume. Gamepad: left stick steers, right
 /// trigger drives, left trigger drives backwards, A brake, X reverse toggle, Y camera, B horn,
 /// right shoulder lights, Start pause.
@@ -51,8 +52,10 @@ private:
     void togglePause();
     bool paused() const;
 
+    enum class Pedal { None, Forward, Back };
     Pressed mLast;
-    bool mBackToggledGear = false;
+    Pedal mPedal = Pedal::None;
+    bool mBackEngagedReverse = false;
     bool mLightsOn = false;
 };
 

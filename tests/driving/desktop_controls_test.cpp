@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "aids/reverse_guide.h"
 #include "cameras/camera_manager.h"
 #include "game/control_settings.h"
 #include "support/driving_level.h"
@@ -46,14 +47,19 @@ TEST_F(DesktopControlsTest, KeysDriveThroughTheSameOperationsAsTheButtons)
     lift(Key::W);
     EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f);
 
-    // Backwards is the reverse gear and the accelerator; letting go returns to drive.
+    // Backwards is the reverse gear and the accelerator; the gear stays in reverse until the
+    // drive key drives forward again.
     hold(Key::DownArrow);
     EXPECT_TRUE(in.ReverseGear);
     EXPECT_FLOAT_EQ(in.BrakeInput, -1.0f);
     EXPECT_TRUE(in.reverseAlarm->isPlaying());
     lift(Key::DownArrow);
-    EXPECT_FALSE(in.ReverseGear);
+    EXPECT_TRUE(in.ReverseGear);
     EXPECT_FLOAT_EQ(in.BrakeInput, 0.0f);
+    hold(Key::W);
+    EXPECT_FALSE(in.ReverseGear);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f);
+    lift(Key::W);
 
     // R toggles the gear for good: W then drives backwards.
     tapKey(Key::R);
@@ -68,6 +74,56 @@ TEST_F(DesktopControlsTest, KeysDriveThroughTheSameOperationsAsTheButtons)
     EXPECT_FLOAT_EQ(level.car().backLights[0]->intensity, 1.0f);
     lift(Key::Space);
     EXPECT_FLOAT_EQ(in.HandBrakeInput, 0.0f);
+}
+
+// S engages reverse exactly as R and the pedal do: the gear picture, the rear view and its
+// guide lines, and the vehicle backing up.
+TEST_F(DesktopControlsTest, BackEngagesReverseAsTheGearToggleDoes)
+{
+    auto& in = level.input();
+    auto& guide = *level.t.scene().findObjectOfType<game::aids::ReverseGuide>(true);
+    const struct {
+        const char* how;
+        std::function<void()> press, release;
+    } ways[] = {{"R, then W", [&] { tapKey(Key::R); hold(Key::W); }, [&] { lift(Key::W); tapKey(Key::R); }},
+                {"S", [&] { hold(Key::S); }, [&] { lift(Key::S); hold(Key::W); lift(Key::W); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.press();
+        level.seconds(1.0);
+        EXPECT_EQ(in.ReverseTarget->sprite, in.ReverseSprite_R);
+        EXPECT_TRUE(guide.showing());
+        EXPECT_TRUE(guide.rearCamera->enabled());
+        for (const auto& band : guide.bands) EXPECT_TRUE(band->gameObject().activeInHierarchy()) << "guide lines";
+        EXPECT_LT(level.forwardSpeed(), -0.3f) << "backing up";
+        way.release();
+        level.seconds(1.0);
+        EXPECT_EQ(in.ReverseTarget->sprite, in.ReverseSprite_D);
+        EXPECT_FALSE(guide.showing());
+    }
+}
+
+// Rolling from one key to the other, however the two overlap, drives the way of the key held.
+TEST_F(DesktopControlsTest, RollingFromDriveToBackOverlappingDrivesTheWayOfTheKeyHeld)
+{
+    auto& in = level.input();
+    hold(Key::W);
+    hold(Key::S); // both down: the newer one
+    EXPECT_TRUE(in.ReverseGear);
+    EXPECT_FLOAT_EQ(in.BrakeInput, -1.0f);
+    lift(Key::W);
+    EXPECT_FLOAT_EQ(in.BrakeInput, -1.0f) << "S, still held, still backs";
+    hold(Key::W);
+    EXPECT_FALSE(in.ReverseGear);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f);
+    lift(Key::S);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f) << "W, still held, still drives";
+    // A lifted on-screen pedal does not lift a held key.
+    in.ThrottleRalease();
+    level.t.step();
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 1.0f);
+    lift(Key::W);
+    EXPECT_FLOAT_EQ(in.ThrottleInput, 0.0f);
 }
 
 TEST_F(DesktopControlsTest, TheLastSteeringKeyWins)
@@ -131,6 +187,31 @@ TEST_F(DesktopControlsTest, AnEscapeTapInsideOneFrameStillPauses)
     EXPECT_TRUE(paused());
     level.t.step();
     EXPECT_TRUE(paused()) << "one tap, one toggle";
+}
+
+// A held key drives as a finger held on the pedal does, from a standstill, with every kind (a
+// truck with its trailer too).
+TEST(DesktopControlsPedalTest, AHeldKeyDrivesAsAHeldPedal)
+{
+    const struct {
+        game::VehicleType kind;
+        int level;
+    } cases[] = {{game::VehicleType::Car, 0}, {game::VehicleType::Bus, 0}, {game::VehicleType::Truck, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(game::kindPrefix(c.kind));
+        float travelled[2] = {};
+        for (int key = 0; key < 2; ++key) {
+            DrivingLevel level(c.kind);
+            level.open(c.level);
+            const platform::Vec3 from = level.player().transform().position();
+            if (key) level.t->input().setKey(Key::W, true);
+            else level.press("Accelerator");
+            level.seconds(2.0);
+            travelled[key] = glm::distance(level.player().transform().position(), from);
+        }
+        EXPECT_GT(travelled[0], 1.0f) << "the pedal moves it";
+        EXPECT_NEAR(travelled[1], travelled[0], 0.02f * travelled[0]) << "the key as far as the pedal";
+    }
 }
 
 // PAUSE moved to C: Esc still pauses, and CAMERA, which had C, gets a key that switches cameras.
