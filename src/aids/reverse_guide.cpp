@@ -153,15 +153,20 @@ void ReverseGuide::drawLines()
     mTracks = reversePath(g, kLength, kStep);
     const platform::Transform& t = mVehicle->transform();
     const Vec3 axle = t.transformPoint(Vec3(0.0f, 0.0f, mRearAxleZ));
-    const float y = t.inverseTransformPoint(Vec3(axle.x, groundHeight(axle), axle.z)).y + kLift;
+    const float ground = groundHeight(axle) + kLift;
+    const Vec3 up = t.up();
     std::size_t from = 0;
     for (std::size_t band = 0; band < bands.size(); ++band) {
         const auto to = static_cast<std::size_t>(std::lround(kBandEnds[band] / kStep));
         auto mesh = std::make_shared<platform::Mesh>();
         mesh->name = "Guide Lines";
-        ribbon(*mesh, mTracks.left, from, to, kLineWidth, y);
-        ribbon(*mesh, mTracks.right, from, to, kLineWidth, y);
-        crossBar(*mesh, mTracks, to, kLineWidth, y);
+        ribbon(*mesh, mTracks.left, from, to, kLineWidth, 0.0f);
+        ribbon(*mesh, mTracks.right, from, to, kLineWidth, 0.0f);
+        crossBar(*mesh, mTracks, to, kLineWidth, 0.0f);
+        // Each point on the ground, not on the vehicle's floor: a body pitched by a fraction of a
+        // degree would sink the far end of a trailer's lines (some 18 m back) into the asphalt.
+        if (std::fabs(up.y) > 1e-3f)
+            for (auto& v : mesh->vertices) v.position.y = (ground - t.transformPoint(v.position).y) / up.y;
         mesh->computeBounds();
         if (bands[band]) bands[band]->mesh = std::move(mesh);
         from = to;

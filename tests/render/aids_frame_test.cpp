@@ -5,6 +5,9 @@
 #include "support/scene_lookup.h"
 #include "render/offscreen_engine.h"
 #include "autopilot/autoplay.h"
+#include "game/first_run.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "scenes/registry.h"
 
 namespace {
@@ -39,6 +42,36 @@ TEST(AidsFrame, RearViewInsetAppearsInReverse)
 }
 
 
+// Backing a truck and trailer at night: the rear view, looking back from the trailer's tail,
+// shows its guide lines (they lay on the ground some 18 m behind the truck, and a truck pitched
+// by a fraction of a degree sank them under the asphalt).
+TEST(AidsFrame, TheRearViewOfATrailerAtNightShowsItsLines)
+{
+    render_test::OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    scenes::registerScenes(e.engine());
+    game::writeFirstRunDefaults(e->store());
+    constexpr int kTrailerLevel = 10;
+    e->store().setInt(std::string(game::keys::kNightMode), game::kYes);
+    e->store().setInt(*game::keys::chosenLevel(game::VehicleType::Truck), kTrailerLevel);
+    e->store().setInt(*game::keys::levelsUnlocked(game::VehicleType::Truck), kTrailerLevel + 1);
+    e->scenes().loadScene("MainLevel");
+    e.step(200);
+    e.pressKey(platform::Key::R);
+    e.step(3);
+    const auto picture = e.picture("aids_trailer_reverse_night");
+    // The inset, inside its frame (screen fractions, from the top-left here).
+    const int x0 = static_cast<int>(0.37f * picture.width), x1 = static_cast<int>(0.63f * picture.width);
+    const int y0 = static_cast<int>((1 - 0.82f) * picture.height), y1 = static_cast<int>((1 - 0.58f) * picture.height);
+    int n = 0, lines = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            // Red or amber, far more red than blue: a guide line (the night has no such colour).
+            const std::uint8_t* p = picture.at(x, y);
+            if (p[0] > 110 && p[0] > 3 * p[2] + 20) ++lines;
+        }
+    EXPECT_GT(lines, n / 200) << "the guide lines show";
+}
 
 // The autopilot completes the first car level; REPLAY on the panel gives the picture back to
 // the course with the replay bar along the bottom.
