@@ -137,7 +137,7 @@ GameObject& build(Scene& scene, const Shared& s)
 
     // Looks. One body material per copy, so painting one vehicle paints only that one.
     GameObject& model = child(scene, root, "Model");
-    auto paint = platform::makeMaterial(v.name + " paint", v.palette[0]);
+    auto paint = makePaint(v.name + " paint", v.palette[0]);
     draw(child(scene, model, "Body"), m.body, paint);
     draw(child(scene, model, "Glass"), m.glass, mat.glass);
     draw(child(scene, model, "Trim"), m.trim, mat.trim);
