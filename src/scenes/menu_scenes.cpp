@@ -27,6 +27,7 @@
 #include "platform/store/saved_store.h"
 #include "progress/main_utility.h"
 #include "scenes/ads_object.h"
+#include "scenes/art/marks.h"
 #include "scenes/art/menu_scenery.h"
 #include "scenes/vehicle_data.h"
 #include "scenes/vehicle_model.h"
@@ -128,19 +129,35 @@ void buildSplash(Scene& scene)
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
     backdrop.raycastTarget = false;
-    // Across the whole screen, under a notch too.
-    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 180}},
-                             {0.10f, 0.20f, 0.38f, 1.0f}, 0.0f);
+    // Across the whole screen, under a notch too: a darker road with lane dashes under the name.
+    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 250}},
+                             {0.07f, 0.11f, 0.19f, 1.0f}, 0.0f);
     stripe.raycastTarget = false;
-    auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {0, 70}, {900, 110}), 96);
+    for (int i = -7; i <= 7; ++i) {
+        auto& dash = ui::panel(stripe.gameObject(), "Dash", ui::at({0.5f, 0.5f}, {static_cast<float>(i) * 110.0f, -100}, {56, 8}),
+                               {0.96f, 0.97f, 1.0f, 0.35f}, 3.0f);
+        dash.raycastTarget = false;
+    }
+    // The mark and the wordmark beside it.
+    auto& mark = ui::image(backdrop.gameObject(), "Mark", ui::at({0.5f, 0.5f}, {-300, 40}, {190, 190}));
+    mark.sprite = art::makeGameMark(256);
+    mark.preserveAspect = true;
+    mark.raycastTarget = false;
+    auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {90, 72}, {520, 110}), 100,
+                           platform::TextAnchor::MiddleLeft);
     title.bold = true;
-    ui::text(backdrop.gameObject(), "Subtitle", "P A R K I N G", ui::at({0.5f, 0.5f}, {0, -5}, {900, 60}), 40)
+    ui::text(backdrop.gameObject(), "Subtitle", "P A R K I N G", ui::at({0.5f, 0.5f}, {94, -8}, {520, 60}), 44,
+             platform::TextAnchor::MiddleLeft)
         .color = pal::kGold;
 
-    // A countdown ring while the splash waits; a tap on it pauses the ring.
-    auto& ring = ui::image(backdrop.gameObject(), "Countdown", ui::at({0.5f, 0.0f}, {0, 120}, {96, 96}), pal::kGold);
+    // A countdown ring while the splash waits, on a faint track; a tap on it pauses the ring.
+    auto ringSprite = art::makeRing(128, 0.22f);
+    auto& track = ui::image(backdrop.gameObject(), "CountdownTrack", ui::at({0.5f, 0.0f}, {0, 110}, {96, 96}), {1, 1, 1, 0.14f});
+    track.sprite = ringSprite;
+    track.raycastTarget = false;
+    auto& ring = ui::image(track.gameObject(), "Countdown", ui::fill(), pal::kGold);
+    ring.sprite = ringSprite;
     ring.fillMethod = platform::FillMethod::Radial360;
-    ring.cornerRadius = 48.0f;
     auto& ringText = ui::text(ring.gameObject(), "Seconds", "05", ui::fill(), 34);
     ringText.bold = true;
     auto& timer = ring.gameObject().addComponent<game::LoadingTimer>();
