@@ -347,9 +347,10 @@ VehicleMaterials makeVehicleMaterials()
     }
     m.arrow = lit("guidance arrow", {0.1f, 0.9f, 0.2f, 1.0f}, {0.05f, 0.5f, 0.1f, 1.0f});
     m.arrow->unlit = true;
-    m.skid = lit("skid mark", {0.05f, 0.05f, 0.05f, 0.75f});
+    // Their pictures come from the run's cache where an engine is at hand (the vehicle prefab).
+    m.skid = lit("skid mark", {1.0f, 1.0f, 1.0f, 0.8f});
     m.skid->transparent = true;
-    m.smoke = lit("tyre smoke", {0.8f, 0.8f, 0.8f, 0.35f});
+    m.smoke = lit("tyre smoke", {0.86f, 0.86f, 0.86f, 0.9f});
     m.smoke->transparent = true;
     return m;
 }

@@ -16,7 +16,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/art/textures.h"
 #include "scenes/skid_trail.h"
+#include "scenes/tyre_smoke.h"
 #include "scenes/vehicle_model.h"
 #include "vehicle/car_audio.h"
 #include "vehicle/car_controller.h"
@@ -74,17 +76,20 @@ platform::Prefab skidMarkTemplate(const Shared& s)
             }};
 }
 
-/// Tyre smoke on roads: follows the skidding wheel, then fades out.
+/// Tyre smoke on roads: soft sprites puffed while the wheel skids, rising and thinning out.
 platform::Prefab roadSmokeTemplate(const Shared& s)
 {
-    platform::MeshPtr puff = platform::makeSphere(s.entry.wheelRadius * 1.1f, 8, 6);
+    const float drop = s.entry.wheelRadius;
+    // Heavier wheels throw bigger clouds.
+    const float size = std::max(1.0f, s.entry.wheelRadius / 0.32f);
     platform::MaterialPtr material = s.materials.smoke;
-    return {"tyre smoke", [puff, material](Scene& scene) -> GameObject& {
+    return {"tyre smoke", [drop, size, material](Scene& scene) -> GameObject& {
                 GameObject& go = scene.createObject("tyre smoke");
-                draw(go, puff, material).castShadows = false;
-                auto& trail = go.addComponent<SkidTrail>();
-                trail.ribbon = false;
-                trail.lifetime = 1.5f;
+                auto& smoke = go.addComponent<TyreSmoke>();
+                smoke.drop = drop;
+                smoke.startSize *= size;
+                smoke.endSize *= size;
+                smoke.material = material;
                 return go;
             }};
 }
@@ -162,6 +167,8 @@ GameObject& build(Scene& scene, const Shared& s)
     auto& car = root.addComponent<game::CarController>();
     const bool isCar = v.kind == game::VehicleType::Car;
     std::array<std::vector<platform::Ref<GameObject>>, 4> rimSets;
+    mat.skid->mainTexture = art::skid(scene.engine());
+    mat.smoke->mainTexture = art::smoke(scene.engine());
     const platform::Prefab markTemplate = skidMarkTemplate(s);
     const platform::Prefab smokeTemplate = roadSmokeTemplate(s);
     for (int i = 0; i < 4; ++i) {
