@@ -105,7 +105,7 @@ void buildCarBody(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Body
     }
     p.body.append(*art::loft(skin, 0.0f, 0.035f), platform::Mat4(1.0f));
     mirrored([&](float side) {
-        bar(p.body, {side * (gw - 0.01f), belt + 0.02f, zA - 0.02f}, {side * (roofWidth + 0.005f), roof - 0.02f, zB}, 0.075f);
+        bar(p.body, {side * (gw - 0.01f), belt + 0.02f, zA - 0.02f}, {side * (roofWidth + 0.005f), roof - 0.02f, zB}, 0.055f);
         const float rearTop = belt + k.rearHeight * glassHeight;
         if (k.rearHeight > 0.0f) {
             bar(p.body, {side * (gw - 0.005f), belt + 0.02f, zD + 0.05f}, {side * (gw - k.tumble * k.rearHeight), rearTop, zD + 0.05f}, 0.11f);
@@ -140,14 +140,17 @@ void buildCarBody(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Body
 
     // Nose and tail: lamps, grille, a lower intake.
     const Vec3 head{hw * 0.64f, noseTop - 0.075f, front - 0.05f};
-    const Vec3 tailLamp{hw * 0.68f, tail - 0.1f, back + 0.035f};
+    // Tall lamps at the corners beside a tailgate's glass, wide ones under a boot lid.
+    const bool tailgate = k.rearHeight > 0.0f;
+    const Vec3 tailSize = tailgate ? Vec3{0.13f, 0.24f, 0.09f} : Vec3{s.width * 0.22f, 0.11f, 0.09f};
+    const Vec3 tailLamp{tailgate ? hw - 0.2f : hw * 0.66f, tailgate ? tail + 0.04f : tail - 0.1f, back + 0.035f};
     out.headLampCenter = head;
     out.tailLampCenter = tailLamp;
     mirrored([&](float side) {
         box(p.head, {side * head.x, head.y, head.z}, {s.width * 0.2f, 0.085f, 0.12f}, 0.03f);
         box(p.trim, {side * head.x, head.y, head.z - 0.012f}, {s.width * 0.2f + 0.04f, 0.115f, 0.12f}, 0.03f);
-        box(p.trim, {side * tailLamp.x, tailLamp.y, tailLamp.z + 0.012f}, {s.width * 0.2f + 0.035f, 0.125f, 0.09f}, 0.025f);
-        box(p.tail, {side * tailLamp.x, tailLamp.y, tailLamp.z}, {s.width * 0.2f, 0.1f, 0.09f}, 0.025f);
+        box(p.trim, {side * tailLamp.x, tailLamp.y, tailLamp.z + 0.012f}, tailSize + Vec3(0.035f, 0.03f, 0.0f), 0.025f);
+        box(p.tail, {side * tailLamp.x, tailLamp.y, tailLamp.z}, tailSize, 0.025f);
     });
     box(p.trim, {0, head.y - 0.02f, front - 0.05f}, {s.width * 0.34f, 0.07f, 0.12f}, 0.02f);
     box(p.trim, {0, s.clearance + 0.17f, front - 0.06f}, {s.width * 0.55f, 0.08f, 0.14f}, 0.02f);
@@ -181,7 +184,7 @@ void buildCarBody(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Body
     default: break;
     }
 
-    out.driverEye = {-s.width * 0.22f, belt + 0.58f * glassHeight, screenZ(belt + 0.58f * glassHeight) - 0.5f};
+    out.driverEye = {-s.width * 0.18f, belt + 0.58f * glassHeight, screenZ(belt + 0.58f * glassHeight) - 0.5f};
     out.steeringWheelCenter = {-s.width * 0.22f, belt + 0.1f, dashFront - 0.55f};
 }
 

@@ -218,17 +218,26 @@ GameObject& build(Scene& scene, const Shared& s)
     draw(helper, m.arrow, mat.arrow).castShadows = false;
 
     GameObject& night = child(scene, root, "NightLights");
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& beam = child(scene, night, side < 0 ? "HeadLightLeft" : "HeadLightRight",
-                                 {side * m.headLampCenter.x, m.headLampCenter.y, m.headLampCenter.z + 0.05f});
-        beam.transform().setLocalEulerAngles({6.0f, 0.0f, 0.0f});
-        auto& light = beam.addComponent<platform::Light>();
-        light.type = platform::LightType::Spot;
-        light.color = {1.0f, 0.95f, 0.82f, 1.0f};
-        light.intensity = 2.0f;
-        light.range = 35.0f;
-        light.spotAngle = 70.0f;
-    }
+    // One beam from the middle of the nose: a software rasteriser affords two lights a pixel,
+    // and the second goes to the light over the vehicle.
+    GameObject& beam = child(scene, night, "HeadLights", {0.0f, m.headLampCenter.y, m.headLampCenter.z + 0.05f});
+    beam.transform().setLocalEulerAngles({6.0f, 0.0f, 0.0f});
+    auto& headLights = beam.addComponent<platform::Light>();
+    headLights.type = platform::LightType::Spot;
+    headLights.color = {1.0f, 0.95f, 0.82f, 1.0f};
+    headLights.intensity = 3.0f;
+    headLights.range = 35.0f;
+    headLights.spotAngle = 80.0f;
+    // A cool light above and behind, so the roof, the back and a trailer read against the
+    // night; it spills the headlamps' warmth round the vehicle's own body too.
+    const bool tractor = bodyShape(v) == BodyShape::Tractor;
+    GameObject& over = child(scene, night, "RigLight",
+                             tractor ? Vec3{0.0f, m.roof + 3.0f, -v.length / 2 - 6.0f} : Vec3{0.0f, m.roof + 1.5f, -v.length / 2 - 2.0f});
+    auto& rig = over.addComponent<platform::Light>();
+    rig.type = platform::LightType::Point;
+    rig.color = {0.78f, 0.86f, 1.0f, 1.0f};
+    rig.intensity = 0.75f;
+    rig.range = tractor ? 26.0f : v.length + 8.0f;
     night.setActive(false);
 
     GameObject& brakes = child(scene, root, "BrakeLights");
