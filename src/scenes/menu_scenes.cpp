@@ -103,6 +103,15 @@ void dayLook(Scene& scene)
     look.skybox = skyMaterial("Day Sky", {0.80f, 0.91f, 0.98f, 1.0f}, {0.33f, 0.58f, 0.90f, 1.0f});
 }
 
+bool menuLook(Scene& scene)
+{
+    const bool night = scene.engine().store().getInt(game::keys::kDayNight) != 0;
+    if (night) nightLook(scene);
+    else dayLook(scene);
+    art::menuFog(scene);
+    return night;
+}
+
 void nightLook(Scene& scene)
 {
     platform::RenderSettings& look = scene.engine().renderSettings();
@@ -177,17 +186,6 @@ void buildSplash(Scene& scene)
 namespace {
 
 
-/// The look by the saved day/night choice of the vehicle choice ("daynight"): the menus by
-/// night are lit as the levels are.
-bool menuNight(Scene& scene)
-{
-    const bool night = scene.engine().store().getInt(game::keys::kDayNight) != 0;
-    if (night) nightLook(scene);
-    else dayLook(scene);
-    art::menuFog(scene);
-    return night;
-}
-
 /// A few of the cars on show in the main menu's bays, each in a paint of its own.
 void menuCars(Scene& scene)
 {
@@ -218,7 +216,7 @@ void menuCars(Scene& scene)
 
 void buildMapChoose(Scene& scene)
 {
-    const bool night = menuNight(scene);
+    const bool night = menuLook(scene);
     mainCamera(scene, {0, 4.5f, -6}, {0, 0.5f, 6});
     sun(scene, {50, -30, 0}, night ? 0.12f : 1.1f);
     art::buildMenuCarPark(scene, night);
@@ -343,7 +341,7 @@ void buildMapChoose(Scene& scene)
 
 void buildMapNew(Scene& scene)
 {
-    const bool night = menuNight(scene);
+    const bool night = menuLook(scene);
     GameObject& cameraObject = mainCamera(scene, {0, 4.5f, -9}, {0, 1.2f, 7});
     GameObject& animObject = scene.createObject("Anim Camera");
     animObject.transform().setPosition({14, 10, -6});
