@@ -18,6 +18,7 @@
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/garage_showroom.h"
+#include "scenes/turntable.h"
 #include "scenes/garage_ui.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
@@ -326,11 +327,10 @@ void buildGarage(Scene& scene, VehicleType kind)
     const float size = viewScale(kind);
     // A garage is a start scene too: it brings the ad manager when none survives from before.
     makeAdsObject(scene);
-    dayLook(scene);
-    sun(scene, {55, -35, 0}, 0.8f);
-    const GarageShowroom room = buildShowroom(scene, size);
+    const GarageShowroom room = buildShowroom(scene, kind, size);
     const std::vector<VehicleSpec> vehicles = garageVehicles(scene, kind);
     const Ref<game::GarageCamera> camera = garageCamera(scene, room, size);
+    room.turntable->getComponent<Turntable>()->camera = camera;
     scene.createObject("dontstretch").addComponent<game::dontstretch>();
 
     GarageUiSpec spec;

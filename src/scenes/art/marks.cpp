@@ -64,7 +64,8 @@ platform::TexturePtr makeGameMark(int size)
         c = over(c, ink, cover(std::min(stem, bowl), texel));
         // Three bay lines under it.
         for (float x : {-0.22f, 0.0f, 0.22f}) c = over(c, line, cover(boxDistance(p - Vec2(x, -0.35f), {0.07f, 0.022f}, 0.01f), texel));
-        return c;
+        // Black where clear, so the mark also sits on a dark wall drawn without blending.
+        return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
     });
 }
 

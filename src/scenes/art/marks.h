@@ -5,7 +5,7 @@
 namespace scenes::art {
 
 /// The game's mark: a gold tile with a bold dark "P" over three bay lines, drawn from distance
-/// fields (smooth edges at any size the splash shows it), transparent round the tile.
+/// fields (smooth edges at any size the splash shows it), clear black round the tile.
 platform::TexturePtr makeGameMark(int size);
 
 /// A white ring of `thickness` (share of the radius), transparent inside and out: tinted and
