@@ -223,16 +223,17 @@ GarageShowroom buildShowroom(platform::Scene& scene, VehicleType kind, float siz
     }
     room.finish();
 
-    // A soft key light straight over the turntable and a cool rim light from behind it.
+    // A soft key light high over the turntable on the camera's side (the front three-quarter and
+    // the side the paint is judged from), and a cool rim light from behind.
     GameObject& key = scene.createObject("Showroom Key Light");
-    key.transform().setPosition({0.8f * s, 7.5f * s, 1.5f * s});
+    key.transform().setPosition({3.2f * s, 6.5f * s, 3.0f * s});
     key.transform().lookAt({0, 0, 0});
     auto& keyLight = key.addComponent<platform::Light>();
     keyLight.type = platform::LightType::Spot;
     keyLight.color = {1.0f, 0.95f, 0.86f, 1};
     keyLight.intensity = night ? 2.6f : 2.0f;
-    keyLight.range = 14.0f * s;
-    keyLight.spotAngle = 75.0f;
+    keyLight.range = 15.0f * s;
+    keyLight.spotAngle = 80.0f;
     GameObject& rim = scene.createObject("Showroom Rim Light");
     rim.transform().setPosition({-3.0f * s, 4.0f * s, -6.5f * s});
     rim.transform().lookAt({0, 1.0f * s, 0});
