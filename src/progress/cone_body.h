@@ -14,8 +14,9 @@ namespace game {
 /// Keeps a knockable cone a cone: a few kilograms against a vehicle of tonnes, squeezed against
 /// the ground or a second cone, is thrown at any speed and pushed through the ground by the
 /// solver. So it is never faster than a hard hit throws one, never below the ground, and a cone
-/// that the player's vehicle or trailer has touched and then covers is run over: it lies flat, touching nothing,
-/// until the body above has passed. Idle once the run has ended (a replay poses it then).
+/// that the player's vehicle or trailer has touched and then covers is run over: it lies flat,
+/// touching nothing, until the body above has passed. Idle once the run has ended (a replay
+/// poses it then).
 class ConeBody final : public platform::Component {
 public:
     static constexpr float kMaxSpeed = 12.0f; // m/s
