@@ -3,6 +3,7 @@
 #include "game/saved_keys.h"
 #include "menus/car_select.h"
 #include "menus/coin_shop.h"
+#include "menus/front_panel.h"
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
 #include "menus/garage_camera.h"
@@ -318,6 +319,19 @@ void bindLevelPanel(Scene& scene, const GarageUi& ui, VehicleType kind, Ref<game
     bindShow(*ui.backToLevels, *ui.levelPanel, ui.vehiclePanel.get());
 }
 
+/// One tool panel at a time, and none round the coin shop (the vehicle panel stays under its
+/// dimming: what the shop is about).
+void frontPanels(Scene& scene, const GarageUi& ui)
+{
+    auto& tools = scene.createObject("FrontPanel").addComponent<game::FrontPanel>();
+    tools.panels = {ui.paintPanel, ui.platePanel};
+    if (ui.rimsPanel) tools.panels.push_back(ui.rimsPanel);
+    auto& shop = scene.createObject("ShopFront").addComponent<game::FrontPanel>();
+    shop.panels = {ui.shop};
+    shop.covered = {ui.paintPanel, ui.platePanel};
+    if (ui.rimsPanel) shop.covered.push_back(ui.rimsPanel);
+}
+
 } // namespace
 
 void buildGarage(Scene& scene, VehicleType kind)
@@ -351,6 +365,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     const Ref<game::RingSport> rimShop = bindRims(scene, ui, coinShop, camera);
     bindVehiclePanel(scene, ui, {&vehicles, &info, &room, coinShop, rimShop, loading});
     bindLevelPanel(scene, ui, kind, menu);
+    frontPanels(scene, ui);
 }
 
 } // namespace scenes

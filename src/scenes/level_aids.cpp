@@ -16,11 +16,13 @@
 #include "aids/replay_player.h"
 #include "aids/replay_recorder.h"
 #include "aids/reverse_guide.h"
+#include "game/control_settings.h"
 #include "platform/log.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
+#include "scenes/control_fit.h"
 #include "scenes/ui_builders.h"
 #include "vehicle/car_input.h"
 
@@ -145,6 +147,8 @@ void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<game::Leve
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
     map.report = report;
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
+    // Above the horn and lights, on whichever side the layout puts them.
+    if (game::ControlFit::load(scene.engine().store()).leftHanded) mirror(*map.frame->getComponent<platform::RectTransform>());
     auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
     camera.redrawEvery = kMapRedrawEvery;
     map.mapCamera = camera;
@@ -199,7 +203,8 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     barButton(b, "Replay Back", "BACK", 14, 120).onClick.add(replay, &game::aids::ReplayPlayer::Back);
     barButton(b, "Replay Play", "PAUSE", 146, 130, &player.playLabel).onClick.add(replay, &game::aids::ReplayPlayer::TogglePlay);
 
-    player.scrub = ui::slider(b, "Replay Scrub", ui::pinned({0, 0.5f}, {292, 0}, {500, 40}));
+    // The knob hangs half its width past either end: clear of PAUSE and of the time.
+    player.scrub = ui::slider(b, "Replay Scrub", ui::pinned({0, 0.5f}, {300, 0}, {470, 40}));
 
     auto& time = ui::text(b, "Replay Time", "0:00 / 0:00", ui::pinned({0, 0.5f}, {800, 0}, {150, 50}), 24.0f);
     time.raycastTarget = false;
@@ -214,7 +219,7 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     // REPLAY under each level-end panel's box, on the dimmed screen round it.
     for (const auto& panel : {c.ui->finishMenu, c.ui->failedMenu, c.ui->outOfTerrain}) {
         platform::Ref<GameObject> from(*panel);
-        ui::button(*panel, "Replay", "REPLAY", ui::pinned({0.5f, 0}, {0, 40}, {220, 64}), ui::palette::kQuiet, 24.0f)
+        ui::button(*panel, "Replay", "REPLAY", ui::pinned({0.5f, 0}, {0, 26}, {220, 64}), ui::palette::kQuiet, 24.0f)
             .onClick.add([replay, from] { replay->Begin(*from); });
     }
 }
@@ -291,7 +296,7 @@ void addRoute(platform::Scene& scene, const LevelData& level)
 platform::Text& panelLine(platform::Ref<GameObject> panel, const std::string& name, float y, float fontSize)
 {
     platform::Transform* box = panel->transform().find("Box");
-    auto& t = ui::text(box ? box->gameObject() : *panel, name, "", ui::pinned({0.5f, 1}, {0, y}, {600, fontSize + 8}), fontSize);
+    auto& t = ui::text(box ? box->gameObject() : *panel, name, "", ui::pinned({0.5f, 1}, {0, y}, {660, fontSize + 10}), fontSize);
     t.raycastTarget = false;
     return t;
 }
@@ -315,9 +320,11 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     toast.raycastTarget = false;
     toast.gameObject().setActive(false);
     feedback.toast = toast;
-    feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -140, 32.0f);
-    feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -140, 32.0f);
-    feedback.standing = panelLine(c.ui->finishMenu, "Standing", -284, 22.0f);
+    // The reason large under a failed run's title (a tip fits under it); how the vehicle stood
+    // under the times of a completed one.
+    feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -100, 34.0f);
+    feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -100, 34.0f);
+    feedback.standing = panelLine(c.ui->finishMenu, "Standing", -250, 20.0f);
 }
 
 } // namespace

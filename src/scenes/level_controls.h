@@ -27,6 +27,7 @@ struct LevelUi {
     platform::Ref<platform::GameObject> dragArea;
 
     platform::Ref<platform::GameObject> timeDownMenu;
+    platform::Ref<platform::GameObject> collisionsPanel;
     platform::Ref<platform::Text> clockText;
     platform::Ref<platform::Text> collisionCountText;
     platform::Ref<platform::GameObject> timerCountMen;

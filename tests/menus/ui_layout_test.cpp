@@ -62,9 +62,15 @@ TEST_F(LayoutTest, MenuScreens)
     expectReachable("MenuCanvas/RateButton");
     click("MenuCanvas/MainMenu/SettingsButton");
     expectReachable("MenuCanvas/SettingsPanel");
+    click("MenuCanvas/SettingsPanel/Box/AidsButton");
+    expectReachable("MenuCanvas/AidsPanel");
+    click("MenuCanvas/AidsPanel/Box/AidsPanelClose");
     click("MenuCanvas/SettingsPanel/Box/SettingsClose");
     click("MenuCanvas/MainMenu/ControlsButton");
     expectReachable("MenuCanvas/ControlsPanel");
+    click("MenuCanvas/ControlsPanel/Box/FitControlsButton");
+    expectReachable("MenuCanvas/ControlFitPanel");
+    click("MenuCanvas/ControlFitPanel/Box/ControlFitPanelClose");
     load("MapNew");
     expectReachable("HubCanvas");
     load("MapOld");
@@ -102,6 +108,16 @@ TEST_F(LayoutTest, GarageScreens)
         click("GarageCanvas/CarSelectMenu/NextButton");
         click("GarageCanvas/CarSelectMenu/BuyButton");
         expectReachable("ShopCanvas/ShopPanel");
+        // The shop's dimming covers the banner too.
+        const auto drawn = t->ui().drawList();
+        auto at = [&](const char* path) {
+            const GameObject* go = t.scene().find(path);
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                if (drawn[i].object == go) return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_GE(at("HouseBanner/Strip"), 0);
+        EXPECT_LT(at("HouseBanner/Strip"), at("ShopCanvas/ShopPanel"));
     }
 }
 

@@ -79,6 +79,14 @@ const GameObject* handlerOf(const GameObject* go)
     return nullptr;
 }
 
+// A slider's knob, drawn round its end, hangs half its width past the slider's own rectangle.
+ScreenRect reachOf(const GameObject& go, ScreenRect r)
+{
+    if (!go.getComponent<platform::Slider>()) return r;
+    const float knob = std::max(10.0f, r.height * 0.95f) * 0.5f;
+    return {r.x - knob, r.y, r.width + 2 * knob, r.height};
+}
+
 struct Item {
     const GameObject* object;
     ScreenRect rect;
@@ -117,18 +125,20 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
     const ScreenRect screen = engine.ui().screenRect();
     const ScreenRect safe = engine.ui().safeRect();
     const auto drawn = engine.ui().drawList();
-    // The top layer begins after the last full-screen panel that takes pointers (a dialog's
-    // backdrop, the loading cover, the drag area under the controls).
+    // The top layer begins after the last full-screen panel that takes pointers and is seen (a
+    // dialog's backdrop, the loading cover): an unseen one (the drag area under the driving
+    // controls) hides nothing drawn under it.
     std::size_t layer = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i)
-        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) && coversScreen(drawn[i].rect, screen))
+        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) &&
+            isDrawn(*drawn[i].object) && coversScreen(drawn[i].rect, screen))
             layer = i + 1;
 
     std::vector<Item> controls, pictures;
     for (std::size_t i = layer; i < drawn.size(); ++i) {
         const GameObject& go = *drawn[i].object;
         if (go.getComponent<platform::Canvas>() || coversScreen(drawn[i].rect, screen)) continue;
-        if (isControl(go)) controls.push_back({&go, drawn[i].rect});
+        if (isControl(go)) controls.push_back({&go, reachOf(go, drawn[i].rect)});
         else if (isDrawn(go) && !handlerOf(&go)) pictures.push_back({&go, inkOf(fonts, drawn[i])});
     }
 
@@ -148,10 +158,19 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
         const GameObject* taker = handlerOf(engine.ui().hitTest(c.rect.center()));
         if (taker != c.object) faults.push_back(name + " is covered by " + (taker ? pathOf(*taker) : std::string("something drawn")));
     }
-    // Decoration may bleed off the edges and under a notch; words may not.
-    for (const Item& p : pictures)
-        if (p.object->getComponent<platform::Text>() && !inside(p.rect, safe))
+    // Decoration may bleed off the edges and under a notch; words may not, nor run into each other.
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Item& p = pictures[i];
+        if (!p.object->getComponent<platform::Text>()) continue;
+        if (!inside(p.rect, safe))
             faults.push_back(pathOf(*p.object) + (inside(p.rect, screen) ? " leaves the safe area" : " runs off the screen"));
+        // A choice's mark lies across its option's corner on purpose.
+        if (pathOf(*p.object).find("/Selected/") != std::string::npos) continue;
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            if (pictures[j].object->getComponent<platform::Text>() && overlap(p.rect, pictures[j].rect) &&
+                pathOf(*pictures[j].object).find("/Selected/") == std::string::npos)
+                faults.push_back(pathOf(*p.object) + " overlaps " + pathOf(*pictures[j].object));
+    }
     return faults;
 }
 
