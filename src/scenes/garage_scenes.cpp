@@ -9,6 +9,7 @@
 #include "menus/garage_camera.h"
 #include "menus/garage_card.h"
 #include "menus/image_loader.h"
+#include "menus/level_pages.h"
 #include "menus/level_select.h"
 #include "menus/level_start.h"
 #include "menus/main_menu.h"
@@ -314,6 +315,16 @@ void bindLevelPanel(Scene& scene, const GarageUi& ui, VehicleType kind, Ref<game
     ui::markChoice(scene, "LevelMarks", objectsOf(ui.levelButtons),
                    [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); });
     ui.nightToggle->onValueChanged.addIgnoringArgs(levels, &game::LevelSelect::SetNightMode);
+    auto& pagesComponent = scene.createObject("LevelPages").addComponent<game::LevelPages>();
+    for (const auto& tile : ui.levelButtons) pagesComponent.tiles.emplace_back(tile->gameObject());
+    pagesComponent.perPage = GarageUi::kLevelsPerPage;
+    pagesComponent.chosen = [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); };
+    pagesComponent.previous = ui.levelPagePrev->gameObject();
+    pagesComponent.next = ui.levelPageNext->gameObject();
+    pagesComponent.label = ui.levelPageLabel;
+    Ref<game::LevelPages> pages(pagesComponent);
+    ui.levelPagePrev->onClick.add(pages, &game::LevelPages::PreviousPage);
+    ui.levelPageNext->onClick.add(pages, &game::LevelPages::NextPage);
     // Back to the vehicle kinds from the level panel, back to the levels from the vehicle panel.
     ui.levelBack->onClick.add([menu] { menu->LoadLevel("MapNew"); });
     bindShow(*ui.backToLevels, *ui.levelPanel, ui.vehiclePanel.get());

@@ -7,6 +7,7 @@
 
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
+#include "aids/celebration.h"
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
@@ -147,6 +148,16 @@ void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<game::Leve
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
     map.report = report;
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
+    // Dark under the marks, so the vehicle and the place stand out of a sunlit yard.
+    ui::image(*map.frame, "Map Shade", ui::fill(3.0f), Color{0.02f, 0.04f, 0.09f, 0.55f}).raycastTarget = false;
+    auto& pin = ui::text(*map.frame, "Map Place", "\uE55F", ui::at({0.5f, 0.5f}, {0, 0}, {30, 30}), 28.0f); // place
+    pin.color = Color{0.35f, 1.0f, 0.45f, 1.0f};
+    pin.raycastTarget = false;
+    map.pin = pin.gameObject().getComponent<platform::RectTransform>();
+    auto& arrow = ui::image(*map.frame, "Map Vehicle", ui::at({0.5f, 0.5f}, {0, 0}, {26, 26}));
+    arrow.raycastTarget = false;
+    arrow.sprite = game::aids::MiniMap::arrowSprites()[0];
+    map.arrow = arrow;
     // Above the horn and lights, on whichever side the layout puts them.
     if (game::ControlFit::load(scene.engine().store()).leftHanded) mirror(*map.frame->getComponent<platform::RectTransform>());
     auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
@@ -327,6 +338,20 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     feedback.standing = panelLine(c.ui->finishMenu, "Standing", -250, 20.0f);
 }
 
+void addCelebration(platform::Scene& scene, const LevelUi& ui)
+{
+    GameObject& holder = scene.createObject("Celebration");
+    auto& source = holder.addComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    auto& party = holder.addComponent<game::aids::Celebration>();
+    party.panel = ui.finishMenu;
+    party.starGroups = {ui.star1, ui.star2, ui.star3};
+    party.balance = ui.finishBalance;
+    party.source = source;
+    party.tick = game::aids::coinTick();
+    party.chime = game::aids::coinChime();
+}
+
 } // namespace
 
 void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
@@ -353,6 +378,7 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
     }
     if (game::aids::isOn(store, Aid::Ghost)) addGhost(scene, c);
     addHitFeedback(scene, c, game::aids::isOn(store, Aid::HitFeedback));
+    addCelebration(scene, *c.ui);
     addReplay(scene, c, recorder);
 }
 

@@ -244,13 +244,24 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.finishMenu = *done.root;
     for (int i = 0; i < 3; ++i) {
         GameObject& star = ui::group(*done.box, "star" + std::to_string(i + 1), pinned(kTop, {0, -80}, {300, 64}));
-        // Three places, the earned ones filled: two stars read as "two of three".
-        std::string stars;
-        for (int k = 0; k < 3; ++k) stars += k <= i ? kIconStar : kIconStarEmpty;
-        caption(star, stars, 60.0f, kAccent);
+        // Three places, the earned ones filled: two stars read as "two of three". One glyph
+        // each, so each can land on its own.
+        for (int k = 0; k < 3; ++k) {
+            const bool earned = k <= i;
+            hudText(star, std::string(earned ? "Star Earned " : "Star Empty ") + std::to_string(k + 1), earned ? kIconStar : kIconStarEmpty,
+                    pinned(kCentre, {80.0f * static_cast<float>(k - 1), 0}, {80, 64}), 60.0f)
+                .color = kAccent;
+        }
         star.setActive(false);
         (i == 0 ? ui.star1 : i == 1 ? ui.star2 : ui.star3) = star;
     }
+    // The balance the coins count up into, at the end of the title bar.
+    GameObject& chip = ui::group(done.box->transform().find("TitleBar")->gameObject(), "Balance", pinned({1, 0.5f}, {-10, 0}, {170, 48}));
+    ui::coin(chip, "Coin", pinned({0, 0.5f}, {0, 0}, {36, 36}));
+    ui.finishBalance = hudText(chip, "BalanceText", "", pinned({0, 0.5f}, {44, 0}, {126, 48}), 30.0f);
+    ui.finishBalance->bold = true;
+    ui.finishBalance->alignment = platform::TextAnchor::MiddleLeft;
+    ui.finishBalance->color = kAccent;
     ui.finishScoreText = hudText(*done.box, "FinishScore", "", pinned(kTop, {0, -150}, {660, 46}), 36.0f);
     ui.finishScoreText->bold = true;
     ui.finishScoreText->color = kAccent;

@@ -100,7 +100,7 @@ platform::Button& button(GameObject& parent, const std::string& name, const std:
     return b;
 }
 
-platform::Toggle& toggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place)
+platform::Toggle& toggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place, float fontSize)
 {
     GameObject& go = child(parent, name, place);
     auto& hit = go.addComponent<platform::Image>();
@@ -113,7 +113,7 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     text(check.gameObject(), "Tick", "\uE5CA", fill(), place.size.y * 0.7f).bold = true;
     check.gameObject().setActive(false);
     text(go, "Label", label, {{0, 0}, {1, 1}, {0, 0.5f}, {place.size.y + 12.0f, 0}, {-(place.size.y + 12.0f), 0}},
-         place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
+         fontSize > 0.0f ? fontSize : place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
     auto& t = go.addComponent<platform::Toggle>();
     platform::Ref<GameObject> mark(check.gameObject());
     t.onValueChanged.add([mark](bool on) { mark->setActive(on); });

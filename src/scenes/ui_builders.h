@@ -80,8 +80,9 @@ platform::Text& title(platform::GameObject& parent, const std::string& name, con
 platform::Button& button(platform::GameObject& parent, const std::string& name, const std::string& label,
                          const Place& place, platform::Color color = palette::kButton, float fontSize = 28.0f);
 /// A toggle drawn as a box with a check mark (child "Checkmark") and a label on its right.
+/// The label's size is 0.6 of the height unless `fontSize` says.
 platform::Toggle& toggle(platform::GameObject& parent, const std::string& name, const std::string& label,
-                         const Place& place);
+                         const Place& place, float fontSize = 0.0f);
 /// A panel over a dimmed screen with its title along the top (the panel is child "Box" of the
 /// returned dimmed object); inactive until opened.
 platform::GameObject& dialog(platform::GameObject& canvas, const std::string& name, const std::string& title,

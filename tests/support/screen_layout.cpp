@@ -182,6 +182,40 @@ std::vector<std::string> layoutFaults(platform::Engine& engine)
     return faultsNow(engine, fonts);
 }
 
+std::vector<std::string> phoneSizeFaults(platform::Engine& engine)
+{
+    constexpr float kTarget = 44.0f, kLetters = 11.0f;
+    const int width = engine.screen().width(), height = engine.screen().height();
+    const platform::SafeInsets insets = engine.screen().safeInsets();
+    engine.screen().reportSize(kSmallPhone.width, kSmallPhone.height);
+    engine.screen().setSafeInsets({});
+    std::vector<std::string> faults;
+    const ScreenRect screen = engine.ui().screenRect();
+    const auto drawn = engine.ui().drawList();
+    std::size_t layer = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) && isDrawn(*drawn[i].object) &&
+            coversScreen(drawn[i].rect, screen))
+            layer = i + 1;
+    for (std::size_t i = layer; i < drawn.size(); ++i) {
+        const GameObject& go = *drawn[i].object;
+        if (go.getComponent<platform::Canvas>() || coversScreen(drawn[i].rect, screen)) continue;
+        // An ad banner comes in the ad standard's size, not the game's; a coin's letter is its emblem.
+        const std::string path = pathOf(go);
+        if (path.rfind("HouseBanner", 0) == 0 || path.ends_with("Coin/Mark")) continue;
+        const ScreenRect& r = drawn[i].rect;
+        if (isControl(go) && std::min(r.width, r.height) < kTarget - kSlackPixels)
+            faults.push_back(path + " is " + std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) +
+                             " px, under a fingertip");
+        const auto* text = go.getComponent<platform::Text>();
+        if (text && text->enabled() && !text->text.empty() && text->fontSize * drawn[i].scale < kLetters - 0.05f)
+            faults.push_back(path + " has letters of " + std::to_string(text->fontSize * drawn[i].scale) + " px");
+    }
+    engine.screen().reportSize(width, height);
+    engine.screen().setSafeInsets(insets);
+    return faults;
+}
+
 std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine)
 {
     const int width = engine.screen().width(), height = engine.screen().height();

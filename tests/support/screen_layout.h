@@ -61,4 +61,11 @@ std::vector<std::string> layoutFaults(platform::Engine& engine);
 /// screen is given each size and notch as a window would report them, then put back as it was.
 std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine);
 
+/// A landscape phone 390 CSS pixels tall, the smallest the game lays out for.
+inline constexpr ScreenShape kSmallPhone{"phone 844x390", 844, 390};
+/// Every touch target at least 44 CSS pixels each way and every label's letters at least 11
+/// pixels, at kSmallPhone: one line per control or label that is smaller. The screen is put
+/// back as it was.
+std::vector<std::string> phoneSizeFaults(platform::Engine& engine);
+
 } // namespace testing_support
