@@ -319,13 +319,13 @@ void bindLevelPanel(Scene& scene, const GarageUi& ui, VehicleType kind, Ref<game
     for (std::size_t i = 0; i < ui.levelButtons.size(); ++i)
         ui.levelButtons[i]->onClick.add([levels, i] { levels->LoadLevel(static_cast<int>(i)); });
     const platform::SavedStore* store = &scene.engine().store();
-    ui::markChoice(scene, "LevelMarks", objectsOf(ui.levelButtons),
-                   [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); });
+    const auto chosenLevel = [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); };
+    ui::markChoice(scene, "LevelMarks", objectsOf(ui.levelButtons), chosenLevel);
     ui.nightToggle->onValueChanged.addIgnoringArgs(levels, &game::LevelSelect::SetNightMode);
     auto& pagesComponent = scene.createObject("LevelPages").addComponent<game::LevelPages>();
     for (const auto& tile : ui.levelButtons) pagesComponent.tiles.emplace_back(tile->gameObject());
     pagesComponent.perPage = GarageUi::kLevelsPerPage;
-    pagesComponent.chosen = [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); };
+    pagesComponent.chosen = chosenLevel;
     pagesComponent.previous = ui.levelPagePrev->gameObject();
     pagesComponent.next = ui.levelPageNext->gameObject();
     pagesComponent.label = ui.levelPageLabel;
