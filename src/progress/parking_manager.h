@@ -85,6 +85,8 @@ public:
 private:
     void completeLevel();
     void updateBestTime(int level);
+    /// Coins, best time and unlock of a completed level, saved as one change.
+    void saveCompletion(bool awarded, int award);
     void freezePlayer();
     void hideHoldAndControls();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +221,58 @@ TEST(LinkedStore, LinkToAnotherDatabaseIsSetAsideAndThatDatabaseUntouched)
     EXPECT_FALSE(fs::is_symlink(dir / "progress.db"));
     EXPECT_EQ(readFile(other), otherBytes);
     EXPECT_EQ(testing_support::inspectReadOnly(other).tables, std::vector<std::string>{"mail"});
+}
+
+// ---- The folder's lock ----
+
+// A lock that is not a file locks nothing: it is set aside as damage and the run saves. A FIFO the
+// player may not write hung the start (and a stop signal could not end it); a folder or a link
+// made every run read-only. As an ordinary user, for whom the FIFO's mode counts.
+TEST(FolderLockFile, ALockOfAnotherKindIsSetAsideAndTheRunSaves)
+{
+    testing_support::TempDir elsewhere{"velmora-elsewhere"};
+    const fs::path target = elsewhere / "notes.txt";
+    writeFile(target, "someone's notes");
+    fs::permissions(elsewhere.path(), fs::perms::all);
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& lock, const fs::path& target);
+        const char* says;
+    } cases[] = {
+        {"FIFO nobody may write", [](const fs::path& l, const fs::path&) { ::mkfifo(l.c_str(), 0444); }, "was a FIFO"},
+        {"folder", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }, "was a folder"},
+        {"link to a file", [](const fs::path& l, const fs::path& t) { fs::create_symlink(t, l); }, "was a link"},
+        {"dangling link", [](const fs::path& l, const fs::path&) { fs::create_symlink("/nowhere/at/all", l); }, "was a link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir{"velmora-lock"};
+        fs::permissions(dir.path(), fs::perms::all);
+        const fs::path file = dir / "progress.db";
+        const fs::path lock = file.string() + ".lock";
+        c.make(lock, target);
+        enum : int { kNotSaved = 1, kNotice = 2, kNoLogLine = 4, kNotAFile = 8, kNotUser = 16 };
+        testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
+            if (!testing_support::becomeOrdinaryUser()) channel.report(kNotUser);
+            platform::Log log;
+            log.setEcho(false);
+            auto store = platform::SavedStore::open(file, log);
+            store->setInt("Coins", 5);
+            int faults = 0;
+            if (!store->persistent()) faults |= kNotSaved;
+            if (!store->notice().empty()) faults |= kNotice;
+            if (!log.contains(LogLevel::Error, c.says)) faults |= kNoLogLine;
+            if (!fs::is_regular_file(fs::symlink_status(lock))) faults |= kNotAFile;
+            channel.report(faults);
+        });
+        int faults = -1;
+        ASSERT_TRUE(child.next(faults));
+        EXPECT_EQ(child.wait(), 0);
+        EXPECT_EQ(faults, 0) << "1 not saved, 2 a notice, 4 no log line, 8 the lock is still no file, 16 not a user";
+        EXPECT_EQ(filesNamed(dir.path(), "progress.db.lock.corrupt-").size(), 1u) << "set aside, not removed";
+        EXPECT_EQ(testing_support::inspectReadOnly(file).rows.at("Coins"), 5);
+        EXPECT_EQ(readFile(target), "someone's notes");
+    }
 }
 
 // ---- Several copies at once ----

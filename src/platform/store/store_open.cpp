@@ -70,6 +70,7 @@ std::unique_ptr<SavedStore> Opener::open()
     if (const std::string refused = browserStorageRefusal(); !refused.empty())
         return inMemory("the browser keeps no files for this page (" + refused + ")");
     mLock = FolderLock::take(mFile, kStoreBusyTimeoutMs);
+    if (!mLock.setAside().empty()) mLog.error("saved store: " + mLock.setAside());
     if (mLock.state() == FolderLock::State::InUse)
         return inMemory(mName + " is in use by another running copy of the game (" + mLock.error() + ")",
                         kNoticeInUse);
