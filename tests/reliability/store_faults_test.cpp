@@ -3,6 +3,7 @@
 // damaged file at once. The player's progress is never moved aside, replaced or lost.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -170,10 +171,9 @@ TEST(LogBesideTheStore, AnotherDatabasesLogIsKeptAsideAndNeverReplayed)
     }
 }
 
-TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
+// A copy of the game killed with "Coins" 777 in its log and not yet in the file.
+void killWithLogLeft(const fs::path& file)
 {
-    testing_support::TempDir dir{"velmora-ourlog"};
-    const fs::path file = dir / "progress.db";
     testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
         platform::Log log;
         log.setEcho(false);
@@ -189,6 +189,13 @@ TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
     child.killAndDrain(ready);
     child.wait();
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
+{
+    testing_support::TempDir dir{"velmora-ourlog"};
+    const fs::path file = dir / "progress.db";
+    killWithLogLeft(file);
 
     platform::Log log;
     log.setEcho(false);
@@ -197,6 +204,37 @@ TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
     EXPECT_EQ(log.errorCount(), 0u);
     EXPECT_TRUE(filesNamed(dir.path(), "progress.db.corrupt-").empty());
     EXPECT_TRUE(filesNamed(dir.path(), "progress.db.before-log-").empty()) << "the copies go once the log is ours";
+}
+
+// Opens killed during their replay leave their copies behind (106 sets after 492 kills): only
+// the newest few stay.
+TEST(LogBesideTheStore, CopiesLeftByKilledOpensAreBounded)
+{
+    testing_support::TempDir dir{"velmora-leftover"};
+    const fs::path file = dir / "progress.db";
+    killWithLogLeft(file);
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> planted;
+    for (int i = 0; i < 8; ++i) {
+        const fs::path base = dir / ("progress.db.before-log-2026120" + std::to_string(i) + "-101010");
+        writeFile(base, "old copy");
+        writeFile(base.string() + "-wal", "old log");
+        fs::last_write_time(base, now - std::chrono::hours(10 - i));
+        planted.push_back(base);
+    }
+    writeFile(dir / "progress.db.before-log-orphan-wal", "a log copied without its file");
+    fs::last_write_time(dir / "progress.db.before-log-orphan-wal", now - std::chrono::hours(20));
+
+    platform::Log log;
+    log.setEcho(false);
+    auto store = platform::SavedStore::open(file, log);
+    EXPECT_EQ(store->getInt("Coins"), 777);
+    const auto left = filesNamed(dir.path(), "progress.db.before-log-");
+    EXPECT_LE(left.size(), 3u);
+    EXPECT_TRUE(fs::exists(planted.back())) << "the newest copy stays";
+    EXPECT_TRUE(fs::exists(planted.back().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(dir / "progress.db.before-log-orphan-wal"));
+    for (const auto& p : left) EXPECT_TRUE(fs::exists(p.string() + "-wal")) << "a set goes whole: " << p;
 }
 
 // ---- Links ----
