@@ -10,6 +10,9 @@ namespace platform {
 
 class Log;
 
+/// The notice of a store in memory because another running copy of the game holds the file.
+inline constexpr const char* kStoreInUseNotice = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+
 /// How open() learns whether this user may write a path. The system's answer by default;
 /// tests stand in for file modes that root ignores.
 struct StoreAccess {

@@ -22,7 +22,7 @@ namespace {
 
 // What the player is told (on the map screen) when progress is not being saved.
 constexpr const char* kNoticeReadOnly = "PROGRESS SHOWN, NOT SAVED: SAVE FILE IS READ-ONLY";
-constexpr const char* kNoticeInUse = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+constexpr const char* kNoticeInUse = kStoreInUseNotice;
 constexpr const char* kNoticeNoFile = "PROGRESS NOT SAVED: NO WRITABLE SAVE FOLDER";
 // Copies of the file and its log taken before a replay: a copy killed during the replay leaves
 // its set behind, so only the newest few are kept.
