@@ -130,8 +130,8 @@ bool ensureOwnFolder(const std::filesystem::path& folder, std::string& note, std
 {
     const Entry entry = entryAt(folder);
     struct stat st {};
-    if (entry == Entry::Link || (entry == Entry::Other && ::lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ||
-        entry == Entry::File) {
+    const bool isFolder = entry == Entry::Other && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (entry != Entry::Missing && !isFolder) {
         const std::filesystem::path aside = asideName(folder);
         if (::rename(folder.c_str(), aside.c_str()) != 0) {
             error = reason("cannot move aside", folder);

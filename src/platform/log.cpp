@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/strings.h"
+
 namespace platform {
 
 const char* logLevelName(LogLevel level)
@@ -94,9 +96,7 @@ void Log::appendToFile(LogLevel level, std::string_view text)
 std::string cappedLine(std::string_view text)
 {
     if (text.size() <= Log::kMaxLineBytes) return std::string(text);
-    std::size_t cut = Log::kMaxLineBytes;
-    // Cut between characters, not inside one.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t cut = cutBetweenCharacters(text, Log::kMaxLineBytes);
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
 }
 

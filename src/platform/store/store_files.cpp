@@ -202,9 +202,8 @@ FolderLock FolderLock::take(const fs::path& file, int waitMs)
     int fd = openLockFile(name);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
+        ::close(fd); // not a file, and it could not be moved aside: said below
         fd = -1;
-        errno = EINVAL;
     }
     if (fd < 0) {
         const std::string kind = wrongKind(name);
