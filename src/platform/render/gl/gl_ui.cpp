@@ -162,11 +162,22 @@ void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect
 
 bool UiPainter::prepare(Engine& engine, int width, int height, RenderStats& stats)
 {
+    const auto items = engine.ui().drawList();
+    // A text late in the frame that fills the atlas starts it over under the glyphs laid out
+    // before it (icons garbled, labels gone for a frame): lay the frame out once more then.
+    const unsigned restarts = mFonts.restarts();
+    collect(items);
+    if (mFonts.restarts() != restarts) collect(items);
+    return finish(width, height, stats);
+}
+
+void UiPainter::collect(const std::vector<UiDrawItem>& items)
+{
     mVertices.clear();
     mBatches.clear();
     ++mFrame;
     mTextLayouts = 0;
-    for (const UiDrawItem& item : engine.ui().drawList()) {
+    for (const UiDrawItem& item : items) {
         const GameObject& go = *item.object;
         const ScreenRect r = item.rect;
         const float s = item.scale;
@@ -239,6 +250,10 @@ bool UiPainter::prepare(Engine& engine, int width, int height, RenderStats& stat
         if (const auto* t = go.getComponent<Text>(); t && t->enabled() && !t->text.empty())
             text(t->text, t->bold, t->fontSize * s, r, static_cast<int>(t->alignment), toVec(t->color), t->shadow, s);
     }
+}
+
+bool UiPainter::finish(int width, int height, RenderStats& stats)
+{
     stats.uiDrawCalls = 0;
     stats.textLayouts = mTextLayouts;
     std::erase_if(mLayouts, [this](const auto& entry) { return entry.second.frame != mFrame; });
