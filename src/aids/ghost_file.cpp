@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 
 #include "platform/atomic_file.h"
 
@@ -132,6 +131,10 @@ std::optional<Ghost> loadGhost(const std::filesystem::path& dataDir, int kind, i
         why = "ghost file belongs to kind " + std::to_string(ghost->kind) + " level " + std::to_string(ghost->level);
         return std::nullopt;
     }
+    if (ghost && ghost->poses.size() < kMinGhostPoses) {
+        why = path.string() + ": " + std::to_string(ghost->poses.size()) + " poses, too short to be a run";
+        return std::nullopt;
+    }
     if (ghost) return ghost;
     why = path.string() + ": " + why;
     return std::nullopt;
@@ -143,19 +146,23 @@ bool offerGhost(const std::filesystem::path& dataDir, int kind, int level, const
         why = "only a completed run becomes a ghost";
         return false;
     }
+    if (run.vehicle.size() < kMinGhostPoses) {
+        why = "a run of " + std::to_string(run.vehicle.size()) + " poses is shorter than the parking hold";
+        return false;
+    }
     std::string ignored;
     if (const auto kept = loadGhost(dataDir, kind, level, ignored); kept && kept->poses.size() <= run.vehicle.size()) {
         why = "the kept ghost is as fast or faster";
         return false;
     }
     Ghost g{kind, level, {run.vehicle.begin(), run.vehicle.begin() + static_cast<std::ptrdiff_t>(std::min(run.vehicle.size(), kMaxGhostPoses))}};
-    std::error_code ec;
-    std::filesystem::create_directories(ghostPath(dataDir, kind, level).parent_path(), ec);
-    if (ec) {
-        why = "cannot make the ghosts folder: " + ec.message();
-        return false;
-    }
-    return platform::writeFileAtomically(ghostPath(dataDir, kind, level), encodeGhost(g), why);
+    const auto path = ghostPath(dataDir, kind, level);
+    std::string note;
+    if (!platform::ensureOwnFolder(path.parent_path(), note, why)) return false;
+    platform::clearTemporaries(path.parent_path());
+    if (!platform::writeFileAtomically(path, encodeGhost(g), why)) return false;
+    why = note;
+    return true;
 }
 
 } // namespace game::aids

@@ -14,6 +14,7 @@
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
 #include "platform/stop_signals.h"
+#include "platform/store/saved_store.h"
 #include "platform/strings.h"
 #include "progress/level_loader.h"
 #include "scenes/level_scene.h"
@@ -55,6 +56,29 @@ std::optional<Control> controlFromName(const std::string& name)
     return std::nullopt;
 }
 
+/// The level and vehicle asked for, checked against the content alone: a run refused for them
+/// makes no folder. Empty when both exist (the progress may still have them locked).
+std::string checkRequest(const std::filesystem::path& contentDir, const AutoplayRequest& request)
+{
+    const char* kind = kindName(request.kind);
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
+    if (!levels) return error;
+    const int count = static_cast<int>(levels->levels.size());
+    if (request.level < 0 || request.level >= count)
+        return platform::format("%s has %d levels (0 to %d): there is no level %d", kind, count, count - 1, request.level);
+    if (request.vehicle < 0) return {};
+    try {
+        const int vehicles = static_cast<int>(scenes::loadVehicles(contentDir, request.kind).vehicles.size());
+        if (request.vehicle >= vehicles)
+            return platform::format("%s has %d vehicles (0 to %d): there is no vehicle %d", kind, vehicles, vehicles - 1,
+                                    request.vehicle);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 /// The saved mode as the input component reads it: anything else steers with the arrows.
 Control savedControl(const platform::SavedStore& s)
 {
@@ -74,15 +98,12 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     const auto& contentDir = engine.config().contentDir;
     const char* kind = kindName(request.kind);
 
+    session.error = checkRequest(contentDir, request);
+    if (!session.error.empty()) return session;
     std::string error;
     const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
     if (!levels) {
         session.error = error;
-        return session;
-    }
-    const int count = static_cast<int>(levels->levels.size());
-    if (request.level < 0 || request.level >= count) {
-        session.error = platform::format("%s has %d levels (0 to %d): there is no level %d", kind, count, count - 1, request.level);
         return session;
     }
     VehicleCatalog catalog;
@@ -108,13 +129,19 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
         // Someone's progress: play only what its owner could play.
         if (vehicle < 0) vehicle = game::readInt(progress, keys::chosenVehicle(request.kind));
         const int unlocked = game::readInt(progress, keys::levelsUnlocked(request.kind));
+        // Another copy's progress is not this run's to judge by: say whose it is.
+        const std::string whose = progress.notice() == platform::kStoreInUseNotice
+                                      ? "another running copy of the game holds the saved progress, so this run plays "
+                                        "in memory as a new install, where "
+                                      : "";
         if (request.level >= unlocked) {
-            session.error = platform::format("%s level %d is locked in this progress (%d unlocked)", kind, request.level, unlocked);
+            session.error = whose + platform::format("%s level %d is locked%s (%d unlocked)", kind, request.level,
+                                                     whose.empty() ? " in this progress" : "", unlocked);
             return session;
         }
         if (vehicle >= 0 && vehicle < static_cast<int>(catalog.vehicles.size()) &&
             game::readInt(progress, keys::owned(request.kind, vehicle)) != game::kYes) {
-            session.error = platform::format("%s %d is not owned in this progress", kind, vehicle);
+            session.error = whose + platform::format("%s %d is not owned%s", kind, vehicle, whose.empty() ? " in this progress" : "");
             return session;
         }
     }
@@ -351,6 +378,10 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     request.vehicle = options.vehicle;
     request.control = controlFromName(options.control);
     if (options.human) request.human = HumanProfile{options.reaction, static_cast<std::uint32_t>(options.seed)};
+    if (const std::string refused = checkRequest(config.contentDir, request); !refused.empty()) {
+        std::cerr << "velmora-parking: " << refused << "\n";
+        return 2;
+    }
     std::unique_ptr<platform::SavedStore> store;
     platform::Log storeLog;
     storeLog.setEchoLevel(platform::LogLevel::Warning);
@@ -360,7 +391,11 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         store = platform::SavedStore::open(config.dataDir / "progress.db", storeLog);
         // A folder in use by another copy leaves this run on a store in memory: it plays as a
         // new install and says that nothing it wins is kept.
-        if (!store->persistent()) std::cerr << "velmora-parking: this run's progress is not saved\n";
+        if (store->notice() == platform::kStoreInUseNotice)
+            std::cerr << "velmora-parking: another running copy of the game holds the progress in "
+                      << config.dataDir.string() << "; this run plays as a new install and saves nothing\n";
+        else if (!store->persistent())
+            std::cerr << "velmora-parking: this run's progress is not saved\n";
     }
     const AutoplayResult result = runAutoplay(config, request, std::move(store));
     if (result.stopped) stoppedNote(std::cerr);

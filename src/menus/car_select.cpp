@@ -85,12 +85,13 @@ void CarSelect::BuyCar()
         return;
     }
     // One commit: a kill between the two would give the vehicle away or take the coins for nothing.
-    s.transaction([&] {
+    // A commit that fails (a full disk) keeps neither, and the panel shows that nothing was bought.
+    const bool bought = s.transaction([&] {
         s.setInt(*owned, kYes);
         s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
     });
-    Lock->setActive(false);
-    Buy->setActive(false);
+    Lock->setActive(!bought);
+    Buy->setActive(!bought);
     TotalScore->text = std::to_string(s.getInt(keys::kCoins));
 }
 

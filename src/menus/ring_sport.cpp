@@ -49,11 +49,13 @@ void RingSport::SelectRing(int id)
         }
         // Both keys before any widget, in one commit: neither a scene fault in the widgets nor a
         // kill between the two may cost coins without the rims.
-        s.transaction([&] {
+        const bool bought = s.transaction([&] {
             s.setInt(keys::kCoins, s.getInt(keys::kCoins) - price);
             s.setInt(ringKey(id), kYes);
         });
         ScoreText->text = std::to_string(s.getInt(keys::kCoins));
+        // Not saved (a full disk) is not bought: the rims stay locked and are not fitted.
+        if (!bought) return;
         ringLocks.at(static_cast<std::size_t>(id))->setActive(false);
     }
     s.setInt(ringIdKey(), id);

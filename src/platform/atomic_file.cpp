@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/store/store_files.h"
 
 namespace platform {
 
@@ -25,6 +28,24 @@ struct Fd {
     }
 };
 
+constexpr const char* kTemporary = ".tmp";
+
+// The folder a file lives in, opened without following a link in its place.
+int openFolderOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes `name` in the folder `dir`, whatever it is; a folder with everything in it (links
+// inside are removed, never followed).
+void removeEntry(int dir, const std::filesystem::path& folder, const std::string& name)
+{
+    if (::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder / name, ec);
+}
+
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
@@ -41,35 +62,41 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    ::unlink(temp.c_str()); // a stale temporary (or a link planted there) goes first
-    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    Fd dir{openFolderOf(path)};
+    if (dir.fd < 0) {
+        error = reason("cannot open the folder", folder);
+        return false;
+    }
+    const std::string name = path.filename().string();
+    const std::string temp = name + kTemporary;
+    removeEntry(dir.fd, folder, temp); // a stale temporary (a link, a folder) goes first
+    Fd out{::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
     if (out.fd < 0) {
-        error = reason("cannot create", temp);
+        error = reason("cannot create", folder / temp);
         return false;
     }
     if (!writeAll(out.fd, bytes) || ::fsync(out.fd) != 0) {
-        error = reason("cannot write", temp);
-        ::unlink(temp.c_str());
+        error = reason("cannot write", folder / temp);
+        ::unlinkat(dir.fd, temp.c_str(), 0);
         return false;
     }
     // rename() replaces a link at `path` itself rather than writing through it.
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::renameat(dir.fd, temp.c_str(), dir.fd, name.c_str()) != 0) {
         error = reason("cannot rename into", path);
-        ::unlink(temp.c_str());
+        ::unlinkat(dir.fd, temp.c_str(), 0);
         return false;
     }
     // The rename is durable once the folder's entry is on disk.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    ::fsync(dir.fd);
     return true;
 }
 
 std::optional<std::vector<std::uint8_t>> readSmallFile(const std::filesystem::path& path, std::size_t maxBytes,
                                                        std::string& error)
 {
-    Fd in{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    Fd dir{openFolderOf(path)};
+    Fd in{dir.fd < 0 ? -1 : ::openat(dir.fd, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
         error = reason("cannot open", path);
         return std::nullopt;
@@ -97,6 +124,42 @@ std::optional<std::vector<std::uint8_t>> readSmallFile(const std::filesystem::pa
     }
     bytes.resize(done);
     return bytes;
+}
+
+bool ensureOwnFolder(const std::filesystem::path& folder, std::string& note, std::string& error)
+{
+    const Entry entry = entryAt(folder);
+    struct stat st {};
+    const bool isFolder = entry == Entry::Other && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (entry != Entry::Missing && !isFolder) {
+        const std::filesystem::path aside = asideName(folder);
+        if (::rename(folder.c_str(), aside.c_str()) != 0) {
+            error = reason("cannot move aside", folder);
+            return false;
+        }
+        note = folder.string() + (entry == Entry::Link ? " was a link" : " was not a folder") + "; moved aside to " +
+               aside.string();
+    }
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        error = reason("cannot make", folder);
+        return false;
+    }
+    return true;
+}
+
+int clearTemporaries(const std::filesystem::path& folder)
+{
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (dir.fd < 0) return 0;
+    std::vector<std::string> stale;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(kTemporary)) stale.push_back(name);
+    }
+    for (const std::string& name : stale) removeEntry(dir.fd, folder, name);
+    return static_cast<int>(stale.size());
 }
 
 } // namespace platform

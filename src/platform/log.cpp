@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/strings.h"
+
 namespace platform {
 
 const char* logLevelName(LogLevel level)
@@ -40,11 +42,14 @@ bool Log::setFile(const std::string& path)
     return false;
 }
 
-// Opens mPath to append, never through a link; a full file is rotated to "<file>.1" first.
-bool Log::openFile()
+// Opens mPath to append, never through a link; a full file is rotated to "<file>.1" first, and
+// when that cannot be done (".1" a folder, a read-only folder) the file starts over instead.
+bool Log::openFile(bool full)
 {
+    std::string startOver;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (startOver.empty() ? 0 : O_TRUNC);
+        const int fd = ::open(mPath.c_str(), flags, 0644);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             const std::string why = fd < 0 ? (errno == ELOOP ? std::string("it is a link")
@@ -54,16 +59,23 @@ bool Log::openFile()
             error("log: not writing to " + mPath + " (" + why + "); the log goes to the console only");
             return false;
         }
-        if (st.st_size < kMaxFileBytes || attempt > 0) {
+        if (st.st_size < kMaxFileBytes && !(full && attempt == 0)) {
             mFd = fd;
             mFileBytes = static_cast<long>(st.st_size);
+            if (!startOver.empty())
+                warning("log: cannot keep the full log as " + mPath + ".1 (" + startOver + "); this file starts over");
             return true;
         }
         ::close(fd);
-        // rename() replaces "<file>.1" itself even when it is a link, never what it points to.
-        ::rename(mPath.c_str(), (mPath + ".1").c_str());
+        if (!rotate()) startOver = std::generic_category().message(errno);
     }
     return false;
+}
+
+bool Log::rotate()
+{
+    // rename() replaces "<file>.1" itself even when it is a link, never what it points to.
+    return ::rename(mPath.c_str(), (mPath + ".1").c_str()) == 0;
 }
 
 void Log::appendToFile(LogLevel level, std::string_view text)
@@ -74,16 +86,24 @@ void Log::appendToFile(LogLevel level, std::string_view text)
     if (mFileBytes + static_cast<long>(line.size()) > kMaxFileBytes) {
         ::close(mFd);
         mFd = -1;
-        ::rename(mPath.c_str(), (mPath + ".1").c_str());
-        if (!openFile()) return;
+        if (!openFile(true)) return;
     }
     // One write() of a whole line: lines of two copies sharing the file never interleave.
     const ssize_t wrote = ::write(mFd, line.data(), line.size());
     if (wrote > 0) mFileBytes += wrote;
 }
 
-void Log::write(LogLevel level, std::string_view text)
+std::string cappedLine(std::string_view text)
 {
+    if (text.size() <= Log::kMaxLineBytes) return std::string(text);
+    const std::size_t cut = cutBetweenCharacters(text, Log::kMaxLineBytes);
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+}
+
+void Log::write(LogLevel level, std::string_view whole)
+{
+    const std::string capped = whole.size() > kMaxLineBytes ? cappedLine(whole) : std::string();
+    const std::string_view text = capped.empty() ? whole : std::string_view(capped);
     if (mLines.size() >= kCapacity) mLines.pop_front();
     mLines.push_back({level, std::string(text)});
     if (mEcho && level >= mEchoLevel) {

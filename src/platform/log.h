@@ -17,6 +17,8 @@ public:
     /// The file is kept under this size: past it, it becomes "<file>.1" (replacing the one
     /// before) and a new file begins, so a log never holds more than two of these across runs.
     static constexpr long kMaxFileBytes = 1024 * 1024;
+    /// A longer line is cut here (and says how much was left out): one line never fills the file.
+    static constexpr std::size_t kMaxLineBytes = 8 * 1024;
 
     struct Line {
         LogLevel level;
@@ -49,7 +51,9 @@ public:
     bool setFile(const std::string& path);
 
 private:
-    bool openFile();
+    /// `full`: rotate (or start over) whatever the file's size.
+    bool openFile(bool full = false);
+    bool rotate();
     void appendToFile(LogLevel level, std::string_view text);
 
     std::deque<Line> mLines;
@@ -61,5 +65,7 @@ private:
 };
 
 const char* logLevelName(LogLevel level);
+/// `text` cut to Log::kMaxLineBytes, with what was left out said at its end.
+std::string cappedLine(std::string_view text);
 
 } // namespace platform

@@ -58,4 +58,19 @@ std::string shortestDouble(double value)
 #endif
 }
 
+std::string quotable(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) return std::string(text);
+    return std::string(text.substr(0, cutBetweenCharacters(text, maxBytes))) + "...";
+}
+
+std::size_t cutBetweenCharacters(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t cut = maxBytes;
+    // A continuation byte (10xxxxxx) is inside a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
 } // namespace platform

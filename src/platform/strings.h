@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace platform {
@@ -16,5 +17,12 @@ std::string shortestFloat(float value);
 
 /// Shortest text that reads back as exactly `value`: 10 -> "10", 2.5 -> "2.5", 0.1 -> "0.1".
 std::string shortestDouble(double value);
+
+/// The longest start of `text` of at most `maxBytes` that ends between two UTF-8 characters.
+std::size_t cutBetweenCharacters(std::string_view text, std::size_t maxBytes);
+
+/// `text` for quoting in a message: at most `maxBytes` (cut between characters, "..." after), so
+/// a name of megabytes in a data file never makes a message of megabytes.
+std::string quotable(std::string_view text, std::size_t maxBytes = 60);
 
 } // namespace platform

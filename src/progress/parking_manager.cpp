@@ -115,29 +115,41 @@ void ParkingManager::completeLevel()
 {
     // The outcome first: what shows it follows, and a missing widget cannot hide it.
     endRun(LevelOutcome::Completed);
-    if (CollisionCount >= 0 && CollisionCount < kFailingCollision) {
+    const bool awarded = CollisionCount >= 0 && CollisionCount < kFailingCollision;
+    const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
+    const int award = awarded ? awards[CollisionCount] : 0;
+    saveCompletion(awarded, award);
+    if (awarded) {
         static constexpr int kStarless = 3;
-        const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
-        const int award = awards[CollisionCount];
-        store().setInt(keys::kCoins, addCoins(store().getInt(keys::kCoins), award));
         FinishScoreText->text = "Awarded Coins : " + std::to_string(award);
         if (CollisionCount == 0) star3->setActive(true);
         if (CollisionCount == 1) star2->setActive(true);
         if (CollisionCount == 2) star1->setActive(true);
         As->clip = CollisionCount < kStarless ? clipSucces : clipLost;
         As->play();
-        updateBestTime(readInt(store(), keys::chosenLevel(vType)));
         bestTime->text = ReadBestTime();
         currentTime->text = ReadCurrentTIme();
         freezePlayer();
     }
-    if (const KindKey unlockedKey = keys::levelsUnlocked(vType)) {
-        const int level = readInt(store(), keys::chosenLevel(vType));
-        const int unlocked = store().getInt(*unlockedKey);
-        if (level + 1 == unlocked) store().setInt(*unlockedKey, unlocked + 1);
-    }
     FinishMenu->setActive(true);
     hideHoldAndControls();
+}
+
+void ParkingManager::saveCompletion(bool awarded, int award)
+{
+    auto& s = store();
+    // One commit: a kill between them would keep the coins without the unlock.
+    s.transaction([&] {
+        const int level = readInt(s, keys::chosenLevel(vType));
+        if (awarded) {
+            s.setInt(keys::kCoins, addCoins(s.getInt(keys::kCoins), award));
+            updateBestTime(level);
+        }
+        if (const KindKey unlockedKey = keys::levelsUnlocked(vType)) {
+            const int unlocked = s.getInt(*unlockedKey);
+            if (level + 1 == unlocked) s.setInt(*unlockedKey, unlocked + 1);
+        }
+    });
 }
 
 void ParkingManager::updateBestTime(int level)

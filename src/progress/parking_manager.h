@@ -97,6 +97,8 @@ private:
     void publishProgress();
     void completeLevel();
     void updateBestTime(int level);
+    /// Coins, best time and unlock of a completed level, saved as one change.
+    void saveCompletion(bool awarded, int award);
     void freezePlayer();
     void hideHoldAndControls();
 

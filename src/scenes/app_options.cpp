@@ -10,6 +10,9 @@ namespace scenes {
 namespace {
 bool parseInt(const std::string& s, int& out)
 {
+    // Digits with at most a leading minus: stoi alone takes " 5" and "+5".
+    const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos) return false;
     try {
         std::size_t used = 0;
         const int v = std::stoi(s, &used);

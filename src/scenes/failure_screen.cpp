@@ -1,6 +1,7 @@
 #include "scenes/failure_screen.h"
 
 #include "platform/engine.h"
+#include "platform/strings.h"
 #include "scenes/ui_builders.h"
 
 namespace scenes {
@@ -8,6 +9,7 @@ namespace scenes {
 namespace {
 // Where "back" leads: the main menu, which holds no level or vehicle data of its own.
 constexpr const char* kMenuScene = "MapChoose";
+constexpr std::size_t kDetailBytes = 400;
 } // namespace
 
 void buildFailureScreen(platform::Scene& scene, const std::string& sceneName, const std::string& error)
@@ -20,7 +22,8 @@ void buildFailureScreen(platform::Scene& scene, const std::string& sceneName, co
     text(box, "Explanation",
          "Its data files have a fault. Reinstalling the game puts them right; the log file names the fault.",
          pinned({0.5f, 1}, {0, -100}, {900, 80}), 26.0f);
-    auto& detail = text(box, "Detail", error, pinned({0.5f, 1}, {0, -200}, {900, 150}), 20.0f);
+    // The box holds a few lines; the whole message is in the log.
+    auto& detail = text(box, "Detail", platform::quotable(error, kDetailBytes), pinned({0.5f, 1}, {0, -200}, {900, 150}), 20.0f);
     detail.color = palette::kWarn;
 
     // The menu itself failing leaves only the way out.

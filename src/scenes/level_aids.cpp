@@ -9,6 +9,7 @@
 #include "aids/aid_sounds.h"
 #include "aids/celebration.h"
 #include "aids/ghost_file.h"
+#include "platform/atomic_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
 #include "aids/inset_fit.h"
@@ -369,11 +370,21 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
     if (!engine.config().dataDir.empty()) {
         const auto dataDir = engine.config().dataDir;
         const int kind = static_cast<int>(c.kind), level = c.level;
-        platform::Log* log = &engine.log();
-        recorder.onCompleted = [dataDir, kind, level, log](const game::aids::Recording& run) {
+        // What killed ghost writes left; only the copy that saves touches the folder.
+        if (engine.store().notice().empty()) platform::clearTemporaries(game::aids::ghostPath(dataDir, kind, level).parent_path());
+        platform::Engine* e = &engine;
+        recorder.onCompleted = [dataDir, kind, level, e](const game::aids::Recording& run) {
+            // A run whose progress is not saved (a read-only file, a second copy) leaves no files either.
+            if (!e->store().notice().empty()) {
+                e->log().info("ghost not kept: this run's progress is not saved");
+                return;
+            }
             std::string why;
-            if (game::aids::offerGhost(dataDir, kind, level, run, why)) log->info("ghost kept: kind " + std::to_string(kind) + " level " + std::to_string(level));
-            else if (why != "the kept ghost is as fast or faster") log->warning("ghost not kept: " + why);
+            if (game::aids::offerGhost(dataDir, kind, level, run, why))
+                e->log().info("ghost kept: kind " + std::to_string(kind) + " level " + std::to_string(level) +
+                              (why.empty() ? "" : "; " + why));
+            else if (why != "the kept ghost is as fast or faster")
+                e->log().warning("ghost not kept: " + why);
         };
     }
     if (game::aids::isOn(store, Aid::Ghost)) addGhost(scene, c);

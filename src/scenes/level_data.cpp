@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/strings.h"
+
 namespace scenes {
 
 using json = nlohmann::json;
@@ -101,6 +103,7 @@ constexpr float kMaxObstacleLength = 200.0f;  // metres; a wall longer than this
 constexpr float kMinPlaceMetres = 1.0f;       // width or length of the parking place
 constexpr float kMaxPlaceMetres = 40.0f;      // the longest bus and trailer fit in well under this
 constexpr float kMaxClockMinutes = 30.0f;     // a parking level lasts minutes, not hours
+constexpr float kMinClockSeconds = 1.0f;
 // A level file is tens of kilobytes; anything near this is not one.
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
@@ -120,7 +123,7 @@ void allowOnly(const json& object, const std::string& path, std::initializer_lis
     for (const auto& [key, value] : object.items()) {
         bool known = false;
         for (std::string_view n : names) known = known || key == n;
-        if (!known) throw DataError{join(path, key), "unknown field"};
+        if (!known) throw DataError{join(path, platform::quotable(key)), "unknown field"};
     }
 }
 
@@ -192,7 +195,7 @@ void parkedLook(const json& c, const std::string& path, ParkedKind& vehicle, pla
         if (model == "car") vehicle = ParkedKind::Car;
         else if (model == "bus") vehicle = ParkedKind::Bus;
         else if (model == "truck") vehicle = ParkedKind::Truck;
-        else throw DataError{join(path, "vehicle"), wanted + ", not '" + model + "'"};
+        else throw DataError{join(path, "vehicle"), wanted + ", not '" + platform::quotable(model) + "'"};
     }
     if (auto it = c.find("color"); it != c.end()) {
         const std::string cp = join(path, "color");
@@ -216,6 +219,22 @@ GroundPose pose(const json& object, const std::string& path)
 
 bool inside(Vec2 p, Vec2 lo, Vec2 hi) { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
 
+/// A point [x, z] that lies inside the level's course.
+Vec2 pointInside(const json& object, const std::string& path, const char* field, const LevelData& level)
+{
+    const Vec2 p = point(require(object, path, field), join(path, field));
+    if (!inside(p, level.courseMin, level.courseMax)) throw DataError{join(path, field), "lies outside the course"};
+    return p;
+}
+
+/// A pose whose position lies inside the level's course (read before anything placed on it).
+GroundPose poseInside(const json& object, const std::string& path, const LevelData& level)
+{
+    const GroundPose p = pose(object, path);
+    if (!inside(p.position, level.courseMin, level.courseMax)) throw DataError{join(path, "position"), "lies outside the course"};
+    return p;
+}
+
 ObstacleKind obstacleKind(const json& v, const std::string& path)
 {
     static constexpr const char* kKinds = "needs one of cone, barrier, wall, pillar, gate, dock";
@@ -227,7 +246,7 @@ ObstacleKind obstacleKind(const json& v, const std::string& path)
     if (s == "pillar") return ObstacleKind::Pillar;
     if (s == "gate") return ObstacleKind::Gate;
     if (s == "dock") return ObstacleKind::Dock;
-    throw DataError{path, std::string(kKinds) + ", not '" + s + "'"};
+    throw DataError{path, std::string(kKinds) + ", not '" + platform::quotable(s) + "'"};
 }
 
 /// Default length of the pieces that have one (see ObstacleData::length), metres.
@@ -252,7 +271,7 @@ Setting setting(const json& object)
     if (!it->is_string()) throw DataError{"setting", wanted};
     for (auto s : {Setting::CarPark, Setting::Street, Setting::BusStation, Setting::FreightDepot})
         if (it->get<std::string>() == settingName(s)) return s;
-    throw DataError{"setting", wanted + ", not '" + it->get<std::string>() + "'"};
+    throw DataError{"setting", wanted + ", not '" + platform::quotable(it->get<std::string>()) + "'"};
 }
 
 Vec2 positiveSize(const json& object, const std::string& path)
@@ -267,14 +286,12 @@ ParkPlaceData parkPlace(const json& v, const char* field, const LevelData& level
     const json& park = objectField(v, "", field);
     allowOnly(park, field, {"position", "heading", "size"});
     ParkPlaceData place;
-    place.pose = pose(park, field);
+    place.pose = poseInside(park, field, level);
     place.size = positiveSize(park, field);
     if (!(place.size.x >= kMinPlaceMetres && place.size.y >= kMinPlaceMetres && place.size.x <= kMaxPlaceMetres &&
           place.size.y <= kMaxPlaceMetres))
         throw DataError{join(field, "size"), "needs a width and a length of " + whole(kMinPlaceMetres) + " to " + whole(kMaxPlaceMetres) +
                                                  " metres"};
-    if (!inside(place.pose.position, level.courseMin, level.courseMax))
-        throw DataError{join(field, "position"), "lies outside the course"};
     return place;
 }
 
@@ -304,7 +321,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
     if (level.minutes < 0.0f || level.minutes != std::floor(level.minutes) || level.minutes > kMaxClockMinutes)
         throw DataError{"minutes", "needs a whole number from 0 to " + whole(kMaxClockMinutes)};
     if (level.seconds < 0.0f || level.seconds > 59.0f) throw DataError{"seconds", "needs 0 to 59"};
-    if (level.clockSeconds() <= 0.0f) throw DataError{"seconds", "the clock needs some time"};
+    // Under a second the clock runs out before the player sees the level.
+    if (level.clockSeconds() < kMinClockSeconds) throw DataError{"seconds", "the clock needs some time: a second at least"};
 
     const json& course = objectField(v, "", "course");
     allowOnly(course, "course", {"min", "max"});
@@ -319,8 +337,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
 
     const json& spawn = objectField(v, "", "spawn");
     allowOnly(spawn, "spawn", {"position", "heading"});
-    level.spawn = pose(spawn, "spawn");
-    if (!inside(level.spawn.position, level.courseMin, level.courseMax)) throw DataError{"spawn.position", "lies outside the course"};
+    level.spawn = poseInside(spawn, "spawn", level);
 
     level.parkPlace = parkPlace(v, "parkPlace", level);
 
@@ -332,7 +349,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         allowOnly(o, path, {"type", "position", "heading", "length"});
         ObstacleData d;
         d.kind = obstacleKind(require(o, path, "type"), join(path, "type"));
-        d.pose = pose(o, path);
+        d.pose = poseInside(o, path, level);
         if (const auto fallback = defaultLength(d.kind)) {
             d.length = numberField(o, path, "length", fallback);
             if (!(d.length > 0.0f && d.length <= kMaxObstacleLength))
@@ -350,7 +367,7 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         if (!c.is_object()) throw DataError{path, "needs an object"};
         allowOnly(c, path, {"position", "heading", "color", "vehicle"});
         ParkedCarData d;
-        d.pose = pose(c, path);
+        d.pose = poseInside(c, path, level);
         parkedLook(c, path, d.vehicle, d.color);
         level.parkedCars.push_back(d);
     }
@@ -363,10 +380,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         allowOnly(c, path, {"vehicle", "color", "from", "to", "speed", "every", "start"});
         TrafficData d;
         parkedLook(c, path, d.vehicle, d.color);
-        d.from = point(require(c, path, "from"), join(path, "from"));
-        d.to = point(require(c, path, "to"), join(path, "to"));
-        for (const auto& [field, at] : {std::pair{"from", d.from}, std::pair{"to", d.to}})
-            if (!inside(at, level.courseMin, level.courseMax)) throw DataError{join(path, field), "lies outside the course"};
+        d.from = pointInside(c, path, "from", level);
+        d.to = pointInside(c, path, "to", level);
         const float length = glm::length(d.to - d.from);
         if (length < 1.0f) throw DataError{join(path, "to"), "needs to lie at least 1 m from 'from'"};
         d.speed = numberField(c, path, "speed", d.speed);
@@ -389,8 +404,8 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         if (!k.is_object()) throw DataError{path, "needs an object"};
         allowOnly(k, path, {"from", "to"});
         KerbData d;
-        d.from = point(require(k, path, "from"), join(path, "from"));
-        d.to = point(require(k, path, "to"), join(path, "to"));
+        d.from = pointInside(k, path, "from", level);
+        d.to = pointInside(k, path, "to", level);
         if (glm::length(d.to - d.from) < 0.1f) throw DataError{join(path, "to"), "needs to lie apart from 'from'"};
         level.kerbs.push_back(d);
     }
@@ -400,21 +415,21 @@ LevelData readLevel(const json& v, game::VehicleType kind)
         const std::string path = indexed("bays", i);
         if (!bays[i].is_object()) throw DataError{path, "needs an object"};
         allowOnly(bays[i], path, {"position", "heading", "size"});
-        level.bays.push_back({pose(bays[i], path), positiveSize(bays[i], path)});
+        level.bays.push_back({poseInside(bays[i], path, level), positiveSize(bays[i], path)});
     }
     const json& decks = arrayField(v, "", "decks", kMaxStoreys);
     for (std::size_t i = 0; i < decks.size(); ++i) {
         const std::string path = indexed("decks", i);
         if (!decks[i].is_object()) throw DataError{path, "needs an object"};
         allowOnly(decks[i], path, {"position", "heading", "size", "height"});
-        level.decks.push_back({pose(decks[i], path), positiveSize(decks[i], path), storeyHeight(decks[i], path)});
+        level.decks.push_back({poseInside(decks[i], path, level), positiveSize(decks[i], path), storeyHeight(decks[i], path)});
     }
     const json& ramps = arrayField(v, "", "ramps", kMaxStoreys);
     for (std::size_t i = 0; i < ramps.size(); ++i) {
         const std::string path = indexed("ramps", i);
         if (!ramps[i].is_object()) throw DataError{path, "needs an object"};
         allowOnly(ramps[i], path, {"position", "heading", "size", "height"});
-        RampData r{pose(ramps[i], path), positiveSize(ramps[i], path), storeyHeight(ramps[i], path)};
+        RampData r{poseInside(ramps[i], path, level), positiveSize(ramps[i], path), storeyHeight(ramps[i], path)};
         // Steeper than 1 in 6 grounds a car's belly at the crest.
         static constexpr float kSteepest = 1.0f / 6.0f;
         if (r.height > r.size.y * kSteepest) throw DataError{join(path, "height"), "makes the ramp steeper than 1 in 6"};
@@ -478,11 +493,11 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        error = sourceName + ": line " + lineOf(text, e.byte) + ": not valid JSON (" + e.what() + ")";
+        error = sourceName + ": line " + lineOf(text, e.byte) + ": not valid JSON (" + platform::quotable(e.what(), 300) + ")";
         return std::nullopt;
     } catch (const json::exception& e) {
         // A number too large for any type is reported apart from syntax errors.
-        error = sourceName + ": not valid JSON (" + e.what() + ")";
+        error = sourceName + ": not valid JSON (" + platform::quotable(e.what(), 300) + ")";
         return std::nullopt;
     }
     bool inLevel = false;
@@ -513,7 +528,7 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
         out << sourceName << ": ";
         if (inLevel) {
             out << "level " << current;
-            if (!levelName.empty()) out << " (\"" << levelName << "\")";
+            if (!levelName.empty()) out << " (\"" << platform::quotable(levelName) << "\")";
             out << ": ";
         }
         if (e.field.empty()) out << e.problem;

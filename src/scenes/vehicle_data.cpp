@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/strings.h"
+
 namespace scenes {
 
 using nlohmann::json;
@@ -78,7 +80,7 @@ public:
             if (s == name) return value;
             names += (names.empty() ? "" : ", ") + std::string(name);
         }
-        fail(field, "must be one of " + names + ", not \"" + s + "\"");
+        fail(field, "must be one of " + names + ", not \"" + platform::quotable(s) + "\"");
     }
 
     FieldReader object(const std::string& field)
@@ -90,7 +92,7 @@ public:
     void finish() const
     {
         for (const auto& [k, v] : mObject.items())
-            if (!mSeen.count(k)) fail(k, "is not a known field");
+            if (!mSeen.count(k)) fail(platform::quotable(k), "is not a known field");
     }
 
     static std::string text(float v)
@@ -126,6 +128,10 @@ constexpr float kMinWheelRadiusM = 0.1f, kMaxWheelRadiusM = 2.0f;
 constexpr float kMinWheelWidthM = 0.05f, kMaxWheelWidthM = 2.0f;
 constexpr float kMinWheelMassKg = 1.0f, kMaxWheelMassKg = 1000.0f;
 constexpr float kMinTopSpeed = 1.0f;        // km/h or mph; the upper bound is the steering rule
+constexpr float kMinTargetPosition = 0.05f, kMaxTargetPosition = 0.95f; // of the travel: off both stops
+constexpr float kMinNaturalFrequency = 2.0f; // rad/s: softer than any road vehicle's spring
+constexpr float kMaxTravel = 1.0f;           // metres of suspension travel
+constexpr float kGravity = 9.81f;
 constexpr float kMaxTopSpeed = 500.0f;
 // The vehicle panel shows every entry; a kind has a handful.
 constexpr std::size_t kMaxVehicles = 64;
@@ -187,7 +193,8 @@ FrictionCurve parseFriction(FieldReader r)
 VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game::VehicleType kind)
 {
     std::string entry = "vehicle " + std::to_string(index);
-    if (j.is_object() && j.contains("name") && j["name"].is_string()) entry += " (\"" + j["name"].get<std::string>() + "\")";
+    if (j.is_object() && j.contains("name") && j["name"].is_string())
+        entry += " (\"" + platform::quotable(j["name"].get<std::string>()) + "\")";
     FieldReader r(j, file, entry);
 
     VehicleSpec v;
@@ -264,8 +271,13 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     w.finish();
 
     FieldReader s = r.object("suspension");
-    v.targetPosition = s.positive("targetPosition", 1.0f);
-    v.naturalFrequency = s.positive("naturalFrequency", 100.0f);
+    // The spring's travel is derived from these (g / (target x frequency squared)): near 0 either
+    // makes kilometres of travel, and the body falls through the ground.
+    v.targetPosition = s.number("targetPosition", kMinTargetPosition, kMaxTargetPosition);
+    v.naturalFrequency = s.number("naturalFrequency", kMinNaturalFrequency, 100.0f);
+    if (const float travel = kGravity / (v.targetPosition * v.naturalFrequency * v.naturalFrequency); travel > kMaxTravel)
+        s.fail("naturalFrequency", "with this targetPosition gives " + FieldReader::text(travel) +
+                                       " m of suspension travel, more than " + FieldReader::text(kMaxTravel) + " m");
     v.dampingRatio = s.positive("dampingRatio", 5.0f);
     v.forceShift = s.number("forceShift", -2.0f, 2.0f);
     s.finish();
@@ -315,10 +327,10 @@ VehicleCatalog parseVehicles(const std::string& text, const std::string& sourceN
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         // The library's message carries the line and column.
-        throw VehicleDataError(sourceName, "", "", std::string("is not valid JSON: ") + e.what());
+        throw VehicleDataError(sourceName, "", "", "is not valid JSON: " + platform::quotable(e.what(), 300));
     } catch (const json::exception& e) {
         // A number too large for any type is reported apart from syntax errors.
-        throw VehicleDataError(sourceName, "", "", std::string("is not valid JSON: ") + e.what());
+        throw VehicleDataError(sourceName, "", "", "is not valid JSON: " + platform::quotable(e.what(), 300));
     }
     FieldReader r(root, sourceName, "");
     const game::VehicleType fileKind = r.choice("kind", kKinds);
@@ -337,7 +349,7 @@ VehicleCatalog parseVehicles(const std::string& text, const std::string& sourceN
     for (std::size_t i = 0; i < list.size(); ++i) {
         VehicleSpec v = parseVehicle(list[i], sourceName, static_cast<int>(i), kind);
         if (!names.insert(v.name).second)
-            throw VehicleDataError(sourceName, "vehicle " + std::to_string(i), "name", "repeats \"" + v.name + "\"");
+            throw VehicleDataError(sourceName, "vehicle " + std::to_string(i), "name", "repeats \"" + platform::quotable(v.name) + "\"");
         catalog.vehicles.push_back(std::move(v));
     }
     return catalog;

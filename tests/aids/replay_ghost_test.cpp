@@ -40,8 +40,14 @@ struct PlayedLevel {
     DiskGame game{dir.path()};
     autopilot::AutoplayResult result;
 
-    PlayedLevel()
+    /// `saved` false: the run's progress is not saved, as in a second copy of the game.
+    explicit PlayedLevel(bool saved = true)
     {
+        if (!saved) {
+            auto store = platform::SavedStore::openInMemory(game.t.log());
+            store->setNotice("PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING");
+            game.t->setStore(std::move(store));
+        }
         const auto session = autopilot::startAutoplay(game.t.engine(), {}, true);
         if (!session.error.empty()) throw std::runtime_error(session.error);
         result = autopilot::finishAutoplay(game.t.engine(), session);
@@ -214,6 +220,72 @@ TEST(GhostFileTest, AnythingButAWholeGhostOfThisLevelIsIgnored)
     std::filesystem::remove(path);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_FALSE(game::aids::loadGhost(dir.path(), 0, 3, why)) << "a FIFO is refused, not waited on";
+}
+
+/// A completed run of `poses` poses, all at the origin.
+game::aids::Recording runOf(std::size_t poses)
+{
+    game::aids::Recording run;
+    run.completed = true;
+    run.vehicle.assign(poses, PackedPose::pack({1, 0, 1}, platform::Quat(1, 0, 0, 0)));
+    return run;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The ghosts folder under the store's rules: a link in its place is set aside, never written
+// through; what killed writes left is cleared; a ghost too short to be a run is no record.
+TEST(GhostFolderTest, NoLinkFollowedNoLeftoversNoRunTooShort)
+{
+    namespace fs = std::filesystem;
+    const std::size_t enough = game::aids::kMinGhostPoses;
+    std::string why;
+    {
+        SCOPED_TRACE("ghosts a link to another folder");
+        TempDir dir, other;
+        writeBytes(other / "0-0.ghost.tmp", {1, 2, 3});
+        fs::create_symlink(other.path(), dir / "ghosts");
+        ASSERT_TRUE(game::aids::offerGhost(dir.path(), 0, 0, runOf(enough), why)) << why;
+        EXPECT_NE(why.find("was a link; moved aside"), std::string::npos) << why;
+        EXPECT_FALSE(fs::is_symlink(dir / "ghosts"));
+        EXPECT_TRUE(fs::is_regular_file(game::aids::ghostPath(dir.path(), 0, 0)));
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(other.path()), {}),
+                  std::vector<fs::path>{other / "0-0.ghost.tmp"}) << "nothing written or deleted there";
+    }
+    {
+        SCOPED_TRACE("temporaries left by kills, one of them a folder");
+        TempDir dir;
+        fs::create_directories(dir / "ghosts" / "0-1.ghost.tmp" / "inside");
+        for (const char* name : {"1-4.ghost.tmp", "2-0.ghost.tmp"}) writeBytes(dir / "ghosts" / name, {9});
+        ASSERT_TRUE(game::aids::offerGhost(dir.path(), 0, 1, runOf(enough), why)) << why;
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir / "ghosts"), {}),
+                  std::vector<fs::path>{game::aids::ghostPath(dir.path(), 0, 1)});
+    }
+    {
+        SCOPED_TRACE("ghosts of 0 and 1 poses");
+        TempDir dir;
+        fs::create_directories(dir / "ghosts");
+        for (std::size_t poses : {std::size_t{0}, std::size_t{1}, enough - 1}) {
+            Ghost tiny{0, 2, runOf(poses).vehicle};
+            writeBytes(game::aids::ghostPath(dir.path(), 0, 2), game::aids::encodeGhost(tiny));
+            EXPECT_FALSE(game::aids::loadGhost(dir.path(), 0, 2, why)) << poses;
+            EXPECT_NE(why.find("too short to be a run"), std::string::npos) << why;
+            EXPECT_FALSE(game::aids::offerGhost(dir.path(), 0, 3, runOf(poses), why)) << poses;
+        }
+        EXPECT_TRUE(game::aids::offerGhost(dir.path(), 0, 2, runOf(enough * 10), why)) << "beats a ghost too short: " << why;
+        EXPECT_EQ(game::aids::loadGhost(dir.path(), 0, 2, why)->poses.size(), enough * 10);
+    }
+}
+
+TEST(GhostTest, ARunWhoseProgressIsNotSavedLeavesNoGhost)
+{
+    PlayedLevel played(false);
+    ASSERT_TRUE(played.result.completed);
+    EXPECT_FALSE(std::filesystem::exists(played.dir / "ghosts"));
+    EXPECT_TRUE(played.game.t.log().contains("ghost not kept: this run's progress is not saved"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "scenes/level_data.h"
 #include "scenes/vehicle_data.h"
@@ -117,6 +118,16 @@ struct BadCase {
     const char* expected; // part of the message after the file name
 };
 
+void expectRefused(std::span<const BadCase> cases)
+{
+    for (const BadCase& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevelSet(c.text, "levels/car.json", VehicleType::Car, error)) << c.what;
+        EXPECT_EQ(error.rfind("levels/car.json: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
 {
     const BadCase cases[] = {
@@ -147,12 +158,7 @@ TEST(LevelDataTest, FaultsNameTheFileTheLevelAndTheField)
         {"wrong kind", fileWith(kMinimalLevel, "Bus"), "field 'kind': needs \"Car\" in this file"},
         {"no levels", R"({"kind": "Car", "levels": []})", "field 'levels': needs a list of at least one level"},
     };
-    for (const BadCase& c : cases) {
-        std::string error;
-        EXPECT_FALSE(parseLevelSet(c.text, "levels/car.json", VehicleType::Car, error)) << c.what;
-        EXPECT_EQ(error.rfind("levels/car.json: ", 0), 0u) << c.what << ": " << error;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
-    }
+    expectRefused(cases);
 }
 
 // Values each valid in form that no level could be played with.
@@ -169,12 +175,43 @@ TEST(LevelDataTest, ValuesOutsideWhatCanPlayAreRefused)
          "field 'parkPlace.size'"},
         {"a wall of 5 km", fileWith(levelWith(R"("obstacles": [{"type": "wall", "position": [0, 0], "length": 5000}])")),
          "field 'obstacles[0].length'"},
+        {"a clock of 1e-30 s", fileWith(levelWith(R"("minutes": 0, "seconds": 1e-30)")), "field 'seconds': the clock needs some time"},
+    };
+    expectRefused(cases);
+}
+
+// Every position lies inside the course: what stands outside it is off the drawn, walled ground.
+TEST(LevelDataTest, EveryPositionOutsideTheCourseIsRefused)
+{
+    const BadCase cases[] = {
+        {"deck", fileWith(levelWith(R"("decks": [{"position": [60, 0], "size": [10, 10], "height": 3}])")), "field 'decks[0].position'"},
+        {"ramp", fileWith(levelWith(R"("ramps": [{"position": [0, -90], "size": [4, 30], "height": 3}])")), "field 'ramps[0].position'"},
+        {"bay", fileWith(levelWith(R"("bays": [{"position": [25, 0], "size": [3, 6]}])")), "field 'bays[0].position'"},
+        {"obstacle", fileWith(levelWith(R"("obstacles": [{"type": "pillar", "position": [0, 21]}])")), "field 'obstacles[0].position'"},
+        {"parked car", fileWith(levelWith(R"("parkedCars": [{"position": [-30, 0]}])")), "field 'parkedCars[0].position'"},
+        {"kerb", fileWith(levelWith(R"("kerbs": [{"from": [0, 0], "to": [0, 40]}])")), "field 'kerbs[0].to'"},
+    };
+    expectRefused(cases);
+}
+
+// A name or a setting of megabytes (the file is under its size cap) is quoted in a few words: the
+// message is what the failure screen shows and the log keeps (7 MB of it took the screen 9.5 GB).
+TEST(LevelDataTest, AHugeTextIsQuotedShort)
+{
+    const std::string huge(300'000, 'n');
+    const BadCase cases[] = {
+        {"name", fileWith(R"({"name": ")" + huge + R"(", "minutes": 1, "seconds": 0})"), "level 1 (\"nnnnnnnn"},
+        {"setting", fileWith(levelWith(R"("setting": ")" + huge + R"(")")), "field 'setting': needs one of"},
+        {"field name", fileWith(levelWith("\"" + huge + "\": 1")), "unknown field"},
+        {"obstacle type", fileWith(levelWith(R"("obstacles": [{"type": ")" + huge + R"(", "position": [0, 0]}])")),
+         "field 'obstacles[0].type'"},
+        {"unfinished text", R"({"kind": "Car", "levels": [{"name": ")" + huge, "not valid JSON"},
     };
     for (const BadCase& c : cases) {
         std::string error;
         EXPECT_FALSE(parseLevelSet(c.text, "levels/car.json", VehicleType::Car, error)) << c.what;
-        EXPECT_EQ(error.rfind("levels/car.json: ", 0), 0u) << c.what << ": " << error;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error.substr(0, 300);
+        EXPECT_LT(error.size(), 600u) << c.what << ": " << error.substr(0, 300);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
+#include "platform/store/saved_store.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +31,11 @@ TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
         {{"--headless", "--every-control", "--data-dir", fresh}, "option --every-control goes with --verify-levels"},
         {{"--headless", "--scene", "MapChoose", "--data-dir", fresh, "--screenshot", fresh + "/shot.png"},
          "the folder '" + fresh + "' does not exist"},
+        {{"--headless", "--frames", " 5", "--data-dir", fresh}, "option --frames needs a whole number of at least 1, not ' 5'"},
+        {{"--headless", "--frames", "+5", "--data-dir", fresh}, "not '+5'"},
+        {{"--headless", "--autoplay", "--kind", "car", "--level", "2147483647", "--data-dir", fresh},
+         "there is no level 2147483647"},
+        {{"--headless", "--autoplay", "--kind", "car", "--vehicle", "5", "--data-dir", fresh}, "there is no vehicle 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -37,6 +44,23 @@ TEST(CommandLine, ABadArgumentIsRefusedBeforeAnythingIsCreated)
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(fresh)) << "a refused run created its data folder";
     }
+}
+
+// A second copy cannot play from the first copy's progress, and says so plainly rather than
+// calling the level locked.
+TEST(CommandLine, ASecondCopySaysAnotherCopyHoldsTheProgress)
+{
+    testing_support::TempDir dir{"velmora-cli"};
+    platform::Log log;
+    log.setEcho(false);
+    auto first = platform::SavedStore::open(dir / "progress.db", log);
+    first->setInt("CarLevelNum", 5);
+    const auto run = testing_support::runProgram(
+        VELMORA_GAME_EXE, {"--headless", "--autoplay", "--kind", "car", "--level", "1", "--data-dir", dir.path().string()});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("another running copy of the game holds the"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("locked in this progress"), std::string::npos) << run.output;
+    EXPECT_EQ(first->getInt("CarLevelNum"), 5);
 }
 
 /// Mesa's software driver leaks inside itself as it unloads; a run that draws with it reports

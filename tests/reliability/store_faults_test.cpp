@@ -3,12 +3,14 @@
 // damaged file at once. The player's progress is never moved aside, replaced or lost.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,10 +171,9 @@ TEST(LogBesideTheStore, AnotherDatabasesLogIsKeptAsideAndNeverReplayed)
     }
 }
 
-TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
+// A copy of the game killed with "Coins" 777 in its log and not yet in the file.
+void killWithLogLeft(const fs::path& file)
 {
-    testing_support::TempDir dir{"velmora-ourlog"};
-    const fs::path file = dir / "progress.db";
     testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
         platform::Log log;
         log.setEcho(false);
@@ -188,6 +189,13 @@ TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
     child.killAndDrain(ready);
     child.wait();
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
+{
+    testing_support::TempDir dir{"velmora-ourlog"};
+    const fs::path file = dir / "progress.db";
+    killWithLogLeft(file);
 
     platform::Log log;
     log.setEcho(false);
@@ -196,6 +204,37 @@ TEST(LogBesideTheStore, OurOwnLogIsReplayedAndNoCopyStays)
     EXPECT_EQ(log.errorCount(), 0u);
     EXPECT_TRUE(filesNamed(dir.path(), "progress.db.corrupt-").empty());
     EXPECT_TRUE(filesNamed(dir.path(), "progress.db.before-log-").empty()) << "the copies go once the log is ours";
+}
+
+// Opens killed during their replay leave their copies behind (106 sets after 492 kills): only
+// the newest few stay.
+TEST(LogBesideTheStore, CopiesLeftByKilledOpensAreBounded)
+{
+    testing_support::TempDir dir{"velmora-leftover"};
+    const fs::path file = dir / "progress.db";
+    killWithLogLeft(file);
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> planted;
+    for (int i = 0; i < 8; ++i) {
+        const fs::path base = dir / ("progress.db.before-log-2026120" + std::to_string(i) + "-101010");
+        writeFile(base, "old copy");
+        writeFile(base.string() + "-wal", "old log");
+        fs::last_write_time(base, now - std::chrono::hours(10 - i));
+        planted.push_back(base);
+    }
+    writeFile(dir / "progress.db.before-log-orphan-wal", "a log copied without its file");
+    fs::last_write_time(dir / "progress.db.before-log-orphan-wal", now - std::chrono::hours(20));
+
+    platform::Log log;
+    log.setEcho(false);
+    auto store = platform::SavedStore::open(file, log);
+    EXPECT_EQ(store->getInt("Coins"), 777);
+    const auto left = filesNamed(dir.path(), "progress.db.before-log-");
+    EXPECT_LE(left.size(), 3u);
+    EXPECT_TRUE(fs::exists(planted.back())) << "the newest copy stays";
+    EXPECT_TRUE(fs::exists(planted.back().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(dir / "progress.db.before-log-orphan-wal"));
+    for (const auto& p : left) EXPECT_TRUE(fs::exists(p.string() + "-wal")) << "a set goes whole: " << p;
 }
 
 // ---- Links ----
@@ -220,6 +259,58 @@ TEST(LinkedStore, LinkToAnotherDatabaseIsSetAsideAndThatDatabaseUntouched)
     EXPECT_FALSE(fs::is_symlink(dir / "progress.db"));
     EXPECT_EQ(readFile(other), otherBytes);
     EXPECT_EQ(testing_support::inspectReadOnly(other).tables, std::vector<std::string>{"mail"});
+}
+
+// ---- The folder's lock ----
+
+// A lock that is not a file locks nothing: it is set aside as damage and the run saves. A FIFO the
+// player may not write hung the start (and a stop signal could not end it); a folder or a link
+// made every run read-only. As an ordinary user, for whom the FIFO's mode counts.
+TEST(FolderLockFile, ALockOfAnotherKindIsSetAsideAndTheRunSaves)
+{
+    testing_support::TempDir elsewhere{"velmora-elsewhere"};
+    const fs::path target = elsewhere / "notes.txt";
+    writeFile(target, "someone's notes");
+    fs::permissions(elsewhere.path(), fs::perms::all);
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& lock, const fs::path& target);
+        const char* says;
+    } cases[] = {
+        {"FIFO nobody may write", [](const fs::path& l, const fs::path&) { ::mkfifo(l.c_str(), 0444); }, "was a FIFO"},
+        {"folder", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }, "was a folder"},
+        {"link to a file", [](const fs::path& l, const fs::path& t) { fs::create_symlink(t, l); }, "was a link"},
+        {"dangling link", [](const fs::path& l, const fs::path&) { fs::create_symlink("/nowhere/at/all", l); }, "was a link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir{"velmora-lock"};
+        fs::permissions(dir.path(), fs::perms::all);
+        const fs::path file = dir / "progress.db";
+        const fs::path lock = file.string() + ".lock";
+        c.make(lock, target);
+        enum : int { kNotSaved = 1, kNotice = 2, kNoLogLine = 4, kNotAFile = 8, kNotUser = 16 };
+        testing_support::ReportingChild child([&](testing_support::ChildChannel& channel) {
+            if (!testing_support::becomeOrdinaryUser()) channel.report(kNotUser);
+            platform::Log log;
+            log.setEcho(false);
+            auto store = platform::SavedStore::open(file, log);
+            store->setInt("Coins", 5);
+            int faults = 0;
+            if (!store->persistent()) faults |= kNotSaved;
+            if (!store->notice().empty()) faults |= kNotice;
+            if (!log.contains(LogLevel::Error, c.says)) faults |= kNoLogLine;
+            if (!fs::is_regular_file(fs::symlink_status(lock))) faults |= kNotAFile;
+            channel.report(faults);
+        });
+        int faults = -1;
+        ASSERT_TRUE(child.next(faults));
+        EXPECT_EQ(child.wait(), 0);
+        EXPECT_EQ(faults, 0) << "1 not saved, 2 a notice, 4 no log line, 8 the lock is still no file, 16 not a user";
+        EXPECT_EQ(filesNamed(dir.path(), "progress.db.lock.corrupt-").size(), 1u) << "set aside, not removed";
+        EXPECT_EQ(testing_support::inspectReadOnly(file).rows.at("Coins"), 5);
+        EXPECT_EQ(readFile(target), "someone's notes");
+    }
 }
 
 // ---- Several copies at once ----

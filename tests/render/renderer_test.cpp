@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "render/offscreen_engine.h"
 #include "scenes/demo_scene.h"
+#include "scenes/failure_screen.h"
 #include "scenes/registry.h"
 
 namespace {
@@ -451,6 +452,24 @@ TEST(Renderer, KeptUiPictureFollowsEveryChange)
     e.step();
     const auto recoloured = e.picture();
     EXPECT_GT(recoloured.at(260, 360 - 60)[2], 150) << "a new colour shows in the next frame";
+}
+
+// A data fault quoting megabytes (a level's name) took the failure screen 9.5 GB and no frame ever
+// finished: the screen quotes a few lines and lays its texts out once, not every frame.
+TEST(Renderer, AFailureScreenQuotesAFewLinesAndLaysThemOutOnce)
+{
+    OffscreenEngine e;
+    OPEN_OR_SKIP(e, 640, 360);
+    const std::string message = "levels/car.json: level 0 (\"" + std::string(1'000'000, 'n') + "\"): field 'course': missing";
+    e->scenes().registerScene("Broken", [&](platform::Scene& s) { scenes::buildFailureScreen(s, "Broken", message); });
+    e->scenes().loadScene("Broken");
+    e.step(2);
+    const platform::GameObject* detail = e.scene().find("FailureCanvas/Failure/Detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_LT(detail->getComponent<platform::Text>()->text.size(), 500u);
+    e.step();
+    EXPECT_EQ(e.window->stats().textLayouts, 0) << "the texts did not change";
+    EXPECT_FALSE(e.window->stats().uiRedrawn);
 }
 
 } // namespace

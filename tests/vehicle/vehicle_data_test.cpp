@@ -97,6 +97,14 @@ TEST(VehicleData, BadDataNamesFileEntryAndField)
         {"dust wheels", [](nlohmann::json& j) { j["vehicles"][1]["wheels"]["radius"] = 1e-6; }, "wheels.radius"},
         {"twenty gears", [](nlohmann::json& j) { j["vehicles"][1]["gearRatio"] = std::vector<double>(20, 1.0); }, "gearRatio"},
         {"a flat car", [](nlohmann::json& j) { j["vehicles"][1]["dimensions"]["height"] = 0.01; }, "dimensions.height"},
+        {"a spring of no stiffness", [](nlohmann::json& j) { j["vehicles"][1]["suspension"]["naturalFrequency"] = 1e-30; },
+         "suspension.naturalFrequency"},
+        {"a rest at full droop", [](nlohmann::json& j) { j["vehicles"][1]["suspension"]["targetPosition"] = 1e-30; },
+         "suspension.targetPosition"},
+        {"metres of travel", [](nlohmann::json& j) {
+             j["vehicles"][1]["suspension"]["targetPosition"] = 0.1;
+             j["vehicles"][1]["suspension"]["naturalFrequency"] = 3;
+         }, "suspension.naturalFrequency"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(good);

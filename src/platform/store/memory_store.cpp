@@ -12,7 +12,7 @@ public:
     void setInt(std::string_view key, int value) override { mMirror.set(key, StoredValue::fromInt(value)); }
     void setFloat(std::string_view key, float value) override { mMirror.set(key, StoredValue::fromFloat(value)); }
     void deleteAll() override { mMirror.clear(); }
-    void transaction(const std::function<void()>& fn) override
+    bool transaction(const std::function<void()>& fn) override
     {
         StoreMirror before = mMirror;
         try {
@@ -21,6 +21,7 @@ public:
             mMirror = std::move(before);
             throw;
         }
+        return true;
     }
 
 private:

@@ -10,6 +10,9 @@ namespace platform {
 
 class Log;
 
+/// The notice of a store in memory because another running copy of the game holds the file.
+inline constexpr const char* kStoreInUseNotice = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+
 /// How open() learns whether this user may write a path. The system's answer by default;
 /// tests stand in for file modes that root ignores.
 struct StoreAccess {
@@ -40,10 +43,15 @@ public:
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void deleteAll() = 0;
     /// Runs `fn`; the writes it makes are one commit, so after a kill either all of them are
-    /// saved or none is. When `fn` throws, none of its writes is kept, in the file or in memory.
+    /// saved or none is. When `fn` throws, or the commit fails (a full disk), none of its writes is
+    /// kept, in the file or in memory, and the game reads what was saved before; false then.
     /// A transaction inside another is part of the outer one. Both stores of the game make it
     /// all or nothing; the default, for a stand-in store that commits nothing, only runs `fn`.
-    virtual void transaction(const std::function<void()>& fn) { fn(); }
+    virtual bool transaction(const std::function<void()>& fn)
+    {
+        fn();
+        return true;
+    }
     /// Folds the write-ahead log into the database; the engine calls it at scene loads.
     virtual void checkpoint() {}
     /// True when backed by a file (false in memory or after falling back to memory).

@@ -93,7 +93,7 @@ public:
     void setInt(std::string_view key, int value) override { write(key, StoredValue::fromInt(value)); }
     void setFloat(std::string_view key, float value) override { write(key, StoredValue::fromFloat(value)); }
     void deleteAll() override;
-    void transaction(const std::function<void()>& fn) override;
+    bool transaction(const std::function<void()>& fn) override;
     void checkpoint() override;
     bool persistent() const override { return true; }
 
@@ -109,6 +109,7 @@ private:
     int upsert(std::string_view key, StoredValue value);
     void write(std::string_view key, StoredValue value);
     bool rewriteAll();
+    void endTransaction();
     /// After a commit: where the file system keeps nothing by itself (a browser), copy it out.
     void persist();
 
@@ -126,7 +127,8 @@ private:
     int mWritesSinceCheckpoint = 0;
     // Open transaction() calls; while above 0 writes wait for its commit.
     int mTransactionDepth = 0;
-    bool mFailedInTransaction = false;
+    // Why the open transaction cannot commit; empty while it can.
+    std::string mTransactionError;
 };
 
 int exec(sqlite3* db, const char* sql, std::string& error)
@@ -369,10 +371,17 @@ int SqliteStore::upsert(std::string_view key, StoredValue value)
 void SqliteStore::write(std::string_view key, StoredValue value)
 {
     mMirror.set(key, value);
+    // Once a transaction cannot commit its later writes stay out of the file: SQLite may have
+    // rolled it back already, and they would each commit on their own.
+    if (mTransactionDepth > 0 && !mTransactionError.empty()) return;
     const int rc = upsert(key, value);
     if (rc != SQLITE_DONE) {
+        // Inside a transaction the whole change fails as one, and says so once.
+        if (mTransactionDepth > 0) {
+            if (mTransactionError.empty()) mTransactionError = "'" + std::string(key) + "': " + sqlite3_errstr(rc);
+            return;
+        }
         mDirty = true;
-        if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not save '" + std::string(key) + "' to " + mName + " (" + sqlite3_errstr(rc) +
                    "); the game keeps it and tries again at the next scene load");
     } else if (mTransactionDepth == 0) {
@@ -381,49 +390,63 @@ void SqliteStore::write(std::string_view key, StoredValue value)
     if (++mWritesSinceCheckpoint >= kWritesBeforeForcedCheckpoint && mTransactionDepth == 0) checkpoint();
 }
 
-void SqliteStore::transaction(const std::function<void()>& fn)
+bool SqliteStore::transaction(const std::function<void()>& fn)
 {
     if (mTransactionDepth > 0) {
         fn();
-        return;
+        return true;
     }
     StoreMirror before = mMirror;
+    const bool wasDirty = mDirty;
     std::string error;
     // IMMEDIATE: the write lock is ours already (exclusive mode), so this cannot wait.
-    const bool begun = exec(mDb.get(), "BEGIN IMMEDIATE", error) == SQLITE_OK;
-    if (!begun) mLog.warning("saved store: cannot begin a transaction in " + mName + " (" + error + ")");
+    if (exec(mDb.get(), "BEGIN IMMEDIATE", error) != SQLITE_OK) mTransactionError = "cannot begin: " + error;
     ++mTransactionDepth;
     try {
         fn();
     } catch (...) {
         --mTransactionDepth;
-        if (begun) exec(mDb.get(), "ROLLBACK", error);
+        endTransaction();
         mMirror = std::move(before);
+        mDirty = wasDirty;
+        mTransactionError.clear();
         throw;
     }
     --mTransactionDepth;
-    if (!begun) return; // the writes went in one by one
-    // A write inside that failed leaves part of the change in the transaction: keep none of it.
-    if (mFailedInTransaction || exec(mDb.get(), "COMMIT", error) != SQLITE_OK) {
-        exec(mDb.get(), "ROLLBACK", error);
-        mDirty = true;
-        if (!mFailedInTransaction)
-            mLog.error("saved store: could not save a change of several keys to " + mName + " (" + error +
-                       "); the game keeps it and tries again at the next scene load");
-    } else {
+    if (mTransactionError.empty() && exec(mDb.get(), "COMMIT", error) != SQLITE_OK) mTransactionError = error;
+    if (mTransactionError.empty()) {
         persist();
+        return true;
     }
-    mFailedInTransaction = false;
+    // Kept in memory, a change that is not in the file would be half-saved by the next commit
+    // (the coins of a purchase without the thing bought): the game goes back to what is saved.
+    endTransaction();
+    mMirror = std::move(before);
+    mDirty = wasDirty;
+    mLog.error("saved store: could not save a change of several keys to " + mName + " (" + mTransactionError +
+               "); none of it is kept, in the file or in the game");
+    mTransactionError.clear();
+    return false;
+}
+
+void SqliteStore::endTransaction()
+{
+    // A failed COMMIT (a full disk) has often rolled back already; a second ROLLBACK would only
+    // report that no transaction is active.
+    std::string ignored;
+    if (!sqlite3_get_autocommit(mDb.get())) exec(mDb.get(), "ROLLBACK", ignored);
 }
 
 void SqliteStore::deleteAll()
 {
     mMirror.clear();
+    if (mTransactionDepth > 0 && !mTransactionError.empty()) return;
     const int rc = sqlite3_step(mDeleteAll.get());
     sqlite3_reset(mDeleteAll.get());
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && mTransactionDepth > 0) {
+        if (mTransactionError.empty()) mTransactionError = std::string("deleting the keys: ") + sqlite3_errstr(rc);
+    } else if (rc != SQLITE_DONE) {
         mDirty = true;
-        if (mTransactionDepth > 0) mFailedInTransaction = true;
         mLog.error("saved store: could not delete the saved keys in " + mName + " (" + sqlite3_errstr(rc) +
                    "); tries again at the next scene load");
     } else if (mTransactionDepth == 0) {
@@ -449,15 +472,16 @@ bool SqliteStore::rewriteAll()
         mMirror.forEach([&](const std::string& key, StoredValue value) {
             if (ok) ok = upsert(key, value) == SQLITE_DONE;
         });
+        if (!ok) error = lastError();
         ok = ok && exec(mDb.get(), "COMMIT", error) == SQLITE_OK;
-        if (!ok) exec(mDb.get(), "ROLLBACK", error);
+        if (!ok) endTransaction();
     }
     if (ok) {
         mDirty = false;
         persist();
         mLog.info("saved store: the keys that could not be saved earlier are now saved in " + mName);
     } else {
-        mLog.error("saved store: " + mName + " still cannot be written (" + lastError() + ")");
+        mLog.error("saved store: " + mName + " still cannot be written (" + error + ")");
     }
     return ok;
 }

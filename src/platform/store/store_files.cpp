@@ -161,16 +161,53 @@ std::uint32_t logPageSize(const fs::path& wal)
     return word(8);
 }
 
+namespace {
+
+// Opens the lock file as it is, never through a link and never waiting (a FIFO would wait for a
+// writer for good). -1 with errno set when it cannot be opened.
+int openLockFile(const fs::path& name)
+{
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    // A lock file this user may not write (left by a run as another user) still locks.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return fd;
+}
+
+// What a lock that is not a plain file is, for the log; empty when it is one (or is missing).
+std::string wrongKind(const fs::path& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    return "not a file";
+}
+
+} // namespace
+
 FolderLock FolderLock::take(const fs::path& file, int waitMs)
 {
     FolderLock lock;
     const fs::path name = file.string() + ".lock";
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // A lock file this user may not write (left by a run as another user) still locks.
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A lock of another kind locks nothing the next copy would see: it is set aside like a damaged
+    // store (the entry itself is renamed, what a link points to is never touched) and a file made.
+    if (const std::string kind = wrongKind(name); !kind.empty()) {
+        const fs::path aside = asideName(name);
+        // Looked at again just before: another copy may have set it aside and made the file.
+        if (!wrongKind(name).empty() && ::rename(name.c_str(), aside.c_str()) == 0)
+            lock.mSetAside = name.string() + " was " + kind + "; moved aside to " + aside.string();
+    }
+    int fd = openLockFile(name);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd); // not a file, and it could not be moved aside: said below
+        fd = -1;
+    }
     if (fd < 0) {
-        lock.mError = name.string() + ": " + errnoText();
+        const std::string kind = wrongKind(name);
+        lock.mError = name.string() + ": " + (kind.empty() ? errnoText() : "is " + kind + " and cannot be moved aside");
         return lock;
     }
     lock.mFd = fd;
@@ -188,7 +225,7 @@ FolderLock FolderLock::take(const fs::path& file, int waitMs)
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : mFd(other.mFd), mState(other.mState), mError(std::move(other.mError))
+    : mFd(other.mFd), mState(other.mState), mError(std::move(other.mError)), mSetAside(std::move(other.mSetAside))
 {
     other.mFd = -1;
     other.mState = State::Unavailable;
@@ -201,6 +238,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
         mFd = other.mFd;
         mState = other.mState;
         mError = std::move(other.mError);
+        mSetAside = std::move(other.mSetAside);
         other.mFd = -1;
         other.mState = State::Unavailable;
     }

@@ -51,11 +51,14 @@ public:
 
     State state() const { return mState; }
     const std::string& error() const { return mError; }
+    /// What was found in the lock's place and moved aside (a link, a folder, a FIFO); usually empty.
+    const std::string& setAside() const { return mSetAside; }
 
 private:
     int mFd = -1;
     State mState = State::Unavailable;
     std::string mError;
+    std::string mSetAside;
 };
 
 } // namespace platform

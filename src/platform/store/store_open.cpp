@@ -1,7 +1,11 @@
 // What SavedStore::open does with what it finds in the data folder. Every case, its log line
 // and why: docs/saved-store.md.
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/log.h"
@@ -18,8 +22,11 @@ namespace {
 
 // What the player is told (on the map screen) when progress is not being saved.
 constexpr const char* kNoticeReadOnly = "PROGRESS SHOWN, NOT SAVED: SAVE FILE IS READ-ONLY";
-constexpr const char* kNoticeInUse = "PROGRESS NOT SAVED: THE GAME IS ALREADY RUNNING";
+constexpr const char* kNoticeInUse = kStoreInUseNotice;
 constexpr const char* kNoticeNoFile = "PROGRESS NOT SAVED: NO WRITABLE SAVE FOLDER";
+// Copies of the file and its log taken before a replay: a copy killed during the replay leaves
+// its set behind, so only the newest few are kept.
+constexpr std::size_t kBeforeLogSetsKept = 3;
 
 class Opener {
 public:
@@ -53,6 +60,7 @@ private:
     bool logToJudge(bool& foreign, std::string& reason);
     void dropForeignLog(const std::string& reason);
     void dropKeptCopies();
+    void dropOldBeforeLogSets();
     std::string whyNotWritable() const;
 
     const fs::path& mFile;
@@ -70,6 +78,7 @@ std::unique_ptr<SavedStore> Opener::open()
     if (const std::string refused = browserStorageRefusal(); !refused.empty())
         return inMemory("the browser keeps no files for this page (" + refused + ")");
     mLock = FolderLock::take(mFile, kStoreBusyTimeoutMs);
+    if (!mLock.setAside().empty()) mLog.error("saved store: " + mLock.setAside());
     if (mLock.state() == FolderLock::State::InUse)
         return inMemory(mName + " is in use by another running copy of the game (" + mLock.error() + ")",
                         kNoticeInUse);
@@ -128,6 +137,7 @@ bool Opener::logToJudge(bool& foreign, std::string& reason)
     const fs::path wal = mName + "-wal";
     std::error_code ec;
     if (entryAt(wal) != Entry::File || fs::file_size(wal, ec) == 0 || ec) return false;
+    dropOldBeforeLogSets();
     mKept = asideName(mFile, "before-log");
     std::string error;
     const bool kept = (entryAt(mFile) != Entry::File || copyWithoutLinks(mFile, mKept, error)) &&
@@ -148,6 +158,33 @@ void Opener::dropForeignLog(const std::string& reason)
                "); the database and that log are kept as " + mKept.string() + " and " + mKept.string() +
                "-wal; opening the database as it was before the log");
     mKept.clear();
+}
+
+void Opener::dropOldBeforeLogSets()
+{
+    const std::string prefix = mFile.filename().string() + ".before-log-";
+    // One set is the copy of the file and of its log (or only the log, when there was no file).
+    std::map<std::string, fs::file_time_type> sets;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folderOf(mFile), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || entryAt(it->path()) != Entry::File) continue;
+        if (name.ends_with("-wal")) name.resize(name.size() - 4);
+        std::error_code timeError;
+        const auto time = fs::last_write_time(it->path(), timeError);
+        auto [at, fresh] = sets.emplace(name, time);
+        if (!fresh) at->second = std::max(at->second, time);
+    }
+    if (sets.size() < kBeforeLogSetsKept) return;
+    std::vector<std::pair<fs::file_time_type, std::string>> oldestFirst;
+    for (const auto& [name, time] : sets) oldestFirst.emplace_back(time, name);
+    std::sort(oldestFirst.begin(), oldestFirst.end());
+    // Room for the set about to be made.
+    for (std::size_t i = 0; i + kBeforeLogSetsKept <= oldestFirst.size(); ++i) {
+        const fs::path base = folderOf(mFile) / oldestFirst[i].second;
+        fs::remove(base, ec);
+        fs::remove(base.string() + "-wal", ec);
+    }
 }
 
 void Opener::dropKeptCopies()

@@ -128,10 +128,28 @@ void UiPainter::quad(const ScreenRect& shape, float x0, float y0, float x1, floa
     mBatches.back().count += 6;
 }
 
+const std::vector<GlyphQuad>& UiPainter::laidOut(const std::string& s, bool bold, float px, const ScreenRect& rect,
+                                                 int alignment)
+{
+    const float shape[] = {px, rect.x, rect.y, rect.width, rect.height, static_cast<float>(alignment), bold ? 1.0f : 0.0f};
+    std::string key = s;
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(shape), sizeof shape);
+    LaidOut& entry = mLayouts[key];
+    // An atlas that changed may have moved glyphs (it starts over when full).
+    if (entry.frame == 0 || entry.atlasVersion != mFonts.atlasVersion()) {
+        entry.glyphs = layoutText(mFonts, s, bold, px, rect, static_cast<TextAnchor>(alignment));
+        entry.atlasVersion = mFonts.atlasVersion();
+        ++mTextLayouts;
+    }
+    entry.frame = mFrame;
+    return entry.glyphs;
+}
+
 void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment, Vec4 color, bool shadow,
                      float scale)
 {
-    const auto glyphs = layoutText(mFonts, s, bold, px, rect, static_cast<TextAnchor>(alignment));
+    const auto& glyphs = laidOut(s, bold, px, rect, alignment);
     const float off = std::max(1.0f, std::round(2.0f * scale));
     const ScreenRect none{};
     if (shadow) {
@@ -157,6 +175,8 @@ void UiPainter::collect(const std::vector<UiDrawItem>& items)
 {
     mVertices.clear();
     mBatches.clear();
+    ++mFrame;
+    mTextLayouts = 0;
     for (const UiDrawItem& item : items) {
         const GameObject& go = *item.object;
         const ScreenRect r = item.rect;
@@ -235,6 +255,8 @@ void UiPainter::collect(const std::vector<UiDrawItem>& items)
 bool UiPainter::finish(int width, int height, RenderStats& stats)
 {
     stats.uiDrawCalls = 0;
+    stats.textLayouts = mTextLayouts;
+    std::erase_if(mLayouts, [this](const auto& entry) { return entry.second.frame != mFrame; });
     // Only the rows new glyphs went into. Any change stalls the GPU until it has drawn what
     // it was given (hundreds of milliseconds on a software rasteriser), which is why the font
     // cache makes a whole size's printable ASCII at once.

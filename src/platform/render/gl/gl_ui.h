@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/gl/font_cache.h"
 #include "platform/render/gl/gl_resources.h"
 
 namespace platform {
@@ -14,7 +17,6 @@ struct UiDrawItem;
 
 namespace platform::gl {
 
-class FontCache;
 struct RenderStats;
 
 /// Draws the UI draw list: pictures and colour panels with rounded corners and fills, texts,
@@ -54,6 +56,8 @@ private:
     void quad(const ScreenRect& shape, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 color,
               unsigned texture, float radius, float mode);
     void text(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment, Vec4 color, bool shadow, float scale);
+    /// The glyphs of a text as laid out, from the last frames' layouts when it is unchanged.
+    const std::vector<GlyphQuad>& laidOut(const std::string& s, bool bold, float px, const ScreenRect& rect, int alignment);
     bool sameAsCached(int width, int height) const;
     void drawInto(int width, int height, RenderStats& stats);
 
@@ -63,6 +67,16 @@ private:
     unsigned mVao = 0, mVbo = 0, mWhite = 0, mAtlas = 0;
     std::vector<Vertex> mVertices;
     std::vector<Batch> mBatches;
+
+    // Text layouts by text and box, kept while a frame draws them: a long text is laid out once.
+    struct LaidOut {
+        unsigned atlasVersion = 0;
+        unsigned long frame = 0;
+        std::vector<GlyphQuad> glyphs;
+    };
+    std::unordered_map<std::string, LaidOut> mLayouts;
+    unsigned long mFrame = 0;
+    int mTextLayouts = 0;
 
     // The cached UI picture (premultiplied alpha) and what it was drawn from.
     Program mComposite;

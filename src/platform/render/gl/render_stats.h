@@ -22,6 +22,7 @@ struct RenderStats {
     int shadowRedraws = 0; // 0 with a map: nothing that casts moved, last frame's map was kept
     float renderScale = 1.0f; // share of the window's width the 3D view was drawn at
     bool uiRedrawn = false;   // the UI picture was drawn anew, not only laid over the frame
+    int textLayouts = 0;      // texts laid out anew (the others kept their layout from the frame before)
 };
 
 } // namespace platform::gl
