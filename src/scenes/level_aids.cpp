@@ -7,6 +7,7 @@
 
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
+#include "aids/failure_tip.h"
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
@@ -318,6 +319,11 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -140, 32.0f);
     feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -140, 32.0f);
     feedback.standing = panelLine(c.ui->finishMenu, "Standing", -284, 22.0f);
+    // One tip under the reason.
+    auto& tip = holder.addComponent<game::aids::FailureTip>();
+    tip.report = c.report;
+    tip.failedTip = panelLine(c.ui->failedMenu, "Fail Tip", -180, 24.0f);
+    tip.terrainTip = panelLine(c.ui->outOfTerrain, "Fail Tip", -180, 24.0f);
 }
 
 } // namespace
