@@ -59,7 +59,7 @@ void kindTable(std::ostream& out, VehicleType kind)
         {"BRAKE from 50 km/h with steer 0.3, heading change °", "—", {}},
         {"coast 30→10 km/h, m/s²", "0.5–1", {}},
         {"coast 30→10 km/h, m", "—", {}},
-        {"coast below 3 km/h: peak m/s² / metres to rest", "no sudden stop", {}},
+        {"coast below 3 km/h: peak m/s² / metres to rest", heavy ? "— (the creep holds it)" : "no sudden stop", {}},
         {"0.25 s GAS tap from rest, m", heavy ? "—" : "0.3–1.5", {}},
         {"turning circle (kerb to kerb), m", kind == VehicleType::Bus ? "21–25 (City Bus, Coach)" : (heavy ? "—" : "10–13.5, as real cars"), {}},
         {"full arrow press at 40 km/h, road-wheel °", "≤ 12 (out of reach, below)", {}},

@@ -391,7 +391,9 @@ void Autopilot::follow()
     const float toPlace = last ? remaining(pts, mSegment, position(), end) : 1e9f;
     const bool settle = toPlace < kSettleLengths * vehicle.length;
     const float forwardLookahead = settle ? d.finalLookahead : d.lookahead;
-    const float lookahead = back ? reverseLookahead(vehicle) : forwardLookahead + 0.4f * std::max(0.0f, travel);
+    float lookahead = back ? reverseLookahead(vehicle) : forwardLookahead + 0.4f * std::max(0.0f, travel);
+    // A person who acts late looks further ahead, or they weave.
+    if (mSenses) lookahead += std::fabs(travel) * mSenses->reaction();
     setBrake(false);
     setReverse(back);
     pursue(pts, mSegment, back, lookahead);
@@ -466,7 +468,10 @@ void Autopilot::adjust()
         // Askew or off the line: out the way it came, then back in along the line.
         mAdjustOut = true;
         mAdjustBack = !backIn;
-        const float out = std::clamp(0.4f * vehicle.length, 1.5f, 4.0f) + slackAlong;
+        float out = std::clamp(0.4f * vehicle.length, 1.5f, 4.0f) + slackAlong;
+        // Well off the line, a person backs out most of a length to come in again straight.
+        if (mSenses && (std::fabs(mOffset.across) > 0.4f || std::fabs(mOffset.angle) > 8.0f))
+            out = std::max(out, 1.2f * vehicle.length + slackAlong);
         mAdjustTarget = backIn ? out : -out;
     }
     lineFor(mAdjustBack);

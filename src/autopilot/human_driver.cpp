@@ -47,7 +47,11 @@ HumanSenses::Pose HumanSenses::judged(Vec2 place) const
     const float a = mHeadingError * platform::kDegToRad;
     const float c = std::cos(a), s = std::sin(a);
     p.forward = {c * p.forward.x + s * p.forward.y, -s * p.forward.x + c * p.forward.y};
-    p.position = place + (p.position - place) * mDistanceScale;
+    // Misjudged by a share of the distance to the place, but never by more than a stride: far
+    // off, a person still sees which way the route goes.
+    const Vec2 off = p.position - place;
+    const float length = glm::length(off);
+    if (length > 1e-3f) p.position += off / length * std::clamp(length * (mDistanceScale - 1.0f), -kMostMisjudged, kMostMisjudged);
     return p;
 }
 

@@ -17,7 +17,7 @@ struct HumanProfile {
 
 /// What the person sees of the vehicle: its pose a reaction time ago, carried on by most of the
 /// way it was moving then (people expect the motion they see to go on), the heading misjudged by
-/// 1 to 3 degrees and distances to the place by up to 6 %, both fixed for the run by its seed;
+/// 1 to 3 degrees and distances to the place by up to 6 % (at most kMostMisjudged), both fixed for the run by its seed;
 /// and how they handle it: over-steering 1.2 to 2 times, never holding a button shorter than
 /// kShortestPress.
 class HumanSenses {
@@ -25,6 +25,8 @@ public:
     static constexpr float kShortestPress = 0.15f; // s
     /// Share of the reaction time a person carries the motion they saw forward.
     static constexpr float kAnticipation = 0.7f;
+    /// Metres a distance to the place is misjudged by at most.
+    static constexpr float kMostMisjudged = 0.6f;
 
     explicit HumanSenses(const HumanProfile& profile);
 

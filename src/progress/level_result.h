@@ -51,6 +51,10 @@ struct LevelResult {
     float holdLeft = 0.0f;
     /// Measured in the step the run ends.
     EndPose endPose;
+    /// The fastest the vehicle reversed (km/h) with its centre within two of its lengths of
+    /// the place, and the nearest its centre came to the place's (m): what the tips read.
+    float fastestReverseNear = 0.0f;
+    float closest = -1.0f; // -1: not measured
 
     bool running() const { return outcome == LevelOutcome::Running; }
     bool ended() const { return !running(); }

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/strings.h"
 #include "progress/detector_support.h"
+#include "progress/footprint.h"
 
 namespace game {
 
@@ -84,7 +85,28 @@ void ParkingManager::publishProgress()
     r.minutes = std::max(0.0f, minutes);
     r.seconds = std::max(0.0f, seconds);
     r.parked = isFinish && !FinisheD;
+    watchApproach(r);
     r.holdLeft = r.parked ? std::max(0.0f, endTime - static_cast<float>(time().time())) : kHoldSeconds;
+}
+
+void ParkingManager::watchApproach(LevelResult& r)
+{
+    if (!mVehicleBody)
+        if (platform::GameObject* v = scene().findWithTag("Player")) {
+            mVehicleBody = v->getComponent<platform::Rigidbody>();
+            const Footprint box = footprintOf(*v);
+            mNearPlace = box.empty() ? 10.0f : 2.0f * std::max(box.max.x - box.min.x, box.max.z - box.min.z);
+        }
+    const platform::Transform* at = place ? place.get() : nullptr;
+    if (!at)
+        if (const platform::GameObject* p = scene().findWithTag("ParkPlace")) at = &p->transform();
+    if (!mVehicleBody || !at) return;
+    const platform::Transform& v = mVehicleBody->transform();
+    const platform::Vec3 d = v.position() - at->position();
+    const float distance = std::hypot(d.x, d.z);
+    r.closest = r.closest < 0.0f ? distance : std::min(r.closest, distance);
+    const float backwards = -glm::dot(mVehicleBody->velocity(), v.forward()) * 3.6f; // km/h
+    if (distance < mNearPlace) r.fastestReverseNear = std::max(r.fastestReverseNear, backwards);
 }
 
 bool ParkingManager::endRun(LevelOutcome outcome)

@@ -5,6 +5,7 @@
 #include "game/vehicle_type.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -95,6 +96,8 @@ private:
     /// Ends the published run with `outcome` (the end pose measured now); false if it had ended.
     bool endRun(LevelOutcome outcome);
     void publishProgress();
+    /// How the vehicle comes to the place: its nearest and its fastest reverse near it.
+    void watchApproach(LevelResult& r);
     void completeLevel();
     void updateBestTime(int level);
     /// Coins, best time and unlock of a completed level, saved as one change.
@@ -104,6 +107,8 @@ private:
 
     platform::RoutineHandle mFinishCheck;
     platform::Ref<LevelReport> mReport;
+    platform::Ref<platform::Rigidbody> mVehicleBody;
+    float mNearPlace = 10.0f; // m: two vehicle lengths
 };
 
 /// "mm:ss" as the level clock shows it: minutes in shortest form, seconds rounded down, each

@@ -8,6 +8,7 @@
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
 #include "aids/celebration.h"
+#include "aids/failure_tip.h"
 #include "aids/ghost_file.h"
 #include "platform/atomic_file.h"
 #include "aids/ghost_vehicle.h"
@@ -337,6 +338,11 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -100, 34.0f);
     feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -100, 34.0f);
     feedback.standing = panelLine(c.ui->finishMenu, "Standing", -250, 20.0f);
+    // One tip under the reason.
+    auto& tip = holder.addComponent<game::aids::FailureTip>();
+    tip.report = c.report;
+    tip.failedTip = panelLine(c.ui->failedMenu, "Fail Tip", -148, 24.0f);
+    tip.terrainTip = panelLine(c.ui->outOfTerrain, "Fail Tip", -148, 24.0f);
 }
 
 void addCelebration(platform::Scene& scene, const LevelUi& ui)

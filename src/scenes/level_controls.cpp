@@ -234,8 +234,10 @@ LevelUi buildLevelUi(platform::Scene& scene)
         platform::TextAnchor::MiddleLeft;
     ui.collisionCountText = hudText(hits, "CollisionCount", "0", pinned({1, 0.5f}, {-20, 0}, {80, 60}), 44.0f);
 
-    GameObject& hold = ui::panel(canvas, "TimerCountMen", pinned(kCentre, {0, 120}, {220, 180}), kPanel, 24.0f).gameObject();
-    ui.countDownText = caption(hold, "3", 110.0f, kAccent);
+    // Beside the clock, where it hides neither the vehicle nor the place (the ring at the place
+    // shows the hold there).
+    GameObject& hold = ui::panel(canvas, "TimerCountMen", pinned(kTop, {190, -16}, {110, 80}), kPanel, 16.0f).gameObject();
+    ui.countDownText = caption(hold, "3", 56.0f, kAccent);
     hold.setActive(false);
     ui.timerCountMen = hold;
 

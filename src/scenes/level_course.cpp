@@ -390,6 +390,51 @@ game::ParkingManager& addManager(platform::Scene& scene, GameObject& root, const
     return manager;
 }
 
+/// The hold's ring over the place's far end, the outline over the painted lines and the fill
+/// that spreads from the entry (all hidden until the place is held).
+void addHoldRing(const Builder& b, GameObject& placeObject, game::HoldGauge& gauge)
+{
+    constexpr int kPieces = 24;
+    constexpr float kRadius = 0.6f, kThickness = 0.16f, kRingHeight = 2.1f;
+    const Vec2 size = b.level.parkPlace.size;
+    const platform::MaterialPtr glow = platform::makeMaterial("HoldRing", {0.15f, 0.9f, 0.3f, 1});
+    glow->unlit = true;
+    // Beyond the end a vehicle drives in through: forward into a bay its nose points at +z.
+    const float end = b.level.entersInReverse() ? -1.0f : 1.0f;
+    // Standing over the far end, above barriers and parked roofs, facing the way the vehicle
+    // came in: the camera behind it, or looking back over the tail, sees it past the vehicle.
+    GameObject& ring = place(b.scene, "HoldRing", placeObject, {0, kRingHeight, end * size.y / 2});
+    ring.transform().setLocalEulerAngles({-90.0f * end, 0.0f, 0.0f});
+    const platform::MeshPtr piece = platform::makePlane({kThickness, 2.0f * kRadius * std::sin(3.1415927f / kPieces) * 0.9f});
+    for (int i = 0; i < kPieces; ++i) {
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / kPieces;
+        GameObject& p = place(b.scene, "RingPiece" + std::to_string(i), ring, {kRadius * std::sin(a), 0, kRadius * std::cos(a)});
+        p.transform().setLocalEulerAngles({0.0f, a * 57.29578f, 0.0f});
+        art::draw(p, piece, glow).castShadows = false;
+        p.setActive(false);
+        gauge.ring.emplace_back(p);
+    }
+    GameObject& outline = place(b.scene, "HoldOutline", placeObject, {0, 0.025f, 0});
+    for (float side : {-1.0f, 1.0f}) {
+        gauge.outline.emplace_back(art::draw(outline, platform::makePlane({kLineWidth * 1.6f, size.y + kLineWidth}), glow,
+                                             {side * size.x / 2, 0, 0}));
+        gauge.outline.emplace_back(art::draw(outline, platform::makePlane({size.x + kLineWidth, kLineWidth * 1.6f}), glow,
+                                             {0, 0, side * size.y / 2}));
+    }
+    for (auto& line : gauge.outline) {
+        line->castShadows = false;
+        line->gameObject().setActive(false);
+    }
+    // The fill grows from the entry end towards the far end: its pivot sits on the entry line.
+    GameObject& fill = place(b.scene, "HoldFill", placeObject, {0, 0.022f, -end * size.y / 2});
+    const platform::MaterialPtr tint = platform::makeMaterial("HoldFill", {0.78f, 1.0f, 0.55f, 1.0f});
+    tint->unlit = true;
+    art::draw(fill, platform::makePlane({size.x - 2 * kLineWidth, size.y - kLineWidth}), tint, {0, 0, end * size.y / 2})
+        .castShadows = false;
+    fill.setActive(false);
+    gauge.fill = fill.transform();
+}
+
 /// The parking place: the tinted marker inside painted lines, the hold gauge across it, its two
 /// halves and the fit check they ask; and the trailer's own place on a trailer level.
 void addParkPlace(const Builder& b, GameObject& root, game::ParkingManager& manager)
@@ -407,6 +452,7 @@ void addParkPlace(const Builder& b, GameObject& root, game::ParkingManager& mana
     auto& gauge = placeObject.addComponent<game::HoldGauge>();
     gauge.report = manager.gameObject().getComponent<game::LevelReport>();
     gauge.bar = gaugeBar.transform();
+    addHoldRing(b, placeObject, gauge);
 
     auto& fit = placeObject.addComponent<game::ParkingFit>();
     fit.size = p.size;

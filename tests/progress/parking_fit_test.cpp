@@ -199,6 +199,29 @@ TEST(ParkingFitHoldTest, AHeldPlaceToleratesALittleMoreThanAFreshOne)
     }
 }
 
+// The hold shows at the place, not over it: a ring over the far end lights round as the hold
+// runs, the outline shows, and none of it is left once the vehicle leaves.
+TEST(HoldRingTest, FillsRoundAsTheHoldRunsAndGoesWhenThePlaceIsLeft)
+{
+    SetDown d(VehicleType::Car, 0, 0);
+    auto shown = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& go : d.l.t.scene().objects())
+            if (go->name().rfind(prefix, 0) == 0 && go->activeInHierarchy()) ++n;
+        return n;
+    };
+    auto lit = [&] { return shown("RingPiece"); };
+    d.place({"centred", 0, 0, 0, true}, 0.0f, 1.0f);
+    const int early = lit();
+    EXPECT_GT(early, 0);
+    EXPECT_GT(shown("HoldOutline"), 0);
+    d.place({"centred", 0, 0, 0, true}, 0.0f, 1.5f);
+    EXPECT_GT(lit(), early) << "more of the ring as the hold runs";
+    d.place({"0.3 m over the front line", 0, d.room().along + kOver, 0, false}, 0.0f, 0.2f);
+    EXPECT_EQ(lit(), 0);
+    EXPECT_FALSE(d.l.isActive("HoldFill"));
+}
+
 // A trailer level: the truck alone in its place is not parked while the trailer stands
 // outside its own; with both in, the level completes.
 TEST(ParkingFitTrailerTest, TheTrailerMustStandInItsOwnPlace)
