@@ -127,6 +127,13 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     session.coinsBefore = progress.getInt(keys::kCoins);
     session.level = levels->levels[static_cast<std::size_t>(request.level)];
     session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
+    if (request.planned) {
+        PlannedRoute route = withPlannedHints(session.level, session.vehicle);
+        if (!route.found()) {
+            session.refusal = route.refusal;
+            return session;
+        }
+    }
 
     if (!engine.scenes().isRegistered(scenes::levelSceneName(request.kind))) scenes::registerScenes(engine);
     const std::string sceneName = scenes::levelSceneName(request.kind);
@@ -150,7 +157,12 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.control = session.control;
     result.clockSeconds = session.level.clockSeconds();
     result.error = session.error;
+    result.refusal = session.refusal;
     if (!session.error.empty()) return result;
+    if (session.refusal) {
+        result.failure = "no route: " + session.refusal->reason;
+        return result;
+    }
 
     // A level without a clock still ends: give it five minutes.
     const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
@@ -269,7 +281,7 @@ std::string verifyRow(const AutoplayResult& r)
 } // namespace
 
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures,
-                  bool everyControl)
+                  bool everyControl, bool noHints)
 {
     bool all = true;
     out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
@@ -296,6 +308,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 request.level = i;
                 request.vehicle = v;
                 request.control = everyControl ? kControls[static_cast<std::size_t>(run % 3)] : verifyControl(i, v);
+                request.planned = noHints;
                 platform::Engine engine(config);
                 prepared(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
@@ -326,7 +339,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::error_code ec;
             std::filesystem::create_directories(options.pictures, ec);
         }
-        const bool all = verifyLevels(config, out, options.pictures, options.everyControl);
+        const bool all = verifyLevels(config, out, options.pictures, options.everyControl, options.noHints);
         stoppedNote(std::cerr);
         return all ? 0 : 1;
     }
@@ -336,6 +349,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     request.level = options.level;
     request.vehicle = options.vehicle;
     request.control = controlFromName(options.control);
+    request.planned = options.noHints;
     std::unique_ptr<platform::SavedStore> store;
     platform::Log storeLog;
     storeLog.setEchoLevel(platform::LogLevel::Warning);

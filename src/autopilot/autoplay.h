@@ -6,6 +6,7 @@
 #include <string>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/route_planner.h"
 #include "platform/engine.h"
 #include "game/saved_values.h"
 #include "game/vehicle_type.h"
@@ -30,6 +31,8 @@ struct AutoplayRequest {
     int vehicle = -1; // -1: vehicle 0 (or the saved choice with a saved store)
     /// The control to steer with; none: the steering wheel on fresh progress, else the saved one.
     std::optional<Control> control;
+    /// Plan the route with the route planner and ignore the level's own hints.
+    bool planned = false;
 };
 
 struct AutoplayResult {
@@ -54,6 +57,8 @@ struct AutoplayResult {
     std::string error;
     /// Ended early because the game was asked to quit (a stop signal): not a result of the level.
     bool stopped = false;
+    /// The planner found no way (with a planned route): why, and where.
+    std::optional<Refusal> refusal;
 };
 
 /// One level set up for the autopilot in an engine.
@@ -64,6 +69,7 @@ struct AutoplaySession {
     Control control = Control::SteeringWheel;
     int coinsBefore = 0;
     std::string error;
+    std::optional<Refusal> refusal;
 };
 
 /// Sets `engine` up to play one level with the autopilot: the progress (a first run with the
@@ -93,8 +99,9 @@ void registerPilotedLevels(platform::Engine& engine);
 /// `everyControl` each vehicle with all three; one row per run on `out`. With `pictures`, also
 /// a top-down picture of each level with the route. True when every run was completed within
 /// its clock without a collision. A stop signal ends it after the run in progress.
+/// With `noHints` the autopilot plans every route itself.
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {},
-                  bool everyControl = false);
+                  bool everyControl = false, bool noHints = false);
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
 /// code (0 completed, 1 failed or stopped by a signal, 2 a run that could not start). Progress is kept in memory

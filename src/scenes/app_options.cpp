@@ -56,6 +56,10 @@ bool checkOptions(const AppOptions& o, std::string& error)
         error = "option --every-control goes with --verify-levels";
         return false;
     }
+    if (o.noHints && !o.verifyLevels && !o.autoplay) {
+        error = "option --no-hints goes with --verify-levels or --autoplay";
+        return false;
+    }
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
         error = "option --data-dir needs a folder, and '" + o.dataDir.string() + "' is a file";
@@ -79,7 +83,8 @@ std::string usage()
            "                       [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt]\n"
-           "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n";
+           "       velmora-parking --headless --verify-levels [--every-control] [--no-hints] [--pictures DIR]\n"
+           "       velmora-parking --headless --check-level FILE | --import-level FILE [--data-dir DIR]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -119,6 +124,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--every-control") o.everyControl = true;
+        else if (a == "--no-hints") o.noHints = true;
+        else if (a == "--check-level" || a == "--import-level") {
+            if (!value(s)) return std::nullopt;
+            (a == "--check-level" ? o.checkLevel : o.importLevel) = s;
+        }
         else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             o.sceneGiven = true;

@@ -37,6 +37,11 @@ struct AppOptions {
     std::filesystem::path pictures;
     /// --verify-levels --every-control: each vehicle with each of the three controls, not one in turn.
     bool everyControl = false;
+    /// --no-hints: the autopilot plans its own route and ignores the level's hints.
+    bool noHints = false;
+    /// --check-level FILE: proves a player's level file; --import-level FILE: and keeps it.
+    std::filesystem::path checkLevel;
+    std::filesystem::path importLevel;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.
