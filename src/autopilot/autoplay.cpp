@@ -368,6 +368,9 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         return 2;
     }
     out << resultLine(result) << "\n";
+    if (result.refusal)
+        std::cerr << platform::format("velmora-parking: no route: %s, at (%.1f, %.1f)\n", result.refusal->reason.c_str(),
+                                      result.refusal->where.x, result.refusal->where.y);
     return result.completed ? 0 : 1;
 }
 

@@ -81,6 +81,27 @@ bool lpRmL(double x, double y, double phi, double& t, double& u, double& v)
     return t >= -kZero && u <= kZero;
 }
 
+/// Three forward arcs, left, right, left: the loop a forward-only path needs for a goal close by.
+bool lpRpLp(double x, double y, double phi, double& t, double& u, double& v)
+{
+    const double c1x = 0.0, c1y = 1.0, c2x = x - std::sin(phi), c2y = y + std::cos(phi);
+    double d, theta;
+    polar(c2x - c1x, c2y - c1y, d, theta);
+    if (d > 4.0 || d < 1e-9) return false;
+    const double alpha = std::acos(d / 4.0);
+    const double c3x = c1x + 2.0 * std::cos(theta + alpha), c3y = c1y + 2.0 * std::sin(theta + alpha);
+    // Headings where the arcs meet: on a left circle a point lies at (sin h, -cos h) from the centre.
+    const double p1x = 0.5 * (c1x + c3x) - c1x, p1y = 0.5 * (c1y + c3y) - c1y;
+    const double h1 = std::atan2(p1x, -p1y);
+    const double p2x = 0.5 * (c3x + c2x) - c3x, p2y = 0.5 * (c3y + c2y) - c3y;
+    const double h2 = std::atan2(-p2x, p2y);
+    auto positive = [](double a) { return a < 0.0 ? a + 2.0 * kPi : a; };
+    t = positive(mod2pi(h1));
+    u = positive(mod2pi(h1 - h2));
+    v = positive(mod2pi(phi - h2));
+    return true;
+}
+
 void tauOmega(double u, double v, double xi, double eta, double phi, double& tau, double& omega)
 {
     const double delta = mod2pi(u - v);
@@ -184,6 +205,7 @@ std::vector<Word> candidates(double x, double y, double phi)
     family(out, x, y, phi, lpSpRp, [](double t, double u, double v) { return word({L, S, R}, {t, u, v}); });
     family(out, x, y, phi, lpRmL, [](double t, double u, double v) { return word({L, R, L}, {t, u, v}); });
     family(out, xb, yb, phi, lpRmL, [](double t, double u, double v) { return word({L, R, L}, {v, u, t}); });
+    family(out, x, y, phi, lpRpLp, [](double t, double u, double v) { return word({L, R, L}, {t, u, v}); });
     family(out, x, y, phi, lpRupLumRm, [](double t, double u, double v) { return word({L, R, L, R}, {t, u, -u, v}); });
     family(out, x, y, phi, lpRumLumRp, [](double t, double u, double v) { return word({L, R, L, R}, {t, u, u, v}); });
     family(out, x, y, phi, lpRmSmLm, [h](double t, double u, double v) { return word({L, R, S, L}, {t, -h, u, v}); });

@@ -23,7 +23,7 @@ constexpr float kPi = 3.14159265f;
 constexpr int kHeadings = 72; // 5 degree bins
 constexpr float kCell = 0.5f;
 /// A search that has expanded this many poses gives up: a hostile level never hangs the game.
-constexpr int kMostExpansions = 250000;
+constexpr int kMostExpansions = 120000;
 /// The way is checked every this many metres.
 constexpr float kCheckStep = 0.3f;
 
@@ -91,10 +91,10 @@ struct Node {
 
 class Search {
 public:
-    Search(const plan::ObstacleField& field, const Shape& shape, const LevelData& level)
+    Search(const plan::ObstacleField& field, const Shape& shape, const LevelData& level, bool tight)
         : mField(field), mShape(shape), mLevel(level)
     {
-        mOpenMargin = shape.heavy ? 0.4f : 0.3f;
+        mOpenMargin = tight ? 0.1f : shape.heavy ? 0.4f : 0.3f;
         mStep = shape.heavy ? 1.5f : 1.0f;
         mReverseCost = 2.5f;
         mGearCost = shape.heavy ? 12.0f : 6.0f;
@@ -365,14 +365,17 @@ std::optional<Goal> kerbsideGoal(const LevelData& level, const Shape& shape, con
 
 /// Poses in line with the place from which the last stretch runs in clear: forward from
 /// behind it, or in reverse from ahead of it, nearer ones only when farther ones are blocked.
+template <typename Free>
 std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const plan::ObstacleField& field,
-                             const plan::GroundBox*& blocker)
+                             const plan::GroundBox*& blocker, Free free)
 {
     std::vector<Goal> out;
     const auto& place = level.parkPlace;
     const Vec2 along = detail::alongHeading(place.pose.heading);
     for (bool reverse : {false, true}) {
-        const std::vector<float> reach = reverse ? std::vector<float>{1.0f, 0.75f, 1.5f} : std::vector<float>{2.0f, 1.5f, 1.0f};
+        // A long last stretch lets the vehicle settle on the place's line before it arrives.
+        const std::vector<float> reach = reverse ? std::vector<float>{1.0f, 1.5f, 0.75f, 0.5f}
+                                                 : std::vector<float>{3.0f, 2.0f, 1.5f, 1.0f, 0.75f, 0.5f};
         for (float lengths : reach) {
             const float d0 = lengths * shape.length + (shape.heavy ? 1.0f : 0.5f);
             const Vec2 start = place.pose.position + along * (reverse ? d0 : -d0);
@@ -385,8 +388,9 @@ std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const p
                     break;
                 }
             }
-            if (!clear) continue;
-            out.push_back({rearPose(shape, start, place.pose.heading), start, reverse, false});
+            const Pose rear = rearPose(shape, start, place.pose.heading);
+            if (!clear || !free(rear)) continue;
+            out.push_back({rear, start, reverse, false});
             break;
         }
     }
@@ -441,19 +445,22 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
         return out;
     }
 
-    for (float factor : {1.25f, 1.1f}) {
+    // Wide turns and margins first, for a route easy to follow; tighter ones where the level needs them.
+    constexpr std::pair<float, bool> kTries[] = {{1.25f, false}, {1.25f, true}, {1.1f, true}};
+    for (const auto& [factor, tight] : kTries) {
         const Shape shape = shapeOf(vehicle, factor);
+        Search search(field, shape, level, tight);
         const plan::GroundBox* blocker = nullptr;
         std::vector<Goal> goals;
         if (auto k = kerbsideGoal(level, shape, field)) goals.push_back(*k);
-        else goals = placeGoals(level, shape, field, blocker);
+        else goals = placeGoals(level, shape, field, blocker, [&](const Pose& p) { return search.free(p); });
         if (goals.empty()) {
+            if (!tight) continue;
             out.refusal = Refusal{"the way into the place is blocked by " + (blocker ? blocker->name : std::string("the course")),
                                   blocker && blocker->name != "the course's edge" ? blocker->centre : place.pose.position};
             return out;
         }
         const Pose start = rearPose(shape, level.spawn.position, level.spawn.heading);
-        Search search(field, shape, level);
         float bestCost = std::numeric_limits<float>::infinity();
         for (const Goal& goal : goals) {
             search.distancesTo(ground(goal.rear));

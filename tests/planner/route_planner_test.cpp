@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "autopilot/route_planner.h"
+#include "scenes/level_data.h"
+#include "scenes/vehicle_data.h"
+
+namespace {
+
+using game::VehicleType;
+
+const scenes::LevelData& shipped(VehicleType kind, int level)
+{
+    static std::map<VehicleType, scenes::LevelSet> sets;
+    if (!sets.contains(kind)) {
+        std::string error;
+        sets[kind] = *scenes::loadLevelSet(scenes::levelFile(VELMORA_SOURCE_DATA_DIR, kind), kind, error);
+    }
+    return sets[kind].levels.at(static_cast<std::size_t>(level));
+}
+
+TEST(RoutePlanner, Debug)
+{
+    const auto vehicles = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car).vehicles;
+    const auto route = autopilot::planRoute(shipped(VehicleType::Car, 7), vehicles[2]);
+    std::printf("expansions %d hints %zu %s\n", route.expansions, route.hints.size(), route.refusal ? route.refusal->reason.c_str() : "");
+}
+
+} // namespace
