@@ -26,6 +26,8 @@ constexpr float kCell = 0.5f;
 constexpr int kMostExpansions = 120000;
 /// The way is checked every this many metres.
 constexpr float kCheckStep = 0.3f;
+/// Poses expanded after a first way in with a change of gear, looking for one without.
+constexpr int kLookFurther = 4000;
 
 /// The vehicle as the planner sees it: the rear axle is its reference point.
 struct Shape {
@@ -201,14 +203,36 @@ public:
         return std::max(d, rs);
     }
 
-    /// A shortest path from `p` to the goal that keeps clear, if one of the first few does.
-    std::optional<plan::RsPath> shot(const Pose& p, const Goal& goal) const
+    /// What driving `path` from a node last moved by `lastStep` costs: reverse is slow, each
+    /// change of gear a stop, and arriving in the other gear than the last stretch's one more.
+    float shotCost(const plan::RsPath& path, float lastStep, const Goal& goal) const
     {
-        const auto paths = plan::reedsSheppPaths(p, goal.rear, mShape.radius);
-        for (std::size_t k = 0; k < std::min<std::size_t>(paths.size(), 4); ++k) {
-            const auto points = plan::samplePath(p, paths[k], mShape.radius, kCheckStep);
+        float cost = 0.0f;
+        bool back = lastStep < 0.0f;
+        bool first = lastStep == 0.0f;
+        for (int i = 0; i < path.count; ++i) {
+            const float l = path.segments[static_cast<std::size_t>(i)].length;
+            cost += std::fabs(l) * (l < 0 ? mReverseCost : 1.0f);
+            if (!first && (l < 0) != back) cost += mGearCost;
+            back = l < 0;
+            first = false;
+        }
+        if (back != goal.reverse) cost += mGearCost;
+        return cost;
+    }
+
+    /// The cheapest of the shortest paths from `p` to the goal that keeps clear, with its cost.
+    std::optional<std::pair<plan::RsPath, float>> shot(const Pose& p, float lastStep, const Goal& goal) const
+    {
+        auto paths = plan::reedsSheppPaths(p, goal.rear, mShape.radius);
+        std::vector<std::pair<float, std::size_t>> order;
+        for (std::size_t k = 0; k < paths.size(); ++k) order.push_back({shotCost(paths[k], lastStep, goal), k});
+        std::sort(order.begin(), order.end());
+        for (std::size_t k = 0; k < std::min<std::size_t>(order.size(), 6); ++k) {
+            const plan::RsPath& path = paths[order[k].second];
+            const auto points = plan::samplePath(p, path, mShape.radius, kCheckStep);
             const bool clear = std::all_of(points.begin(), points.end(), [&](const plan::PathPoint& q) { return free(q.pose); });
-            if (clear) return paths[k];
+            if (clear) return std::pair{path, order[k].first};
         }
         return std::nullopt;
     }
@@ -233,7 +257,26 @@ public:
         best[key(start)] = 0;
         float nearest = std::numeric_limits<float>::infinity();
         const float kappas[5] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+        // A shot with a change of gear or in reverse is kept while the search looks a little
+        // further for one without: a clean arrival is what the follower drives best.
+        struct Kept {
+            float total;
+            int node;
+            plan::RsPath path;
+        };
+        std::optional<Kept> kept;
+        int keptAt = 0;
+        auto finish = [&](int node, const plan::RsPath& path, float total) {
+            out.found = true;
+            out.cost = total;
+            out.rearPath = unwind(nodes, node);
+            for (const auto& q : plan::samplePath(nodes[static_cast<std::size_t>(node)].pose, path, mShape.radius, 0.25f))
+                out.rearPath.push_back(q);
+            return out;
+        };
         while (!open.empty() && out.expansions < kMostExpansions) {
+            if (kept && (open.top().first > kept->total || out.expansions - keptAt > kLookFurther))
+                return finish(kept->node, kept->path, kept->total);
             const int at = open.top().second;
             open.pop();
             const Node node = nodes[static_cast<std::size_t>(at)];
@@ -246,12 +289,13 @@ public:
                 out.nearest = bodyCentre(mShape, node.pose);
             }
             if (h < 3.0f * mShape.radius + 20.0f || out.expansions % 10 == 1) {
-                if (auto path = shot(node.pose, goal)) {
-                    out.found = true;
-                    out.cost = node.g + path->length();
-                    out.rearPath = unwind(nodes, at);
-                    for (const auto& q : plan::samplePath(node.pose, *path, mShape.radius, 0.25f)) out.rearPath.push_back(q);
-                    return out;
+                if (auto hit = shot(node.pose, node.step, goal)) {
+                    const float total = node.g + hit->second;
+                    if (hit->second <= hit->first.length() + 0.5f) return finish(at, hit->first, total);
+                    if (!kept || total < kept->total) {
+                        if (!kept) keptAt = out.expansions;
+                        kept = Kept{total, at, hit->first};
+                    }
                 }
             }
             for (float dir : {1.0f, -1.0f})
@@ -276,6 +320,7 @@ public:
                     open.push({g + 1.3f * hn, idx});
                 }
         }
+        if (kept) return finish(kept->node, kept->path, kept->total);
         return out;
     }
 
@@ -373,6 +418,7 @@ std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const p
     const auto& place = level.parkPlace;
     const Vec2 along = detail::alongHeading(place.pose.heading);
     for (bool reverse : {false, true}) {
+        int found = 0;
         // A long last stretch lets the vehicle settle on the place's line before it arrives.
         const std::vector<float> reach = reverse ? std::vector<float>{1.0f, 1.5f, 0.75f, 0.5f}
                                                  : std::vector<float>{3.0f, 2.0f, 1.5f, 1.0f, 0.75f, 0.5f};
@@ -391,7 +437,8 @@ std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const p
             const Pose rear = rearPose(shape, start, place.pose.heading);
             if (!clear || !free(rear)) continue;
             out.push_back({rear, start, reverse, false});
-            break;
+            // The two longest clear ones: the nearer may be reached without a change of gear.
+            if (++found == 2) break;
         }
     }
     return out;
@@ -446,7 +493,11 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
     }
 
     // Wide turns and margins first, for a route easy to follow; tighter ones where the level needs them.
+    // A route far longer than the way round the obstacles went round a gap it could have taken
+    // with tighter margins: those are tried too and the shorter route kept.
     constexpr std::pair<float, bool> kTries[] = {{1.25f, false}, {1.25f, true}, {1.1f, true}};
+    float bestCost = std::numeric_limits<float>::infinity();
+    float direct = std::numeric_limits<float>::infinity();
     for (const auto& [factor, tight] : kTries) {
         const Shape shape = shapeOf(vehicle, factor);
         Search search(field, shape, level, tight);
@@ -455,16 +506,18 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
         if (auto k = kerbsideGoal(level, shape, field)) goals.push_back(*k);
         else goals = placeGoals(level, shape, field, blocker, [&](const Pose& p) { return search.free(p); });
         if (goals.empty()) {
-            if (!tight) continue;
+            if (!tight || std::isfinite(bestCost)) continue;
             out.refusal = Refusal{"the way into the place is blocked by " + (blocker ? blocker->name : std::string("the course")),
                                   blocker && blocker->name != "the course's edge" ? blocker->centre : place.pose.position};
             return out;
         }
         const Pose start = rearPose(shape, level.spawn.position, level.spawn.heading);
-        float bestCost = std::numeric_limits<float>::infinity();
+        float tryLength = std::numeric_limits<float>::infinity();
         for (const Goal& goal : goals) {
             search.distancesTo(ground(goal.rear));
+            direct = std::min(direct, search.distanceAt(ground(start)) + glm::length(goal.centre - place.pose.position));
             if (!std::isfinite(search.distanceAt(ground(start)))) {
+                if (std::isfinite(bestCost)) continue;
                 out.refusal = Refusal{"the route is blocked here: no way wide enough for the " + name,
                                       search.blockedAt(ground(start), ground(goal.rear))};
                 continue;
@@ -472,6 +525,7 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
             Search::Outcome o = search.run(start, goal);
             out.expansions += o.expansions;
             if (!o.found) {
+                if (std::isfinite(bestCost)) continue;
                 out.refusal = Refusal{"no way into the place for the " + name + ": it cannot turn in the room here", o.nearest};
                 continue;
             }
@@ -487,12 +541,12 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
             out.hints = hintsFor(centres, goal);
             out.path = centres;
             out.refusal.reset();
+            tryLength = glm::length(goal.centre - place.pose.position);
+            for (std::size_t i = 1; i < centres.size(); ++i) tryLength += glm::length(ground(centres[i].pose) - ground(centres[i - 1].pose));
         }
-        if (std::isfinite(bestCost)) {
-            out.refusal.reset();
-            return out;
-        }
+        if (tryLength < 1.4f * direct + 10.0f) break;
     }
+    if (std::isfinite(bestCost)) out.refusal.reset();
     return out;
 }
 

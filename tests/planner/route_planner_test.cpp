@@ -21,8 +21,9 @@ const scenes::LevelData& shipped(VehicleType kind, int level)
 TEST(RoutePlanner, Debug)
 {
     const auto vehicles = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, VehicleType::Car).vehicles;
-    const auto route = autopilot::planRoute(shipped(VehicleType::Car, 7), vehicles[2]);
+    const auto route = autopilot::planRoute(shipped(VehicleType::Car, 7), vehicles[3]);
     std::printf("expansions %d hints %zu %s\n", route.expansions, route.hints.size(), route.refusal ? route.refusal->reason.c_str() : "");
+    for (auto& h : route.hints) std::printf("  %.2f %.2f %d %d\n", h.at.x, h.at.y, h.reverse, h.kerbside);
 }
 
 } // namespace
