@@ -223,6 +223,7 @@ void Autopilot::update()
         return;
     }
     mOffset = measure();
+    mWhere = position();
     watchLevel();
     if (mOutcome != Outcome::Running) {
         releaseAll();
@@ -269,6 +270,7 @@ void Autopilot::watchLevel()
         int count = mCollisions;
         const std::string& text = mCollisionText->text;
         std::from_chars(text.data(), text.data() + text.size(), count);
+        if (count > mCollisions && !mFirstCollision) mFirstCollision = position();
         if (count != mCollisions && engine().devMode()) {
             const Vec2 p = position();
             log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", count, p.x, p.y));

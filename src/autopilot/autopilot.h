@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     const std::vector<Leg>& trail() const { return mTrail; }
     /// Where the vehicle stood in the place when the run ended (or now).
     PlaceOffset offset() const { return mOffset; }
+    /// Where the vehicle stands (x, z), and where it first collided.
+    platform::Vec2 where() const { return mWhere; }
+    std::optional<platform::Vec2> firstCollision() const { return mFirstCollision; }
 
 private:
     enum class Phase { Waiting, Following, Changing, Settling, Adjusting, Holding };
@@ -142,6 +146,8 @@ private:
     int mCollisions = 0;
     float mMinutes = 0.0f, mSeconds = 0.0f;
     PlaceOffset mOffset;
+    platform::Vec2 mWhere{0.0f};
+    std::optional<platform::Vec2> mFirstCollision;
 
     float mSteerAccumulator = 0.0f;
     int mSteerOut = 0;

@@ -73,7 +73,8 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     const char* kind = kindName(request.kind);
 
     std::string error;
-    const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
+    auto levels = request.ownLevel ? std::optional<scenes::LevelSet>(scenes::LevelSet{request.kind, {*request.ownLevel}})
+                                   : loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
     if (!levels) {
         session.error = error;
         return session;
@@ -133,12 +134,16 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
             session.refusal = route.refusal;
             return session;
         }
+        session.route = std::move(route);
     }
 
     if (!engine.scenes().isRegistered(scenes::levelSceneName(request.kind))) scenes::registerScenes(engine);
     const std::string sceneName = scenes::levelSceneName(request.kind);
-    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind](platform::Scene& scene) {
-        scenes::buildLevelScene(scene, k);
+    std::optional<scenes::LevelSet> own;
+    if (request.ownLevel) own = scenes::LevelSet{request.kind, {session.level}};
+    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind, own](platform::Scene& scene) {
+        if (own) scenes::buildLevelScene(scene, k, *own);
+        else scenes::buildLevelScene(scene, k);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
         pilot.vehicle = entry;
@@ -147,8 +152,45 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     return session;
 }
 
-AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
+AutoplayRun::AutoplayRun(platform::Engine& engine, AutoplaySession session) : mEngine(engine), mSession(std::move(session))
 {
+    // A level without a clock still ends: give it five minutes.
+    const double limit = (mSession.level.timeLimit ? mSession.level.clockSeconds() : 300.0) + 20.0;
+    mLimit = static_cast<int>(limit * 60.0);
+    mOver = !mSession.error.empty() || mSession.refusal;
+}
+
+bool AutoplayRun::step(int frames)
+{
+    for (int i = 0; i < frames && !mOver; ++i) {
+        if (mFrame >= mLimit) {
+            mOver = true;
+            break;
+        }
+        // A stop request ends the run between frames, as it ends the ordinary game loop.
+        if (mEngine.app().quitRequested()) {
+            mStopped = true;
+            mOver = true;
+            break;
+        }
+        mEngine.step(1.0 / 60.0);
+        ++mFrame;
+        // Found again only when a scene load replaced it.
+        if (!mPilot) mPilot = mEngine.scene().findObjectOfType<Autopilot>();
+        if (!mPilot) {
+            if (mEngine.scenes().hasPendingLoad()) continue;
+            mOver = true;
+        } else if (mPilot->outcome() != Autopilot::Outcome::Running) {
+            mOver = true;
+        }
+    }
+    return !mOver;
+}
+
+AutoplayResult AutoplayRun::result() const
+{
+    const AutoplaySession& session = mSession;
+    platform::Engine& engine = mEngine;
     AutoplayResult result;
     result.kind = session.request.kind;
     result.level = session.request.level;
@@ -158,30 +200,13 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.clockSeconds = session.level.clockSeconds();
     result.error = session.error;
     result.refusal = session.refusal;
+    result.stopped = mStopped;
     if (!session.error.empty()) return result;
     if (session.refusal) {
         result.failure = "no route: " + session.refusal->reason;
         return result;
     }
-
-    // A level without a clock still ends: give it five minutes.
-    const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
-    platform::Ref<Autopilot> pilot;
-    for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
-        // A stop request ends the run between frames, as it ends the ordinary game loop.
-        if (engine.app().quitRequested()) {
-            result.stopped = true;
-            break;
-        }
-        engine.step(1.0 / 60.0);
-        // Found again only when a scene load replaced it.
-        if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
-        if (!pilot) {
-            if (engine.scenes().hasPendingLoad()) continue;
-            break;
-        }
-        if (pilot->outcome() != Autopilot::Outcome::Running) break;
-    }
+    const platform::Ref<Autopilot>& pilot = mPilot;
     if (!pilot && result.stopped) {
         result.failure = "stopped";
         return result;
@@ -200,12 +225,22 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.timeLeft = pilot->timeLeft();
     result.secondsLeft = pilot->secondsLeft();
     result.offset = pilot->offset();
+    result.endedAt = pilot->where();
+    result.collidedAt = pilot->firstCollision();
     if (result.stopped) result.failure = "stopped";
     else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
     else result.failure = pilot->failure();
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     result.gameSeconds = engine.time().time();
     return result;
+}
+
+AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
+{
+    AutoplayRun run(engine, session);
+    while (run.step(600)) {
+    }
+    return run.result();
 }
 
 namespace {
@@ -217,20 +252,19 @@ void stoppedNote(std::ostream& err)
         err << platform::format("velmora-parking: stopped by signal %d at the end of a frame\n", signal);
 }
 
-platform::Engine& prepared(platform::Engine& engine, const platform::EngineConfig& config)
+} // namespace
+
+void prepareAutoplayEngine(platform::Engine& engine, const platform::EngineConfig& config)
 {
     engine.settings().load(config.contentDir / "settings.json", engine.log());
     platform::applySettings(engine);
-    return engine;
 }
-
-} // namespace
 
 AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
                            std::unique_ptr<platform::SavedStore> store)
 {
     platform::Engine engine(config);
-    prepared(engine, config);
+    prepareAutoplayEngine(engine, config);
     const bool fresh = store == nullptr;
     if (!fresh) engine.setStore(std::move(store));
     return finishAutoplay(engine, startAutoplay(engine, request, fresh));
@@ -263,7 +297,11 @@ std::string resultLine(const AutoplayResult& r)
                             r.timeLeft.c_str(), r.coins, controlName(r.control));
 }
 
-namespace {
+std::string verifyHeader()
+{
+    return platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s", "kind", "level", "name", "vehicle",
+                            "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
+}
 
 std::string verifyRow(const AutoplayResult& r)
 {
@@ -278,14 +316,11 @@ std::string verifyRow(const AutoplayResult& r)
     return row;
 }
 
-} // namespace
-
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures,
                   bool everyControl, bool noHints)
 {
     bool all = true;
-    out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
-                            "vehicle", "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
+    out << verifyHeader() << "\n";
     for (auto kind : game::kVehicleTypes) {
         std::string error;
         const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
@@ -310,7 +345,7 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 request.control = everyControl ? kControls[static_cast<std::size_t>(run % 3)] : verifyControl(i, v);
                 request.planned = noHints;
                 platform::Engine engine(config);
-                prepared(engine, config);
+                prepareAutoplayEngine(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
                 out << verifyRow(r) << "\n";
                 all = all && r.completed && r.collisions == 0;

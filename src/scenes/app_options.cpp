@@ -56,6 +56,10 @@ bool checkOptions(const AppOptions& o, std::string& error)
         error = "option --every-control goes with --verify-levels";
         return false;
     }
+    if (!o.checkLevel.empty() && !o.importLevel.empty()) {
+        error = "options --check-level and --import-level go one at a time";
+        return false;
+    }
     if (o.noHints && !o.verifyLevels && !o.autoplay) {
         error = "option --no-hints goes with --verify-levels or --autoplay";
         return false;
