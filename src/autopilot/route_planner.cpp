@@ -8,6 +8,7 @@
 
 #include "autopilot/pilot_geometry.h"
 #include "autopilot/plan_field.h"
+#include "autopilot/trailer_route.h"
 #include "platform/strings.h"
 
 namespace autopilot {
@@ -101,6 +102,9 @@ public:
         mReverseCost = 2.5f;
         mGearCost = shape.heavy ? 12.0f : 6.0f;
     }
+
+    /// A rig with a trailer is planned forward only: the trailer is backed by its own plan.
+    void forwardOnly(bool on) { mForwardOnly = on; }
 
     /// The footprint at `rear` keeps its margin from every obstacle.
     bool free(const Pose& rear) const
@@ -224,7 +228,7 @@ public:
     /// The cheapest of the shortest paths from `p` to the goal that keeps clear, with its cost.
     std::optional<std::pair<plan::RsPath, float>> shot(const Pose& p, float lastStep, const Goal& goal) const
     {
-        auto paths = plan::reedsSheppPaths(p, goal.rear, mShape.radius);
+        auto paths = plan::reedsSheppPaths(p, goal.rear, mShape.radius, mForwardOnly);
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t k = 0; k < paths.size(); ++k) order.push_back({shotCost(paths[k], lastStep, goal), k});
         std::sort(order.begin(), order.end());
@@ -300,6 +304,7 @@ public:
             }
             for (float dir : {1.0f, -1.0f})
                 for (float k : kappas) {
+                    if (dir < 0 && mForwardOnly) continue;
                     const float kappa = k / mShape.radius;
                     const float s = dir * mStep;
                     if (!freeAlong(node.pose, kappa, s)) continue;
@@ -363,6 +368,7 @@ private:
     Shape mShape;
     const LevelData& mLevel;
     float mOpenMargin = 0.3f, mStep = 1.0f, mReverseCost = 2.5f, mGearCost = 6.0f;
+    bool mForwardOnly = false;
     Vec2 mMin{0.0f};
     int mW = 0, mH = 0;
     std::vector<float> mDist;
@@ -412,16 +418,19 @@ std::optional<Goal> kerbsideGoal(const LevelData& level, const Shape& shape, con
 /// behind it, or in reverse from ahead of it, nearer ones only when farther ones are blocked.
 template <typename Free>
 std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const plan::ObstacleField& field,
-                             const plan::GroundBox*& blocker, Free free)
+                             const plan::GroundBox*& blocker, bool rig, Free free)
 {
     std::vector<Goal> out;
     const auto& place = level.parkPlace;
     const Vec2 along = detail::alongHeading(place.pose.heading);
     for (bool reverse : {false, true}) {
+        if (reverse && rig) continue;
         int found = 0;
-        // A long last stretch lets the vehicle settle on the place's line before it arrives.
-        const std::vector<float> reach = reverse ? std::vector<float>{1.0f, 1.5f, 0.75f, 0.5f}
-                                                 : std::vector<float>{3.0f, 2.0f, 1.5f, 1.0f, 0.75f, 0.5f};
+        // A long last stretch lets the vehicle settle on the place's line before it arrives;
+        // a trailer lines up behind its truck only after some two lengths of the rig.
+        const std::vector<float> reach = rig ? std::vector<float>{4.0f, 3.0f, 2.5f, 2.0f}
+                                         : reverse ? std::vector<float>{1.0f, 1.5f, 0.75f, 0.5f}
+                                                   : std::vector<float>{3.0f, 2.0f, 1.5f, 1.0f, 0.75f, 0.5f};
         for (float lengths : reach) {
             const float d0 = lengths * shape.length + (shape.heavy ? 1.0f : 0.5f);
             const Vec2 start = place.pose.position + along * (reverse ? d0 : -d0);
@@ -466,6 +475,10 @@ std::vector<scenes::RouteHint> hintsFor(const std::vector<plan::PathPoint>& cent
     return hints;
 }
 
+
+/// The search for the vehicle's own route (a rig's: forward only, its trailer checked along it).
+PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, const plan::ObstacleField& field, bool rig);
+
 } // namespace
 
 PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
@@ -493,6 +506,37 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
     }
 
     // Wide turns and margins first, for a route easy to follow; tighter ones where the level needs them.
+    if (!level.trailer) return searchRoute(level, vehicle, field, false);
+
+    const plan::Rig rig = plan::rigOf(vehicle);
+    const auto& trailerPlace = level.trailerPlace ? *level.trailerPlace : place;
+    if (trailerPlace.size.x < rig.width + 0.1f || trailerPlace.size.y < rig.length + 0.1f) {
+        out.refusal = Refusal{platform::format("the trailer's place (%s x %s m) is smaller than the trailer (%s x %s m)",
+                                               metres(trailerPlace.size.x).c_str(), metres(trailerPlace.size.y).c_str(),
+                                               metres(rig.width).c_str(), metres(rig.length).c_str()),
+                              trailerPlace.pose.position};
+        return out;
+    }
+    const Vec2 trailerAxle = level.spawn.position + spawnForward * (rig.rearZ - rig.towBehind - rig.drawbar);
+    if (const plan::GroundBox* b = field.hit(plan::trailerBox(rig, trailerAxle, spawnForward), 0.0f)) {
+        out.refusal = Refusal{"the trailer starts inside " + b->name, trailerAxle};
+        return out;
+    }
+    // Pulled into its place, or backed in (a dock).
+    PlannedRoute pulled = searchRoute(level, vehicle, field, true);
+    if (pulled.found()) return pulled;
+    PlannedRoute backed = plan::backTrailerRoute(level, vehicle, field);
+    backed.expansions += pulled.expansions;
+    return backed;
+}
+
+namespace {
+
+PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, const plan::ObstacleField& field, bool rig)
+{
+    PlannedRoute out;
+    const auto& place = level.parkPlace;
+    const std::string name = vehicle.name.empty() ? std::string("the vehicle") : vehicle.name;
     // A route far longer than the way round the obstacles went round a gap it could have taken
     // with tighter margins: those are tried too and the shorter route kept.
     constexpr std::pair<float, bool> kTries[] = {{1.25f, false}, {1.25f, true}, {1.1f, true}};
@@ -504,7 +548,8 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
         const plan::GroundBox* blocker = nullptr;
         std::vector<Goal> goals;
         if (auto k = kerbsideGoal(level, shape, field)) goals.push_back(*k);
-        else goals = placeGoals(level, shape, field, blocker, [&](const Pose& p) { return search.free(p); });
+        else goals = placeGoals(level, shape, field, blocker, rig, [&](const Pose& p) { return search.free(p); });
+        search.forwardOnly(rig);
         if (goals.empty()) {
             if (!tight || std::isfinite(bestCost)) continue;
             out.refusal = Refusal{"the way into the place is blocked by " + (blocker ? blocker->name : std::string("the course")),
@@ -529,6 +574,18 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
                 out.refusal = Refusal{"no way into the place for the " + name + ": it cannot turn in the room here", o.nearest};
                 continue;
             }
+            if (rig) {
+                std::vector<plan::PathPoint> whole = o.rearPath;
+                const Vec2 along = detail::alongHeading(place.pose.heading);
+                for (float t = 0.25f; t <= glm::length(goal.centre - place.pose.position); t += 0.25f) {
+                    const Vec2 p = ground(goal.rear) + along * t;
+                    whole.push_back({{p.x, p.y, goal.rear.theta}, false});
+                }
+                if (auto at = plan::trailerHitAlong(plan::rigOf(vehicle), whole, field, tight ? 0.05f : 0.15f)) {
+                    if (!std::isfinite(bestCost)) out.refusal = Refusal{"the trailer cuts into something here on the way in", *at};
+                    continue;
+                }
+            }
             // The last stretch costs its length (slower in reverse).
             const float cost = o.cost + glm::length(goal.centre - place.pose.position) * (goal.reverse ? 2.5f : 1.0f);
             if (cost >= bestCost) continue;
@@ -549,6 +606,8 @@ PlannedRoute planRoute(const LevelData& level, const VehicleSpec& vehicle)
     if (std::isfinite(bestCost)) out.refusal.reset();
     return out;
 }
+
+} // namespace
 
 PlannedRoute withPlannedHints(LevelData& level, const VehicleSpec& vehicle)
 {
