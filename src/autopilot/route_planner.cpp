@@ -111,7 +111,8 @@ public:
     {
         const Vec2 f = facing(rear);
         const Vec2 c = bodyCentre(mShape, rear);
-        const float near = glm::length(c - mLevel.parkPlace.pose.position) < 1.5f * mShape.length + 2.0f;
+        // Close margins only in the place's mouth, where the last stretch begins.
+        const float near = glm::length(c - mLevel.parkPlace.pose.position) < 0.5f * mLevel.parkPlace.size.y + 0.6f * mShape.length;
         const float margin = near ? 0.1f : mOpenMargin;
         const float n = static_cast<float>(mShape.circles);
         for (int i = 0; i < mShape.circles; ++i) {
@@ -601,7 +602,7 @@ PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, con
             tryLength = glm::length(goal.centre - place.pose.position);
             for (std::size_t i = 1; i < centres.size(); ++i) tryLength += glm::length(ground(centres[i].pose) - ground(centres[i - 1].pose));
         }
-        if (tryLength < 1.4f * direct + 10.0f) break;
+        if (tryLength < 1.2f * direct + 5.0f) break;
     }
     if (std::isfinite(bestCost)) out.refusal.reset();
     return out;

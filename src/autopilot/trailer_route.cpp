@@ -80,7 +80,8 @@ PlannedRoute backTrailerRoute(const scenes::LevelData& level, const scenes::Vehi
     const Vec2 endAxle = place.pose.position - ft * rig.axleToCentre;
     const float l1 = detail::wheelbaseOf(truck);
     const float lock = std::max(10.0f, truck.MaxSteerInput - 2.0f) * platform::kDegToRad;
-    Vec2 nearest = place.pose.position;
+    // The first way tried is the most direct: where it fails is what the player should see.
+    std::optional<Vec2> nearest;
     std::string why = "the trailer cannot be backed into its place from the start";
     // Seen from behind the trailer, backing is driving forward: the trailer's axle follows
     // shortest forward paths at a wide radius, then a long straight keeps the rig in line.
@@ -111,8 +112,10 @@ PlannedRoute backTrailerRoute(const scenes::LevelData& level, const scenes::Vehi
                     const Vec2 centre = hitch + f1 * (rig.towBehind - rig.rearZ);
                     if (std::fabs(phiRef) > kMostHitch || std::fabs(tanDelta) > std::tan(lock)) {
                         clear = false;
-                        nearest = ground(p);
-                        why = "the trailer cannot be backed into its place: the turns are too tight for the rig here";
+                        if (!nearest) {
+                            nearest = ground(p);
+                            why = "the trailer cannot be backed into its place: the turns are too tight for the rig here";
+                        }
                         break;
                     }
                     if (i % 2 == 0) {
@@ -123,8 +126,10 @@ PlannedRoute backTrailerRoute(const scenes::LevelData& level, const scenes::Vehi
                         if (!hit) hit = field.hit(cb, margin);
                         if (hit) {
                             clear = false;
-                            nearest = ground(p);
-                            why = "the trailer cannot be backed into its place: it meets " + hit->name + " here";
+                            if (!nearest) {
+                                nearest = ground(p);
+                                why = "the trailer cannot be backed into its place: it meets " + hit->name + " here";
+                            }
                         }
                     }
                     centres.push_back({{centre.x, centre.y, theta1}, true});
@@ -140,7 +145,7 @@ PlannedRoute backTrailerRoute(const scenes::LevelData& level, const scenes::Vehi
                 return out;
             }
         }
-    out.refusal = Refusal{why, nearest};
+    out.refusal = Refusal{why, nearest.value_or(place.pose.position)};
     return out;
 }
 
