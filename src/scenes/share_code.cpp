@@ -73,7 +73,8 @@ public:
     }
     void colour(const platform::Color& c)
     {
-        for (float v : {c.r, c.g, c.b}) byte(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+        // Hundredths: the colours levels are written with come back exactly.
+        for (float v : {c.r, c.g, c.b}) byte(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 100.0f)));
     }
     void text(const std::string& s)
     {
@@ -146,8 +147,13 @@ public:
     }
     platform::Color colour()
     {
-        const float r = byte() / 255.0f, g = byte() / 255.0f;
-        return {r, g, byte() / 255.0f, 1.0f};
+        float rgb[3];
+        for (float& v : rgb) {
+            const std::uint8_t b = byte();
+            if (b > 100) throw Damaged{"the code holds a colour out of range"};
+            v = b / 100.0f;
+        }
+        return {rgb[0], rgb[1], rgb[2], 1.0f};
     }
     std::string text()
     {
@@ -403,6 +409,14 @@ SharedLevel readLevel(const Bytes& bytes)
     return out;
 }
 
+/// A ghost code keeps every fifth pose and the last one.
+std::size_t ghostKeys(std::size_t poses)
+{
+    if (poses == 0) return 0;
+    return (poses - 1) / kGhostStride + 1 + ((poses - 1) % kGhostStride ? 1 : 0);
+}
+std::size_t keyFrame(std::size_t key, std::size_t poses) { return std::min(key * kGhostStride, poses - 1); }
+
 std::string hex(std::uint64_t v) { return platform::format("%016llx", static_cast<unsigned long long>(v)); }
 
 } // namespace
@@ -451,20 +465,20 @@ std::string encodeGhostCode(game::VehicleType kind, const LevelData& level, cons
     const Bytes id = levelBytes(kind, sharedForm(kind, level));
     const std::uint64_t h = fnv1a(id.data(), id.size());
     for (int k = 0; k < 8; ++k) w.byte(static_cast<std::uint8_t>(h >> (8 * k)));
-    const std::size_t samples = ghost.poses.empty() ? 0 : (ghost.poses.size() - 1) / kGhostStride + 1;
+    const std::size_t samples = ghostKeys(ghost.poses.size());
     w.unsignedVarint(samples);
     w.unsignedVarint(ghost.poses.size());
     std::int64_t last[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < ghost.poses.size(); i += kGhostStride) {
-        const auto& p = ghost.poses[i];
+    for (std::size_t k = 0; k < samples; ++k) {
+        const auto& p = ghost.poses[keyFrame(k, ghost.poses.size())];
         const platform::Vec3 f = platform::rotate(p.rotation(), {0.0f, 0.0f, 1.0f});
         const std::int64_t now[4] = {std::llround(p.x * 100.0), std::llround(p.y * 100.0), std::llround(p.z * 100.0),
                                      std::llround(std::atan2(f.x, f.z) * platform::kRadToDeg * 10.0)};
-        for (int k = 0; k < 4; ++k) {
-            std::int64_t d = now[k] - last[k];
-            if (k == 3) d = ((d + 1800) % 3600 + 3600) % 3600 - 1800; // the short way round
+        for (int c = 0; c < 4; ++c) {
+            std::int64_t d = now[c] - last[c];
+            if (c == 3) d = ((d + 1800) % 3600 + 3600) % 3600 - 1800; // the short way round
             w.signedVarint(d);
-            last[k] = now[k];
+            last[c] = now[c];
         }
     }
     return sealed('G', std::move(w.bytes));
@@ -485,9 +499,9 @@ std::optional<game::aids::Ghost> decodeGhostCode(const std::string& code, game::
                 why = "this ghost was driven on another level";
                 return std::nullopt;
             }
-        const std::size_t samples = r.count(game::aids::kMaxGhostPoses / kGhostStride + 1);
+        const std::size_t samples = r.count(game::aids::kMaxGhostPoses / kGhostStride + 2);
         const std::size_t poses = r.count(game::aids::kMaxGhostPoses);
-        if (samples != (poses == 0 ? 0 : (poses - 1) / kGhostStride + 1)) throw Damaged{"the ghost's length does not add up"};
+        if (samples != ghostKeys(poses)) throw Damaged{"the ghost's length does not add up"};
         std::vector<platform::Vec4> keys;
         double now[4] = {0, 0, 0, 0};
         for (std::size_t i = 0; i < samples; ++i) {
@@ -500,9 +514,11 @@ std::optional<game::aids::Ghost> decodeGhostCode(const std::string& code, game::
         ghost.kind = static_cast<int>(kind);
         for (std::size_t i = 0; i < poses; ++i) {
             // Between two kept poses the ghost moves on a straight line and turns evenly.
-            const std::size_t k = i / kGhostStride;
-            const float t = static_cast<float>(i % kGhostStride) / kGhostStride;
-            const platform::Vec4 a = keys[k], b = keys[std::min(k + 1, keys.size() - 1)];
+            const std::size_t k = std::min(i / kGhostStride, keys.size() - 1);
+            const std::size_t next = std::min(k + 1, keys.size() - 1);
+            const std::size_t from = keyFrame(k, poses), to = keyFrame(next, poses);
+            const float t = to > from ? static_cast<float>(i - from) / static_cast<float>(to - from) : 0.0f;
+            const platform::Vec4 a = keys[k], b = keys[next];
             const float turn = std::remainder(b.w - a.w, 360.0f);
             const platform::Vec3 at = platform::Vec3(a) + (platform::Vec3(b) - platform::Vec3(a)) * t;
             ghost.poses.push_back(game::aids::PackedPose::pack(at, platform::quatFromEuler({0.0f, a.w + turn * t, 0.0f})));
