@@ -28,7 +28,8 @@ constexpr int kMostExpansions = 120000;
 /// The way is checked every this many metres.
 constexpr float kCheckStep = 0.3f;
 /// Poses expanded after a first way in with a change of gear, looking for one without.
-constexpr int kLookFurther = 4000;
+constexpr int kLookFurther = 3000;
+constexpr int kWideExpansions = 8000;
 
 /// The vehicle as the planner sees it: the rear axle is its reference point.
 struct Shape {
@@ -250,7 +251,7 @@ public:
         Vec2 nearest{0.0f}; // the explored pose nearest the goal
     };
 
-    Outcome run(const Pose& start, const Goal& goal)
+    Outcome run(const Pose& start, const Goal& goal, int budget)
     {
         Outcome out;
         std::vector<Node> nodes;
@@ -279,7 +280,7 @@ public:
                 out.rearPath.push_back(q);
             return out;
         };
-        while (!open.empty() && out.expansions < kMostExpansions) {
+        while (!open.empty() && out.expansions < budget) {
             if (kept && (open.top().first > kept->total || out.expansions - keptAt > kLookFurther))
                 return finish(kept->node, kept->path, kept->total);
             const int at = open.top().second;
@@ -568,7 +569,8 @@ PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, con
                                       search.blockedAt(ground(start), ground(goal.rear))};
                 continue;
             }
-            Search::Outcome o = search.run(start, goal);
+            // The wide try gets a short budget: where it needs long, the tight one does better.
+            Search::Outcome o = search.run(start, goal, tight ? kMostExpansions : kWideExpansions);
             out.expansions += o.expansions;
             if (!o.found) {
                 if (std::isfinite(bestCost)) continue;
