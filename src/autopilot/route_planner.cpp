@@ -107,14 +107,18 @@ public:
     /// A rig with a trailer is planned forward only: the trailer is backed by its own plan.
     void forwardOnly(bool on) { mForwardOnly = on; }
 
+    /// Close margins only in the place's mouth, where the last stretch begins.
+    bool nearPlace(Vec2 bodyCentre) const
+    {
+        return glm::length(bodyCentre - mLevel.parkPlace.pose.position) < 0.5f * mLevel.parkPlace.size.y + 0.6f * mShape.length;
+    }
+
     /// The footprint at `rear` keeps its margin from every obstacle.
     bool free(const Pose& rear) const
     {
         const Vec2 f = facing(rear);
         const Vec2 c = bodyCentre(mShape, rear);
-        // Close margins only in the place's mouth, where the last stretch begins.
-        const float near = glm::length(c - mLevel.parkPlace.pose.position) < 0.5f * mLevel.parkPlace.size.y + 0.6f * mShape.length;
-        const float margin = near ? 0.1f : mOpenMargin;
+        const float margin = nearPlace(c) ? 0.1f : mOpenMargin;
         const float n = static_cast<float>(mShape.circles);
         for (int i = 0; i < mShape.circles; ++i) {
             const Vec2 p = c + f * (mShape.length * ((static_cast<float>(i) + 0.5f) / n - 0.5f));
@@ -133,16 +137,21 @@ public:
 
     /// Cells of the ground grid the body's centre line can pass (half its width clear), with
     /// the distance from each to `goal` round the obstacles.
-    void distancesTo(Vec2 goal)
+    void distancesTo(Vec2 goal, bool strict = false)
     {
         mMin = mField.min();
         mW = static_cast<int>(std::ceil((mField.max().x - mMin.x) / kCell)) + 1;
         mH = static_cast<int>(std::ceil((mField.max().y - mMin.y) / kCell)) + 1;
         mDist.assign(static_cast<std::size_t>(mW) * static_cast<std::size_t>(mH), std::numeric_limits<float>::infinity());
         mPass.assign(mDist.size(), 0);
+        // Strict: as wide as the search's own footprint and margin need, outside the place's mouth.
+        const float loose = 0.5f * mShape.width, tight = mShape.circleRadius + mOpenMargin;
         for (int iy = 0; iy < mH; ++iy)
-            for (int ix = 0; ix < mW; ++ix)
-                mPass[index(ix, iy)] = mField.clearance(cellCentre(ix, iy)) >= 0.5f * mShape.width ? 1 : 0;
+            for (int ix = 0; ix < mW; ++ix) {
+                const Vec2 c = cellCentre(ix, iy);
+                const float need = strict && !nearPlace(c) ? tight : loose;
+                mPass[index(ix, iy)] = mField.clearance(c) >= need ? 1 : 0;
+            }
         flood(goal, mDist);
     }
 
@@ -213,15 +222,14 @@ public:
     /// change of gear a stop, and arriving in the other gear than the last stretch's one more.
     float shotCost(const plan::RsPath& path, float lastStep, const Goal& goal) const
     {
+        // At the start the vehicle stands in drive.
         float cost = 0.0f;
         bool back = lastStep < 0.0f;
-        bool first = lastStep == 0.0f;
         for (int i = 0; i < path.count; ++i) {
-            const float l = path.segments[static_cast<std::size_t>(i)].length;
-            cost += std::fabs(l) * (l < 0 ? mReverseCost : 1.0f);
-            if (!first && (l < 0) != back) cost += mGearCost;
-            back = l < 0;
-            first = false;
+            const auto& seg = path.segments[static_cast<std::size_t>(i)];
+            cost += std::fabs(seg.length) * ((seg.length < 0 ? mReverseCost : 1.0f) + (seg.kind == plan::RsSegment::Kind::Straight ? 0.0f : 0.3f));
+            if ((seg.length < 0) != back) cost += mGearCost;
+            back = seg.length < 0;
         }
         if (back != goal.reverse) cost += mGearCost;
         return cost;
@@ -297,7 +305,8 @@ public:
             if (h < 3.0f * mShape.radius + 20.0f || out.expansions % 10 == 1) {
                 if (auto hit = shot(node.pose, node.step, goal)) {
                     const float total = node.g + hit->second;
-                    if (hit->second <= hit->first.length() + 0.5f) return finish(at, hit->first, total);
+                    // No change of gear and no reverse: nothing better to wait for.
+                    if (hit->second <= 1.3f * hit->first.length() + 0.5f) return finish(at, hit->first, total);
                     if (!kept || total < kept->total) {
                         if (!kept) keptAt = out.expansions;
                         kept = Kept{total, at, hit->first};
@@ -312,10 +321,10 @@ public:
                     if (!freeAlong(node.pose, kappa, s)) continue;
                     Pose next = plan::drive(node.pose, kappa, s);
                     next.theta = wrap(next.theta);
-                    float g = node.g + mStep * (dir < 0 ? mReverseCost : 1.0f) + 0.1f * mStep * std::fabs(k) +
+                    float g = node.g + mStep * (dir < 0 ? mReverseCost : 1.0f) + 0.3f * mStep * std::fabs(k) +
                               0.5f * std::fabs(kappa - node.kappa) * mShape.radius;
                     if (node.parent >= 0 && (node.step < 0) != (s < 0)) g += mGearCost;
-                    if (at == 0 && s < 0) g += mGearCost * 0.5f;
+                    if (at == 0 && s < 0) g += mGearCost; // it starts in drive
                     const std::int64_t id = key(next);
                     const auto it = best.find(id);
                     if (it != best.end() && nodes[static_cast<std::size_t>(it->second)].g <= g) continue;
@@ -448,8 +457,8 @@ std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const p
             const Pose rear = rearPose(shape, start, place.pose.heading);
             if (!clear || !free(rear)) continue;
             out.push_back({rear, start, reverse, false});
-            // The two longest clear ones: the nearer may be reached without a change of gear.
-            if (++found == 2) break;
+            // The three longest clear ones: a nearer one may be reached without a change of gear.
+            if (++found == 3) break;
         }
     }
     return out;
@@ -563,6 +572,12 @@ PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, con
         for (const Goal& goal : goals) {
             search.distancesTo(ground(goal.rear));
             direct = std::min(direct, search.distanceAt(ground(start)) + glm::length(goal.centre - place.pose.position));
+            if (!tight && std::isfinite(search.distanceAt(ground(start)))) {
+                // The wide margins only where they leave a way about as short as the narrowest.
+                const float narrowest = search.distanceAt(ground(start));
+                search.distancesTo(ground(goal.rear), true);
+                if (!(search.distanceAt(ground(start)) < 1.2f * narrowest + 5.0f)) continue;
+            }
             if (!std::isfinite(search.distanceAt(ground(start)))) {
                 if (std::isfinite(bestCost)) continue;
                 out.refusal = Refusal{"the route is blocked here: no way wide enough for the " + name,
