@@ -413,11 +413,12 @@ std::optional<Goal> kerbsideGoal(const LevelData& level, const Shape& shape, con
             kerb = true;
     }
     if (!front || !behind || !kerb) return std::nullopt;
-    const float frontEnd = glm::dot(front->pose.position - place.pose.position, along) + 0.5f * scenes::parkedSize(front->vehicle).z;
+    // Alongside the vehicle in front, a metre out from it and a vehicle length past its front.
+    const Vec2 rel = front->pose.position - place.pose.position;
+    const float frontEnd = glm::dot(rel, along) + 0.5f * scenes::parkedSize(front->vehicle).z;
     const float out = 0.5f * scenes::parkedSize(front->vehicle).x + 1.0f + 0.5f * shape.width;
     for (float side : {-1.0f, 1.0f}) {
-        const Vec2 centre = front->pose.position + across * (side * out) + along * (frontEnd + shape.length -
-                                                                                     glm::dot(front->pose.position - place.pose.position, along));
+        const Vec2 centre = place.pose.position + along * (frontEnd + shape.length) + across * (glm::dot(rel, across) + side * out);
         const Pose rear = rearPose(shape, centre, place.pose.heading);
         if (field.hit(plan::bodyBox(centre, along, shape.length, shape.width), 0.3f)) continue;
         return Goal{rear, centre, true, true};
