@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/human_runs.h"
 #include "autopilot/route_picture.h"
 #include "game/first_run.h"
 #include "game/saved_keys.h"
@@ -141,12 +143,14 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     const std::string sceneName = scenes::levelSceneName(request.kind);
     std::optional<scenes::LevelSet> own;
     if (request.ownLevel) own = scenes::LevelSet{request.kind, {session.level}};
-    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind, own](platform::Scene& scene) {
-        if (own) scenes::buildLevelScene(scene, k, *own);
-        else scenes::buildLevelScene(scene, k);
+    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, request, own](platform::Scene& scene) {
+        if (own) scenes::buildLevelScene(scene, request.kind, *own);
+        else scenes::buildLevelScene(scene, request.kind);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
         pilot.vehicle = entry;
+        pilot.human = request.human;
+        pilot.endlessClock = request.endlessClock;
     });
     engine.scenes().loadScene(sceneName);
     return session;
@@ -155,7 +159,9 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
 AutoplayRun::AutoplayRun(platform::Engine& engine, AutoplaySession session) : mEngine(engine), mSession(std::move(session))
 {
     // A level without a clock still ends: give it five minutes.
-    const double limit = (mSession.level.timeLimit ? mSession.level.clockSeconds() : 300.0) + 20.0;
+    double limit = (mSession.level.timeLimit ? mSession.level.clockSeconds() : 300.0) + 20.0;
+    // An endless clock still ends: a person this slow has given up.
+    if (mSession.request.endlessClock) limit = 3.0 * limit + 60.0;
     mLimit = static_cast<int>(limit * 60.0);
     mOver = !mSession.error.empty() || mSession.refusal;
 }
@@ -227,6 +233,7 @@ AutoplayResult AutoplayRun::result() const
     result.offset = pilot->offset();
     result.endedAt = pilot->where();
     result.collidedAt = pilot->firstCollision();
+    result.clockUsed = pilot->clockUsed();
     if (result.stopped) result.failure = "stopped";
     else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
     else result.failure = pilot->failure();
@@ -374,7 +381,14 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::error_code ec;
             std::filesystem::create_directories(options.pictures, ec);
         }
-        const bool all = verifyLevels(config, out, options.pictures, options.everyControl, options.noHints);
+        const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+        HumanSelection selection;
+        selection.sample = options.sample;
+        selection.jobs = jobs;
+        if (options.kindGiven) selection.only = scenes::kindFromName(options.kind);
+        if (options.levelGiven) selection.onlyLevel = options.level;
+        const bool all = options.human ? verifyHuman(config, out, selection)
+                                       : verifyLevels(config, out, options.pictures, options.everyControl, options.noHints);
         stoppedNote(std::cerr);
         return all ? 0 : 1;
     }
@@ -385,6 +399,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     request.vehicle = options.vehicle;
     request.control = controlFromName(options.control);
     request.planned = options.noHints;
+    if (options.human) request.human = HumanProfile{options.reaction, static_cast<std::uint32_t>(options.seed)};
     std::unique_ptr<platform::SavedStore> store;
     platform::Log storeLog;
     storeLog.setEchoLevel(platform::LogLevel::Warning);

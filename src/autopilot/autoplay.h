@@ -35,6 +35,10 @@ struct AutoplayRequest {
     bool planned = false;
     /// A level not in the kind's file (a player's own), played in place of `level`.
     std::optional<scenes::LevelData> ownLevel;
+    /// A person's driving (human_driver.h) instead of the perfect autopilot's.
+    std::optional<HumanProfile> human;
+    /// The clock never runs out; the result's clockUsed says how long the run took.
+    bool endlessClock = false;
 };
 
 struct AutoplayResult {
@@ -55,6 +59,8 @@ struct AutoplayResult {
     PlaceOffset offset;
     /// Game time the run took, seconds.
     double gameSeconds = 0.0;
+    /// Seconds of the level's clock the run used (beyond its length with an endless clock).
+    float clockUsed = 0.0f;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
     std::string error;
     /// Ended early because the game was asked to quit (a stop signal): not a result of the level.
