@@ -441,7 +441,7 @@ std::vector<Goal> placeGoals(const LevelData& level, const Shape& shape, const p
         // A long last stretch lets the vehicle settle on the place's line before it arrives;
         // a trailer lines up behind its truck only after some two lengths of the rig.
         const std::vector<float> reach = rig ? std::vector<float>{4.0f, 3.0f, 2.5f, 2.0f}
-                                         : reverse ? std::vector<float>{1.0f, 1.5f, 0.75f, 0.5f}
+                                         : reverse ? std::vector<float>{1.5f, 1.0f, 0.75f, 0.5f}
                                                    : std::vector<float>{3.0f, 2.0f, 1.5f, 1.0f, 0.75f, 0.5f};
         for (float lengths : reach) {
             const float d0 = lengths * shape.length + (shape.heavy ? 1.0f : 0.5f);
@@ -605,8 +605,9 @@ PlannedRoute searchRoute(const LevelData& level, const VehicleSpec& vehicle, con
                     continue;
                 }
             }
-            // The last stretch costs its length (slower in reverse).
-            const float cost = o.cost + glm::length(goal.centre - place.pose.position) * (goal.reverse ? 2.5f : 1.0f);
+            // The last stretch is what the follower drives best, straight into the place: a long
+            // one costs little, in either gear.
+            const float cost = o.cost + glm::length(goal.centre - place.pose.position) * 0.7f;
             if (cost >= bestCost) continue;
             bestCost = cost;
             std::vector<plan::PathPoint> centres;
