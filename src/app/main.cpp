@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "autopilot/autoplay.h"
+#include "autopilot/level_check.h"
 #include "platform/engine.h"
 #include "platform/stop_signals.h"
 #include "platform/window/window_app.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     // path, where the store saves what it still holds. The autopilot's runs too.
     const platform::StopSignals stopSignals;
     if (options.autoplay || options.verifyLevels) return autopilot::runAutopilotCommand(options, config, std::cout);
+    if (!options.checkLevel.empty() || !options.importLevel.empty())
+        return autopilot::runLevelCheckCommand(options, config, std::cout, std::cerr);
     platform::Engine engine(config);
 
     std::error_code ec;

@@ -240,6 +240,7 @@ void Autopilot::update()
         mJudged = mSenses->judged(level.parkPlace.pose.position);
     }
     mOffset = measure();
+    mWhere = position();
     mTrueOffset = measure(truth());
     watchLevel();
     if (mOutcome != Outcome::Running) {
@@ -290,6 +291,7 @@ void Autopilot::watchLevel()
         mClockStretched = true;
     }
     const game::LevelResult& r = mReport->result();
+    if (r.collisions > mCollisions && !mFirstCollision) mFirstCollision = position();
     mClockUsed = r.elapsed;
     if (r.collisions != mCollisions && engine().devMode()) {
         const Vec2 p = position();

@@ -70,6 +70,9 @@ public:
     PlaceOffset offset() const { return mTrueOffset; }
     /// Seconds of the level's clock run since the pilot took the wheel.
     float clockUsed() const { return mClockUsed; }
+    /// Where the vehicle stands (x, z), and where it first collided.
+    platform::Vec2 where() const { return mWhere; }
+    std::optional<platform::Vec2> firstCollision() const { return mFirstCollision; }
 
 private:
     enum class Phase { Waiting, Following, Changing, Settling, Adjusting, Holding };
@@ -163,6 +166,8 @@ private:
     int mCollisions = 0;
     float mMinutes = 0.0f, mSeconds = 0.0f;
     PlaceOffset mOffset;
+    platform::Vec2 mWhere{0.0f};
+    std::optional<platform::Vec2> mFirstCollision;
     PlaceOffset mTrueOffset;
     float mClockUsed = 0.0f;
     bool mClockStretched = false;

@@ -101,7 +101,8 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     session.error = checkRequest(contentDir, request);
     if (!session.error.empty()) return session;
     std::string error;
-    const auto levels = loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
+    auto levels = request.ownLevel ? std::optional<scenes::LevelSet>(scenes::LevelSet{request.kind, {*request.ownLevel}})
+                                   : loadLevelSet(levelFile(contentDir, request.kind), request.kind, error);
     if (!levels) {
         session.error = error;
         return session;
@@ -156,11 +157,22 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     session.coinsBefore = progress.getInt(keys::kCoins);
     session.level = levels->levels[static_cast<std::size_t>(request.level)];
     session.vehicle = catalog.vehicles[static_cast<std::size_t>(vehicle)];
+    if (request.planned) {
+        PlannedRoute route = withPlannedHints(session.level, session.vehicle);
+        if (!route.found()) {
+            session.refusal = route.refusal;
+            return session;
+        }
+        session.route = std::move(route);
+    }
 
     if (!engine.scenes().isRegistered(scenes::levelSceneName(request.kind))) scenes::registerScenes(engine);
     const std::string sceneName = scenes::levelSceneName(request.kind);
-    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, request](platform::Scene& scene) {
-        scenes::buildLevelScene(scene, request.kind);
+    std::optional<scenes::LevelSet> own;
+    if (request.ownLevel) own = scenes::LevelSet{request.kind, {session.level}};
+    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, request, own](platform::Scene& scene) {
+        if (own) scenes::buildLevelScene(scene, request.kind, *own);
+        else scenes::buildLevelScene(scene, request.kind);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
         pilot.vehicle = entry;
@@ -171,8 +183,47 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
     return session;
 }
 
-AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
+AutoplayRun::AutoplayRun(platform::Engine& engine, AutoplaySession session) : mEngine(engine), mSession(std::move(session))
 {
+    // A level without a clock still ends: give it five minutes.
+    double limit = (mSession.level.timeLimit ? mSession.level.clockSeconds() : 300.0) + 20.0;
+    // An endless clock still ends: a person this slow has given up.
+    if (mSession.request.endlessClock) limit = 3.0 * limit + 60.0;
+    mLimit = static_cast<int>(limit * 60.0);
+    mOver = !mSession.error.empty() || mSession.refusal;
+}
+
+bool AutoplayRun::step(int frames)
+{
+    for (int i = 0; i < frames && !mOver; ++i) {
+        if (mFrame >= mLimit) {
+            mOver = true;
+            break;
+        }
+        // A stop request ends the run between frames, as it ends the ordinary game loop.
+        if (mEngine.app().quitRequested()) {
+            mStopped = true;
+            mOver = true;
+            break;
+        }
+        mEngine.step(1.0 / 60.0);
+        ++mFrame;
+        // Found again only when a scene load replaced it.
+        if (!mPilot) mPilot = mEngine.scene().findObjectOfType<Autopilot>();
+        if (!mPilot) {
+            if (mEngine.scenes().hasPendingLoad()) continue;
+            mOver = true;
+        } else if (mPilot->outcome() != Autopilot::Outcome::Running) {
+            mOver = true;
+        }
+    }
+    return !mOver;
+}
+
+AutoplayResult AutoplayRun::result() const
+{
+    const AutoplaySession& session = mSession;
+    platform::Engine& engine = mEngine;
     AutoplayResult result;
     result.kind = session.request.kind;
     result.level = session.request.level;
@@ -181,28 +232,14 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.control = session.control;
     result.clockSeconds = session.level.clockSeconds();
     result.error = session.error;
+    result.refusal = session.refusal;
+    result.stopped = mStopped;
     if (!session.error.empty()) return result;
-
-    // A level without a clock still ends: give it five minutes.
-    double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
-    // An endless clock still ends: a person this slow has given up.
-    if (session.request.endlessClock) limit = 3.0 * limit + 60.0;
-    platform::Ref<Autopilot> pilot;
-    for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
-        // A stop request ends the run between frames, as it ends the ordinary game loop.
-        if (engine.app().quitRequested()) {
-            result.stopped = true;
-            break;
-        }
-        engine.step(1.0 / 60.0);
-        // Found again only when a scene load replaced it.
-        if (!pilot) pilot = engine.scene().findObjectOfType<Autopilot>();
-        if (!pilot) {
-            if (engine.scenes().hasPendingLoad()) continue;
-            break;
-        }
-        if (pilot->outcome() != Autopilot::Outcome::Running) break;
+    if (session.refusal) {
+        result.failure = "no route: " + session.refusal->reason;
+        return result;
     }
+    const platform::Ref<Autopilot>& pilot = mPilot;
     if (!pilot && result.stopped) {
         result.failure = "stopped";
         return result;
@@ -221,6 +258,8 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.timeLeft = pilot->timeLeft();
     result.secondsLeft = pilot->secondsLeft();
     result.offset = pilot->offset();
+    result.endedAt = pilot->where();
+    result.collidedAt = pilot->firstCollision();
     result.clockUsed = pilot->clockUsed();
     if (result.stopped) result.failure = "stopped";
     else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
@@ -228,6 +267,14 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.coins = engine.store().getInt(game::keys::kCoins) - session.coinsBefore;
     result.gameSeconds = engine.time().time();
     return result;
+}
+
+AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session)
+{
+    AutoplayRun run(engine, session);
+    while (run.step(600)) {
+    }
+    return run.result();
 }
 
 namespace {
@@ -239,20 +286,19 @@ void stoppedNote(std::ostream& err)
         err << platform::format("velmora-parking: stopped by signal %d at the end of a frame\n", signal);
 }
 
-platform::Engine& prepared(platform::Engine& engine, const platform::EngineConfig& config)
+} // namespace
+
+void prepareAutoplayEngine(platform::Engine& engine, const platform::EngineConfig& config)
 {
     engine.settings().load(config.contentDir / "settings.json", engine.log());
     platform::applySettings(engine);
-    return engine;
 }
-
-} // namespace
 
 AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayRequest& request,
                            std::unique_ptr<platform::SavedStore> store)
 {
     platform::Engine engine(config);
-    prepared(engine, config);
+    prepareAutoplayEngine(engine, config);
     const bool fresh = store == nullptr;
     if (!fresh) engine.setStore(std::move(store));
     return finishAutoplay(engine, startAutoplay(engine, request, fresh));
@@ -285,7 +331,11 @@ std::string resultLine(const AutoplayResult& r)
                             r.timeLeft.c_str(), r.coins, controlName(r.control));
 }
 
-namespace {
+std::string verifyHeader()
+{
+    return platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s", "kind", "level", "name", "vehicle",
+                            "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
+}
 
 std::string verifyRow(const AutoplayResult& r)
 {
@@ -300,14 +350,11 @@ std::string verifyRow(const AutoplayResult& r)
     return row;
 }
 
-} // namespace
-
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures,
-                  bool everyControl)
+                  bool everyControl, bool noHints)
 {
     bool all = true;
-    out << platform::format("%-6s %5s  %-20s %-16s %-6s %-9s %-9s %5s  %10s  %6s %6s %6s\n", "kind", "level", "name",
-                            "vehicle", "steer", "result", "time left", "left", "collisions", "across", "along", "angle");
+    out << verifyHeader() << "\n";
     for (auto kind : game::kVehicleTypes) {
         std::string error;
         const auto levels = loadLevelSet(levelFile(config.contentDir, kind), kind, error);
@@ -330,8 +377,9 @@ bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const
                 request.level = i;
                 request.vehicle = v;
                 request.control = everyControl ? kControls[static_cast<std::size_t>(run % 3)] : verifyControl(i, v);
+                request.planned = noHints;
                 platform::Engine engine(config);
-                prepared(engine, config);
+                prepareAutoplayEngine(engine, config);
                 const AutoplayResult r = finishAutoplay(engine, startAutoplay(engine, request, true));
                 out << verifyRow(r) << "\n";
                 all = all && r.completed && r.collisions == 0;
@@ -367,7 +415,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         if (options.kindGiven) selection.only = scenes::kindFromName(options.kind);
         if (options.levelGiven) selection.onlyLevel = options.level;
         const bool all = options.human ? verifyHuman(config, out, selection)
-                                       : verifyLevels(config, out, options.pictures, options.everyControl);
+                                       : verifyLevels(config, out, options.pictures, options.everyControl, options.noHints);
         stoppedNote(std::cerr);
         return all ? 0 : 1;
     }
@@ -377,6 +425,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     request.level = options.level;
     request.vehicle = options.vehicle;
     request.control = controlFromName(options.control);
+    request.planned = options.noHints;
     if (options.human) request.human = HumanProfile{options.reaction, static_cast<std::uint32_t>(options.seed)};
     if (const std::string refused = checkRequest(config.contentDir, request); !refused.empty()) {
         std::cerr << "velmora-parking: " << refused << "\n";
@@ -404,6 +453,9 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
         return 2;
     }
     out << resultLine(result) << "\n";
+    if (result.refusal)
+        std::cerr << platform::format("velmora-parking: no route: %s, at (%.1f, %.1f)\n", result.refusal->reason.c_str(),
+                                      result.refusal->where.x, result.refusal->where.y);
     return result.completed ? 0 : 1;
 }
 

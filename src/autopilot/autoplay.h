@@ -6,6 +6,7 @@
 #include <string>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/route_planner.h"
 #include "platform/engine.h"
 #include "game/saved_values.h"
 #include "game/vehicle_type.h"
@@ -30,6 +31,10 @@ struct AutoplayRequest {
     int vehicle = -1; // -1: vehicle 0 (or the saved choice with a saved store)
     /// The control to steer with; none: the steering wheel on fresh progress, else the saved one.
     std::optional<Control> control;
+    /// Plan the route with the route planner and ignore the level's own hints.
+    bool planned = false;
+    /// A level not in the kind's file (a player's own), played in place of `level`.
+    std::optional<scenes::LevelData> ownLevel;
     /// A person's driving (human_driver.h) instead of the perfect autopilot's.
     std::optional<HumanProfile> human;
     /// The clock never runs out; the result's clockUsed says how long the run took.
@@ -60,6 +65,11 @@ struct AutoplayResult {
     std::string error;
     /// Ended early because the game was asked to quit (a stop signal): not a result of the level.
     bool stopped = false;
+    /// The planner found no way (with a planned route): why, and where.
+    std::optional<Refusal> refusal;
+    /// Where the vehicle stood when the run ended, and where it first collided (x, z).
+    platform::Vec2 endedAt{0.0f};
+    std::optional<platform::Vec2> collidedAt;
 };
 
 /// One level set up for the autopilot in an engine.
@@ -70,6 +80,9 @@ struct AutoplaySession {
     Control control = Control::SteeringWheel;
     int coinsBefore = 0;
     std::string error;
+    std::optional<Refusal> refusal;
+    /// With a planned route: the route (its hints are in `level`).
+    std::optional<PlannedRoute> route;
 };
 
 /// Sets `engine` up to play one level with the autopilot: the progress (a first run with the
@@ -81,6 +94,28 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
 /// or until the game is asked to quit, which ends the run at a frame boundary as `stopped`.
 AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& session);
 
+/// The same run a few frames at a time, for a caller that shows its progress between steps.
+class AutoplayRun {
+public:
+    AutoplayRun(platform::Engine& engine, AutoplaySession session);
+    /// Steps up to `frames` frames; true while the run goes on.
+    bool step(int frames);
+    /// Frames stepped so far, and the most the run can take.
+    int frame() const { return mFrame; }
+    int frameLimit() const { return mLimit; }
+    AutoplayResult result() const;
+
+private:
+    platform::Engine& mEngine;
+    AutoplaySession mSession;
+    platform::Ref<Autopilot> mPilot;
+    int mFrame = 0, mLimit = 0;
+    bool mOver = false, mStopped = false;
+};
+
+/// Loads the content's settings into a new engine for an autopilot run, as the game does.
+void prepareAutoplayEngine(platform::Engine& engine, const platform::EngineConfig& config);
+
 /// Plays one level headless with the autopilot, at 1/60 s frames. `store` is the progress to
 /// play with; with none, a fresh first-run store in memory (the level and vehicle unlocked).
 /// With a given store, a locked level or a vehicle not owned is refused.
@@ -89,6 +124,10 @@ AutoplayResult runAutoplay(const platform::EngineConfig& config, const AutoplayR
 
 /// "result: completed kind=car level=0 collisions=0 time_left=00:41 coins=+112 steer=wheel"
 std::string resultLine(const AutoplayResult& result);
+
+/// The verify table's header and one row of it.
+std::string verifyHeader();
+std::string verifyRow(const AutoplayResult& result);
 
 /// Puts the autopilot at the wheel of every level scene, whichever level and vehicle the player
 /// picked in the menus (--autopilot: the game plays itself in a window or a browser page).
@@ -99,8 +138,9 @@ void registerPilotedLevels(platform::Engine& engine);
 /// `everyControl` each vehicle with all three; one row per run on `out`. With `pictures`, also
 /// a top-down picture of each level with the route. True when every run was completed within
 /// its clock without a collision. A stop signal ends it after the run in progress.
+/// With `noHints` the autopilot plans every route itself.
 bool verifyLevels(const platform::EngineConfig& config, std::ostream& out, const std::filesystem::path& pictures = {},
-                  bool everyControl = false);
+                  bool everyControl = false, bool noHints = false);
 
 /// The executable's --autoplay and --verify-levels: prints the result and returns the exit
 /// code (0 completed, 1 failed or stopped by a signal, 2 a run that could not start). Progress is kept in memory

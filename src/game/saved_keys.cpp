@@ -23,6 +23,8 @@ KindKey paint(VehicleType kind, std::string_view vehicle) { return kindKey(kind,
 KindKey paint(VehicleType kind, int vehicle) { return paint(kind, std::to_string(vehicle)); }
 KindKey bestMinutes(VehicleType kind, int level) { return kindKey(kind, "Minutes" + std::to_string(level)); }
 KindKey bestSeconds(VehicleType kind, int level) { return kindKey(kind, "Seconds" + std::to_string(level)); }
+std::string playerBestMinutes(std::string_view levelId) { return "MyLevel" + std::string(levelId) + "Minutes"; }
+std::string playerBestSeconds(std::string_view levelId) { return "MyLevel" + std::string(levelId) + "Seconds"; }
 
 std::string rimOwned(int car, int set) { return std::to_string(car) + "Ring" + std::to_string(set); }
 std::string rimFitted(int car) { return std::to_string(car) + "RingID"; }

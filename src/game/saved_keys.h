@@ -46,6 +46,12 @@ KindKey paint(VehicleType kind, int vehicle);
 KindKey bestMinutes(VehicleType kind, int level);
 KindKey bestSeconds(VehicleType kind, int level);
 
+/// "MyLevel" + id + "Minutes" and "Seconds": the best time left on a player's own level (its
+/// id is the level's identity, so a changed level starts afresh). Nothing else is kept for it:
+/// a player's level pays no coins and unlocks nothing.
+std::string playerBestMinutes(std::string_view levelId);
+std::string playerBestSeconds(std::string_view levelId);
+
 /// car + "Ring" + set: rim set `set` of car `car` is owned when it holds kYes.
 std::string rimOwned(int car, int set);
 /// car + "RingID": the rim set fitted to car `car`.

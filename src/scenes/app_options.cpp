@@ -59,6 +59,14 @@ bool checkOptions(const AppOptions& o, std::string& error)
         error = "option --every-control goes with --verify-levels";
         return false;
     }
+    if (!o.checkLevel.empty() && !o.importLevel.empty()) {
+        error = "options --check-level and --import-level go one at a time";
+        return false;
+    }
+    if (o.noHints && !o.verifyLevels && !o.autoplay) {
+        error = "option --no-hints goes with --verify-levels or --autoplay";
+        return false;
+    }
     if (o.human && !o.verifyLevels && !o.autoplay) {
         error = "option --human goes with --verify-levels or --autoplay";
         return false;
@@ -94,8 +102,9 @@ std::string usage()
            "                       [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
            "                       [--control arrows|wheel|tilt] [--human [--reaction S] [--seed N]]\n"
-           "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n"
-           "       velmora-parking --headless --verify-levels --human [--sample] [--jobs N] [--kind K [--level N]]\n";
+           "       velmora-parking --headless --verify-levels [--every-control] [--no-hints] [--pictures DIR]\n"
+           "       velmora-parking --headless --verify-levels --human [--sample] [--jobs N] [--kind K [--level N]]\n"
+           "       velmora-parking --headless --check-level FILE | --import-level FILE [--data-dir DIR]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -135,7 +144,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--every-control") o.everyControl = true;
-        else if (a == "--human") o.human = true;
+        else if (a == "--no-hints") o.noHints = true;
+        else if (a == "--check-level" || a == "--import-level") {
+            if (!value(s)) return std::nullopt;
+            (a == "--check-level" ? o.checkLevel : o.importLevel) = s;
+        } else if (a == "--human") o.human = true;
         else if (a == "--sample") o.sample = true;
         else if (a == "--jobs") {
             if (!intValue(o.jobs, 1)) return std::nullopt;

@@ -39,6 +39,11 @@ struct AppOptions {
     std::filesystem::path pictures;
     /// --verify-levels --every-control: each vehicle with each of the three controls, not one in turn.
     bool everyControl = false;
+    /// --no-hints: the autopilot plans its own route and ignores the level's hints.
+    bool noHints = false;
+    /// --check-level FILE: proves a player's level file; --import-level FILE: and keeps it.
+    std::filesystem::path checkLevel;
+    std::filesystem::path importLevel;
     /// --verify-levels --human: people's driving (quick, typical, slow) instead of the perfect
     /// autopilot's; with --sample only the first level of each kind, at the typical profile.
     bool human = false;

@@ -187,11 +187,17 @@ void frontPanels(platform::Scene& scene, const LevelUi& ui)
 
 void buildLevelScene(platform::Scene& scene, VehicleType kind)
 {
+    std::string error;
+    const auto levels = loadLevelSet(levelFile(scene.engine().config().contentDir, kind), kind, error);
+    if (!levels) throw std::runtime_error(error);
+    buildLevelScene(scene, kind, *levels);
+}
+
+void buildLevelScene(platform::Scene& scene, VehicleType kind, const LevelSet& set)
+{
     platform::Engine& engine = scene.engine();
     const auto& contentDir = engine.config().contentDir;
-    std::string error;
-    const auto levels = loadLevelSet(levelFile(contentDir, kind), kind, error);
-    if (!levels) throw std::runtime_error(error);
+    const LevelSet* levels = &set;
     const VehicleCatalog catalog = loadVehicles(contentDir, kind);
     const platform::SoundBank& sounds = engine.audio().sounds();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/vehicle_type.h"
+#include "scenes/level_data.h"
 
 namespace platform {
 class Scene;
@@ -18,6 +19,8 @@ const char* garageSceneName(game::VehicleType kind);
 /// controls and HUD, the five cameras, the level-end and pause panels and the desktop keys.
 /// Bad level or vehicle data ends the build with the file, the entry and the field named.
 void buildLevelScene(platform::Scene& scene, game::VehicleType kind);
+/// The same with the levels given, not read from the kind's file (a player's own level).
+void buildLevelScene(platform::Scene& scene, game::VehicleType kind, const LevelSet& levels);
 
 void buildCarLevel(platform::Scene& scene);
 void buildBusLevel(platform::Scene& scene);
