@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "aids/footprint.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -50,9 +49,15 @@ void HitFeedback::attach()
             mListener = &v->addComponent<HitListener>();
         }
     }
-    if (!mManager) {
-        if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<ParkingManager>();
-    }
+}
+
+void HitFeedback::start()
+{
+    // In the step the run ends, so the panel's line is written before the panel is drawn.
+    const platform::Ref<HitFeedback> self(*this);
+    if (report) report->onEnded.add([self](const LevelResult& r) {
+        if (self) self->explainEnd(r);
+    });
 }
 
 void HitFeedback::counted(int count)
@@ -111,49 +116,45 @@ void HitFeedback::animate()
     std::erase_if(mMarkers, [](const Marker& m) { return m.age >= kMarkerSeconds; });
 }
 
-void HitFeedback::measureStanding()
+void HitFeedback::explainEnd(const LevelResult& result)
 {
-    const platform::GameObject* place = scene().findWithTag("ParkPlace");
-    if (!place || !mVehicle) return;
-    const platform::Transform& p = place->transform();
-    const Footprint box = footprintOf(*mVehicle);
-    const Vec3 centre = mVehicle->transform().transformPoint(0.5f * (box.min + box.max));
-    const Vec3 local = p.inverseTransformPoint(centre);
-    mOffCentre = std::hypot(local.x, local.z);
-    const Vec3 f = p.inverseTransformPoint(centre + mVehicle->transform().forward()) - local;
-    mOffStraight = std::fabs(glm::degrees(std::atan2(f.x, f.z)));
-    if (mOffStraight > 90.0f) mOffStraight = 180.0f - mOffStraight; // nose-in or nose-out alike
-    if (standing)
-        standing->text = platform::format("Stood %d cm off centre, %.1f deg off straight",
-                                          static_cast<int>(std::lround(mOffCentre * 100.0f)), static_cast<double>(mOffStraight));
-}
-
-void HitFeedback::explainEnd()
-{
-    if (mExplained) return;
-    if (finishMenu && finishMenu->activeInHierarchy()) {
-        mExplained = true;
-        measureStanding();
-    } else if (outOfTerrain && outOfTerrain->activeInHierarchy()) {
-        mExplained = true;
+    if (mExplained || result.running()) return;
+    mExplained = true;
+    // A hit counted in the step the run ended has not reached update() yet.
+    if (result.collisions > mSeen) {
+        mSeen = result.collisions;
+        counted(mSeen);
+    }
+    mOffCentre = result.endPose.distance;
+    mOffStraight = result.endPose.headingError;
+    switch (result.outcome) {
+    case LevelOutcome::Completed:
+        if (standing && result.endPose.measured)
+            standing->text = platform::format("Stood %d cm off centre, %.1f deg off straight",
+                                              static_cast<int>(std::lround(mOffCentre * 100.0f)), static_cast<double>(mOffStraight));
+        break;
+    case LevelOutcome::LeftCourse:
         mFailure = "Left the yard";
         if (terrainReason) terrainReason->text = mFailure;
-    } else if (failedMenu && failedMenu->activeInHierarchy()) {
-        mExplained = true;
-        mFailure = mSeen >= ParkingManager::kFailingCollision ? "Fourth collision: " + mLastHit : "Time's up";
+        break;
+    case LevelOutcome::FailedCollisions:
+    case LevelOutcome::FailedClock:
+        mFailure = result.outcome == LevelOutcome::FailedCollisions ? "Fourth collision: " + mLastHit : "Time's up";
         if (failReason) failReason->text = mFailure;
+        break;
+    case LevelOutcome::Running: break;
     }
 }
 
 void HitFeedback::update()
 {
     attach();
-    if (mManager && mManager->CollisionCount > mSeen) {
-        mSeen = mManager->CollisionCount;
+    if (report && report->result().collisions > mSeen) {
+        mSeen = report->result().collisions;
         counted(mSeen);
     }
     animate();
-    explainEnd();
+    if (report) explainEnd(report->result());
 }
 
 } // namespace game::aids

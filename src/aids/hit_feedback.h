@@ -11,10 +11,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
-
-namespace game {
-class ParkingManager;
-}
+#include "progress/level_result.h"
 
 namespace game::aids {
 
@@ -36,6 +33,7 @@ private:
 /// "What the player hit, where, and why the level ended": a marker at the contact point of every
 /// counted collision, the counter pulsing, a short toast ("2 of 4 - cone") and a knock of its own;
 /// the failed panels say why the run ended, the level-complete panel how well the vehicle stood.
+/// It reads all of it from the level's published result.
 class HitFeedback final : public platform::Component {
 public:
     static constexpr float kToastSeconds = 1.6f;
@@ -50,10 +48,12 @@ public:
     platform::ClipPtr knockClip;
     platform::MeshPtr markerMesh;
     platform::Color markerColour{1.0f, 0.25f, 0.15f, 0.8f};
-    /// The panels, and their lines that say why or how well.
-    platform::Ref<platform::GameObject> finishMenu, failedMenu, outOfTerrain;
+    /// The panels' lines that say why or how well.
     platform::Ref<platform::Text> failReason, terrainReason, standing;
+    /// The level's result: the hits counted and how the run ended.
+    platform::Ref<LevelReport> report;
 
+    void start() override;
     void update() override;
 
     const std::string& lastToast() const { return mLastToast; }
@@ -67,8 +67,7 @@ private:
     void attach();
     void counted(int count);
     void animate();
-    void explainEnd();
-    void measureStanding();
+    void explainEnd(const LevelResult& result);
 
     struct Marker {
         platform::Ref<platform::GameObject> object;
@@ -77,7 +76,6 @@ private:
     };
     platform::Ref<platform::GameObject> mVehicle;
     platform::Ref<HitListener> mListener;
-    platform::Ref<ParkingManager> mManager;
     int mSeen = 0;
     std::string mLastHit;
     std::vector<Marker> mMarkers;

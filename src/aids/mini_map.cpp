@@ -21,7 +21,7 @@ void MiniMap::start()
 void MiniMap::lateUpdate()
 {
     if (!mVehicle) mVehicle = scene().findWithTag("Player");
-    const bool on = mapCamera && mVehicle && (!controls || controls->activeInHierarchy());
+    const bool on = mapCamera && mVehicle && game::levelRunning(report);
     if (mapCamera) mapCamera->setEnabled(on);
     if (frame) frame->setActive(on);
     if (!on) return;

@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "progress/level_result.h"
 
 namespace game::aids {
 
@@ -14,8 +15,8 @@ public:
     static constexpr float kSpan = 34.0f;
 
     platform::Ref<platform::Camera> mapCamera;
-    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
-    platform::Ref<platform::GameObject> controls;
+    /// The level's result: the aid works only while the run goes on (none: always).
+    platform::Ref<game::LevelReport> report;
     platform::Ref<platform::GameObject> frame;
 
     void start() override;

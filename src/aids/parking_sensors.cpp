@@ -165,7 +165,7 @@ void ParkingSensors::fixedUpdate()
 
 void ParkingSensors::update()
 {
-    if (time().timeScale() <= 0.0f || (controls && !controls->activeInHierarchy())) {
+    if (time().timeScale() <= 0.0f || !game::levelRunning(report)) {
         if (strip) strip->setActive(false);
         if (mToneOn && beeper) beeper->stop();
         mToneOn = false;

@@ -3,12 +3,13 @@
 #include <array>
 #include <limits>
 
-#include "aids/footprint.h"
+#include "progress/footprint.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "progress/level_result.h"
 #include "platform/ui/widgets.h"
 
 namespace game::aids {
@@ -30,8 +31,8 @@ public:
     enum Zone { Left = 0, Centre = 1, Right = 2 };
 
     platform::Ref<platform::AudioSource> beeper;
-    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
-    platform::Ref<platform::GameObject> controls;
+    /// The level's result: the aid works only while the run goes on (none: always).
+    platform::Ref<game::LevelReport> report;
     platform::ClipPtr beep;
     platform::ClipPtr tone;
     /// The HUD strip, shown while anything is in range, and its cells per end and zone.

@@ -26,14 +26,6 @@ bool moved(const PackedPose& a, const PackedPose& b)
 
 } // namespace
 
-bool ReplayRecorder::endShowing() const
-{
-    if (finishMenu && finishMenu->activeInHierarchy()) return true;
-    for (const auto& m : failedMenus)
-        if (m && m->activeInHierarchy()) return true;
-    return false;
-}
-
 void ReplayRecorder::begin(platform::GameObject& vehicle)
 {
     mStarted = true;
@@ -82,9 +74,9 @@ void ReplayRecorder::fixedUpdate()
         if (!v) return;
         begin(*v);
     }
-    if (endShowing() || !mVehicle) {
+    if (!game::levelRunning(report) || !mVehicle) {
         mEnded = true;
-        mRecording.completed = finishMenu && finishMenu->activeInHierarchy();
+        mRecording.completed = report && report->result().completed();
         if (mRecording.completed && onCompleted) onCompleted(mRecording);
         return;
     }

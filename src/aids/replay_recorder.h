@@ -7,20 +7,21 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "progress/level_result.h"
 
 namespace game::aids {
 
-/// Records the attempt at the physics rate, from the first step the vehicle is there until a
-/// level-end panel shows (or ten minutes pass: memory stays bounded). Then it stops and, when
-/// the level was completed, offers the run to `onCompleted` (the ghost keeper).
+/// Records the attempt at the physics rate, from the first step the vehicle is there until the
+/// level's result says the run ended (or ten minutes pass: memory stays bounded). Then it stops
+/// and, when the level was completed, offers the run to `onCompleted` (the ghost keeper).
 class ReplayRecorder final : public platform::Component {
 public:
     static constexpr float kMaxSeconds = 600.0f;
     /// A prop counts as moved when it left its last key by this much (m) or turned (quaternion dot).
     static constexpr float kPropMove = 0.002f;
 
-    platform::Ref<platform::GameObject> finishMenu;
-    std::vector<platform::Ref<platform::GameObject>> failedMenus;
+    /// The level's result: recording stops when the run ends.
+    platform::Ref<game::LevelReport> report;
     /// Called once with the finished recording of a completed level.
     std::function<void(const Recording&)> onCompleted;
 
@@ -40,7 +41,6 @@ public:
 private:
     void begin(platform::GameObject& vehicle);
     void sample();
-    bool endShowing() const;
 
     Recording mRecording;
     platform::Ref<platform::GameObject> mVehicle, mTrailer;

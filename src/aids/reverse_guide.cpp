@@ -182,7 +182,7 @@ void ReverseGuide::show(bool on)
 void ReverseGuide::lateUpdate()
 {
     findVehicle();
-    const bool driving = !controls || controls->activeInHierarchy();
+    const bool driving = game::levelRunning(report);
     const bool reversing = driving && input && input->ReverseGear && mVehicle && mWheelbase > 0.0f;
     show(reversing);
     if (!reversing) return;

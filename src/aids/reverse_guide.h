@@ -2,12 +2,13 @@
 
 #include <array>
 
-#include "aids/footprint.h"
+#include "progress/footprint.h"
 #include "aids/guide_path.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "progress/level_result.h"
 
 namespace game {
 class CarInput;
@@ -27,8 +28,8 @@ public:
     static constexpr float kLineWidth = 0.09f;
 
     platform::Ref<CarInput> input;
-    /// The level's driving controls: the aid works only while they are up (not on a level-end panel).
-    platform::Ref<platform::GameObject> controls;
+    /// The level's result: the aid works only while the run goes on (none: always).
+    platform::Ref<game::LevelReport> report;
     platform::Ref<platform::Camera> rearCamera;
     /// The inset's frame on the HUD.
     platform::Ref<platform::GameObject> frame;

@@ -1,7 +1,6 @@
 #include "autopilot/autopilot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "autopilot/pilot_geometry.h"
@@ -167,9 +166,7 @@ bool Autopilot::findVehicle()
     if (!mInput) mInput = scene().findObjectOfType<game::CarInput>();
     if (!mManager)
         if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<game::ParkingManager>();
-    if (!mCollisionText)
-        if (platform::GameObject* t = scene().find("CollisionCount")) mCollisionText = t->getComponent<platform::Text>();
-    if (!mOutOfTerrain) mOutOfTerrain = scene().findIncludingInactive("Outofterrain");
+    if (!mReport) mReport = game::findLevelReport(scene());
     if (!mVehicle) {
         if (platform::GameObject* player = scene().findWithTag("Player")) {
             mVehicle = player->transform();
@@ -177,7 +174,7 @@ bool Autopilot::findVehicle()
             mController = player->getComponent<game::CarController>();
         }
     }
-    return mInput && mInput->started && mManager && mVehicle && mBody && mController;
+    return mInput && mInput->started && mManager && mReport && mVehicle && mBody && mController;
 }
 
 Vec2 Autopilot::position() const
@@ -265,34 +262,18 @@ void Autopilot::recordTrail()
 
 void Autopilot::watchLevel()
 {
-    if (mCollisionText) {
-        int count = mCollisions;
-        const std::string& text = mCollisionText->text;
-        std::from_chars(text.data(), text.data() + text.size(), count);
-        if (count != mCollisions && engine().devMode()) {
-            const Vec2 p = position();
-            log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", count, p.x, p.y));
-
-        }
-        mCollisions = count;
+    if (!mReport) return;
+    const game::LevelResult& r = mReport->result();
+    if (r.collisions != mCollisions && engine().devMode()) {
+        const Vec2 p = position();
+        log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", r.collisions, p.x, p.y));
     }
-    if (!mManager) {
-        // The fourth collision removes the level controller.
-        mOutcome = Outcome::Failed;
-        mFailure = "four collisions";
-        return;
-    }
-    mMinutes = mManager->minutes;
-    mSeconds = mManager->seconds;
-    if (mManager->FinisheD) {
-        mOutcome = Outcome::Completed;
-    } else if (!mManager->enabled()) {
-        mOutcome = Outcome::Failed;
-        mFailure = "time out";
-    } else if (mOutOfTerrain && mOutOfTerrain->activeInHierarchy()) {
-        mOutcome = Outcome::Failed;
-        mFailure = "out of terrain";
-    }
+    mCollisions = r.collisions;
+    mMinutes = r.minutes;
+    mSeconds = r.seconds;
+    if (r.running()) return;
+    mOutcome = r.completed() ? Outcome::Completed : Outcome::Failed;
+    if (r.failed()) mFailure = std::string(game::outcomeText(r.outcome));
 }
 
 void Autopilot::enter(Phase p)

@@ -115,8 +115,7 @@ private:
     platform::Ref<platform::Transform> mVehicle;
     platform::Ref<platform::Rigidbody> mBody;
     platform::Ref<game::CarController> mController;
-    platform::Ref<platform::Text> mCollisionText;
-    platform::Ref<platform::GameObject> mOutOfTerrain; // the panel, found once, shown on leaving
+    platform::Ref<game::LevelReport> mReport;
 
     std::vector<Leg> mRoute;
     std::vector<Leg> mTrail;

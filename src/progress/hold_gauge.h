@@ -2,7 +2,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
-#include "progress/parking_manager.h"
+#include "progress/level_result.h"
 
 namespace game {
 
@@ -11,7 +11,8 @@ namespace game {
 /// looking away from the lines.
 class HoldGauge final : public platform::Component {
 public:
-    platform::Ref<ParkingManager> manager;
+    /// The level's published result, which says whether the place is held and for how long still.
+    platform::Ref<LevelReport> report;
     /// The bar; its local x scale is the share of the hold still to go.
     platform::Ref<platform::Transform> bar;
 

@@ -5,10 +5,17 @@
 
 namespace game {
 
-void LevelFailedcollider::start() { AdsM = scene().findWithTag("Ads"); }
+void LevelFailedcollider::start()
+{
+    AdsM = scene().findWithTag("Ads");
+    if (!manager)
+        if (platform::GameObject* m = scene().findWithTag("Manager")) manager = m->getComponent<ParkingManager>();
+}
 
 void LevelFailedcollider::onTriggerEnter(platform::Collider&)
 {
+    // Removed by the fourth collision: that failure is what the player sees.
+    if (controllerRemoved(manager) || !manager->leftCourse()) return;
     Outofterrain->setActive(true);
     pause->setActive(false);
     freezePlayerVehicle(scene());

@@ -1,5 +1,6 @@
 #include "progress/parking_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/saved_keys.h"
@@ -23,6 +24,12 @@ std::string clockText(float minutes, float seconds)
     return m + ":" + s;
 }
 
+void ParkingManager::awake()
+{
+    mReport = gameObject().getComponent<LevelReport>();
+    if (!mReport) mReport = &gameObject().addComponent<LevelReport>();
+}
+
 void ParkingManager::start()
 {
     TimeDownMenu->setActive(timeLimit);
@@ -35,6 +42,7 @@ void ParkingManager::start()
     As = source;
     // While the intro holds the clock, it shows the time the player will have.
     if (timeLimit && _text) _text->text = clockText(minutes, seconds);
+    publishProgress();
 }
 
 void ParkingManager::update()
@@ -60,8 +68,39 @@ void ParkingManager::update()
         ParkRenderer->ownMaterial().color = Color{1, 1, 1, 1};
     }
     // The player loses no clock time to what is shown before the course can be seen.
-    if (timeLimit && (!intro || intro->finished())) TimeDown();
+    const bool playing = !intro || intro->finished();
+    if (playing && mReport && mReport->running()) mReport->mResult.elapsed += time().deltaTime();
+    if (timeLimit && playing) TimeDown();
+    publishProgress();
 }
+
+void ParkingManager::publishProgress()
+{
+    if (!mReport || !mReport->running()) return;
+    LevelResult& r = mReport->mResult;
+    r.collisions = CollisionCount;
+    r.timeLimit = timeLimit;
+    // As the clock shows them: the last frame may take the seconds a hair below zero.
+    r.minutes = std::max(0.0f, minutes);
+    r.seconds = std::max(0.0f, seconds);
+    r.parked = isFinish && !FinisheD;
+    r.holdLeft = r.parked ? std::max(0.0f, endTime - static_cast<float>(time().time())) : kHoldSeconds;
+}
+
+bool ParkingManager::endRun(LevelOutcome outcome)
+{
+    if (!mReport || !mReport->running()) return false;
+    publishProgress();
+    EndPose pose;
+    const platform::GameObject* vehicle = scene().findWithTag("Player");
+    const platform::Transform* at = place ? place.get() : nullptr;
+    if (!at)
+        if (const platform::GameObject* p = scene().findWithTag("ParkPlace")) at = &p->transform();
+    if (vehicle && at) pose = measureEndPose(*vehicle, *at);
+    return mReport->end(outcome, pose);
+}
+
+bool ParkingManager::leftCourse() { return endRun(LevelOutcome::LeftCourse); }
 
 platform::Routine ParkingManager::CheckTimeToFinisheD()
 {
@@ -74,6 +113,8 @@ platform::Routine ParkingManager::CheckTimeToFinisheD()
 
 void ParkingManager::completeLevel()
 {
+    // The outcome first: what shows it follows, and a missing widget cannot hide it.
+    endRun(LevelOutcome::Completed);
     if (CollisionCount >= 0 && CollisionCount < kFailingCollision) {
         static constexpr int kStarless = 3;
         const int awards[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
@@ -125,10 +166,14 @@ void ParkingManager::updateBestTime(int level)
 
 void ParkingManager::countCollision(CollisionSource source)
 {
+    // A run that has ended (a cone rolling into the parked vehicle) counts nothing more.
+    if (mReport && mReport->result().ended()) return;
     CollisionCount += 1;
     AlarmSound->play();
     CollistionCountText->text = std::to_string(CollisionCount);
+    publishProgress();
     if (CollisionCount < kFailingCollision) return;
+    endRun(LevelOutcome::FailedCollisions);
     FailedMenu->setActive(true);
     if (source == CollisionSource::Obstacle) freezePlayer();
     // Removed before the banner is asked for: a missing ad manager must not leave a failed
@@ -158,6 +203,7 @@ void ParkingManager::TimeFailed()
 {
     // A level never ends both failed and completed: the time-out wins over a pending hold.
     stopRoutine(mFinishCheck);
+    endRun(LevelOutcome::FailedClock);
     As->clip = clipLost;
     As->play();
     FailedMenu->setActive(true);

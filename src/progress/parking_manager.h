@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/widgets.h"
 #include "progress/level_intro.h"
+#include "progress/level_result.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ enum class CollisionSource {
 };
 
 /// Runs one parking level: the 4-second hold in the marked place, the level clock, the award
-/// by collisions, best time and unlock. Sits on the level's object tagged "Manager".
+/// by collisions, best time and unlock. Sits on the level's object tagged "Manager", where it
+/// publishes the run's one result (LevelReport) for everything that shows or follows the level.
 class ParkingManager final : public platform::Component {
 public:
     static constexpr float kHoldSeconds = 4.0f;
@@ -64,7 +66,10 @@ public:
     float minutes = 0.0f;
     /// The level's intro; the clock starts once it is over. None: the clock runs from the start.
     platform::Ref<LevelIntro> intro;
+    /// The parking place the end pose is measured against; none: the object tagged "ParkPlace".
+    platform::Ref<platform::Transform> place;
 
+    void awake() override;
     void start() override;
     void update() override;
 
@@ -79,16 +84,24 @@ public:
     /// banner, and this controller removed (no more clock, hold countdown or finish check).
     void countCollision(CollisionSource source);
 
+    /// The out-of-terrain volume reports the vehicle leaving the course. False when the run had
+    /// already ended (the player sees why already): the volume then shows nothing.
+    bool leftCourse();
+
     /// True while a finish check waits for its 4 seconds.
     bool finishCheckPending() const { return isRunning(mFinishCheck); }
 
 private:
+    /// Ends the published run with `outcome` (the end pose measured now); false if it had ended.
+    bool endRun(LevelOutcome outcome);
+    void publishProgress();
     void completeLevel();
     void updateBestTime(int level);
     void freezePlayer();
     void hideHoldAndControls();
 
     platform::RoutineHandle mFinishCheck;
+    platform::Ref<LevelReport> mReport;
 };
 
 /// "mm:ss" as the level clock shows it: minutes in shortest form, seconds rounded down, each

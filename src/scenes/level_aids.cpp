@@ -89,7 +89,7 @@ platform::Camera& insetCamera(platform::Scene& scene, const std::string& name, V
     return cam;
 }
 
-void addSensors(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject> controls)
+void addSensors(platform::Scene& scene, GameObject& canvas, platform::Ref<game::LevelReport> report)
 {
     GameObject& holder = scene.createObject("ParkingSensors");
     auto& beeper = holder.addComponent<platform::AudioSource>();
@@ -99,7 +99,7 @@ void addSensors(platform::Scene& scene, GameObject& canvas, platform::Ref<GameOb
     sensors.beeper = beeper;
     sensors.beep = game::aids::sensorBeep();
     sensors.tone = game::aids::sensorTone();
-    sensors.controls = controls;
+    sensors.report = report;
 
     // Two rows (front above rear) of three zones, bottom centre between the pedals and the arrows.
     auto& strip = ui::panel(canvas, "Sensor Strip", ui::pinned({0.5f, 0}, {0, 24}, {216, 86}), kStripBack, 12.0f);
@@ -124,7 +124,7 @@ void addRearView(platform::Scene& scene, GameObject& canvas, const LevelAidsCont
 {
     auto& guide = scene.createObject("ReverseGuide").addComponent<game::aids::ReverseGuide>();
     guide.input = c.input;
-    guide.controls = c.ui->controller;
+    guide.report = c.report;
     guide.frame = insetFrame(canvas, "Rear View Frame", kRearViewRect, "REAR");
     guide.rearCamera = insetCamera(scene, "Rear View Camera", kRearViewRect, 70.0f, *guide.frame);
     for (std::size_t i = 0; i < guide.bands.size(); ++i) {
@@ -140,10 +140,10 @@ void addRearView(platform::Scene& scene, GameObject& canvas, const LevelAidsCont
     }
 }
 
-void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<GameObject> controls)
+void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<game::LevelReport> report)
 {
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
-    map.controls = controls;
+    map.report = report;
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
     auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
     camera.redrawEvery = kMapRedrawEvery;
@@ -303,6 +303,7 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     knock.playOnAwake = false;
     auto& feedback = holder.addComponent<game::aids::HitFeedback>();
     feedback.showHits = showHits;
+    feedback.report = c.report;
     feedback.knock = knock;
     feedback.knockClip = game::aids::hitKnock();
     feedback.markerMesh = platform::makeSphere(0.35f);
@@ -314,9 +315,6 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     toast.raycastTarget = false;
     toast.gameObject().setActive(false);
     feedback.toast = toast;
-    feedback.finishMenu = c.ui->finishMenu;
-    feedback.failedMenu = c.ui->failedMenu;
-    feedback.outOfTerrain = c.ui->outOfTerrain;
     feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -140, 32.0f);
     feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -140, 32.0f);
     feedback.standing = panelLine(c.ui->finishMenu, "Standing", -284, 22.0f);
@@ -329,14 +327,13 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
     platform::Engine& engine = scene.engine();
     const platform::SavedStore& store = engine.store();
     GameObject& canvas = ui::canvas(scene, "Aids Canvas", kAidsCanvasOrder);
-    if (game::aids::isOn(store, Aid::Sensors)) addSensors(scene, canvas, c.ui->controller);
+    if (game::aids::isOn(store, Aid::Sensors)) addSensors(scene, canvas, c.report);
     if (game::aids::isOn(store, Aid::RearView)) addRearView(scene, canvas, c);
-    if (game::aids::isOn(store, Aid::MiniMap)) addMap(scene, canvas, c.ui->controller);
+    if (game::aids::isOn(store, Aid::MiniMap)) addMap(scene, canvas, c.report);
     if (game::aids::isOn(store, Aid::Route) && c.data && c.level < kRouteLevels) addRoute(scene, *c.data);
 
     auto& recorder = scene.createObject("ReplayRecorder").addComponent<game::aids::ReplayRecorder>();
-    recorder.finishMenu = c.ui->finishMenu;
-    recorder.failedMenus = {c.ui->failedMenu, c.ui->outOfTerrain};
+    recorder.report = c.report;
     if (!engine.config().dataDir.empty()) {
         const auto dataDir = engine.config().dataDir;
         const int kind = static_cast<int>(c.kind), level = c.level;

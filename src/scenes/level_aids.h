@@ -11,6 +11,7 @@ class Scene;
 namespace game {
 class CameraManager;
 class CarInput;
+class LevelReport;
 }
 
 namespace scenes {
@@ -23,6 +24,8 @@ struct LevelAidsContext {
     game::VehicleType kind = game::VehicleType::Car;
     int level = 0;
     const LevelData* data = nullptr;
+    /// The chosen level's published result, which every aid follows.
+    platform::Ref<game::LevelReport> report;
 };
 
 /// The route is painted on the first levels of each kind, while the way is new to the player.

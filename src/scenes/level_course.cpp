@@ -214,9 +214,21 @@ void addBay(const Builder& b, GameObject& parent, const BayLinesData& bay, int i
     art::bayLines(b.at("Bay " + std::to_string(index), parent, bay.pose), bay.size, kLineWidth, b.look);
 }
 
+/// The out-of-terrain detector on a trigger volume; it reports to the level's controller.
+void addFailVolume(GameObject& go, const LevelUi& ui, game::ParkingManager& manager, const platform::ClipPtr& lost)
+{
+    auto& fail = go.addComponent<game::LevelFailedcollider>();
+    fail.Outofterrain = ui.outOfTerrain;
+    fail.TimerCountMen = ui.timerCountMen;
+    fail.pause = ui.pause->gameObject();
+    fail.AlarmSound = manager.AlarmSound;
+    fail.clipLost = lost;
+    fail.manager = manager;
+}
+
 /// A fall volume along one edge of a deck, from `from` to `to` (deck frame), outward `normal`.
 void addFall(const Builder& b, GameObject& deck, const DeckData& d, Vec2 from, Vec2 to, Vec2 normal, const LevelUi& ui,
-             const platform::Ref<platform::AudioSource>& alarm, int index)
+             game::ParkingManager& manager, int index)
 {
     const Vec2 mid = (from + to) * 0.5f + normal * (kFallDepth / 2);
     const float length = glm::length(to - from);
@@ -225,12 +237,7 @@ void addFall(const Builder& b, GameObject& deck, const DeckData& d, Vec2 from, V
     GameObject& go = place(b.scene, "Fall " + std::to_string(index), deck, {mid.x, -d.height + kFallBottom, mid.y});
     const Vec3 size = std::fabs(normal.x) > 0.5f ? Vec3(kFallDepth, height, length) : Vec3(length, height, kFallDepth);
     go.addComponent<platform::BoxCollider>(size, Vec3(0, height / 2, 0)).setIsTrigger(true);
-    auto& fail = go.addComponent<game::LevelFailedcollider>();
-    fail.Outofterrain = ui.outOfTerrain;
-    fail.TimerCountMen = ui.timerCountMen;
-    fail.pause = ui.pause->gameObject();
-    fail.AlarmSound = alarm;
-    fail.clipLost = b.look.lost;
+    addFailVolume(go, ui, manager, b.look.lost);
 }
 
 /// The stretch of a deck edge (deck frame, along the edge's own axis) that a ramp meets, if any.
@@ -257,7 +264,7 @@ std::vector<Opening> rampOpenings(const LevelData& level, const DeckData& d, int
 }
 
 void addDeck(const Builder& b, GameObject& parent, const DeckData& d, int index, const LevelUi& ui,
-             const platform::Ref<platform::AudioSource>& alarm)
+             game::ParkingManager& manager)
 {
     GameObject& go = place(b.scene, "Deck " + std::to_string(index), parent, ground(d.pose.position, d.height), d.pose.heading);
     go.setTag("Road");
@@ -280,7 +287,7 @@ void addDeck(const Builder& b, GameObject& parent, const DeckData& d, int index,
         for (const Opening& g : gaps) {
             const Vec2 normal = end ? Vec2(0, sign) : Vec2(sign, 0);
             auto point = [&](float t) { return end ? Vec2(t, sign * h.y) : Vec2(sign * h.x, t); };
-            if (g.from > start) addFall(b, go, d, point(start), point(g.from), normal, ui, alarm, fall++);
+            if (g.from > start) addFall(b, go, d, point(start), point(g.from), normal, ui, manager, fall++);
             start = std::max(start, g.to);
         }
     }
@@ -309,7 +316,7 @@ void addRamp(const Builder& b, GameObject& parent, const RampData& r, int index)
 }
 
 void addOutOfTerrain(platform::Scene& scene, GameObject& parent, const LevelData& level, const LevelUi& ui,
-                     const platform::Ref<platform::AudioSource>& alarm, const CourseLook& m)
+                     game::ParkingManager& manager, const CourseLook& m)
 {
     GameObject& root = scene.createObject("OutOfTerrain", &parent);
     const Vec2 lo = level.courseMin, hi = level.courseMax;
@@ -330,12 +337,7 @@ void addOutOfTerrain(platform::Scene& scene, GameObject& parent, const LevelData
         auto& box = go.addComponent<platform::BoxCollider>(Vec3(s.extent.x, kOutOfTerrainHeight, s.extent.y),
                                                            Vec3(0, kOutOfTerrainHeight / 2 - 1.0f, 0));
         box.setIsTrigger(true);
-        auto& fail = go.addComponent<game::LevelFailedcollider>();
-        fail.Outofterrain = ui.outOfTerrain;
-        fail.TimerCountMen = ui.timerCountMen;
-        fail.pause = ui.pause->gameObject();
-        fail.AlarmSound = alarm;
-        fail.clipLost = m.lost;
+        addFailVolume(go, ui, manager, m.lost);
     }
 }
 
@@ -347,6 +349,8 @@ game::ParkingManager& addManager(platform::Scene& scene, GameObject& root, const
     auto& alarm = managerObject.addComponent<platform::AudioSource>();
     alarm.clip = m.collision;
     alarm.playOnAwake = false;
+    // Made here, not at the controller's wake-up, so the course's readers can be handed it.
+    managerObject.addComponent<game::LevelReport>();
     auto& manager = managerObject.addComponent<game::ParkingManager>();
     manager.FinishMenu = ui.finishMenu;
     manager.TimerCountMen = ui.timerCountMen;
@@ -385,6 +389,7 @@ void addParkPlace(const Builder& b, GameObject& root, game::ParkingManager& mana
     const ParkPlaceData& p = b.level.parkPlace;
     GameObject& placeObject = b.at("ParkPlace", root, p.pose);
     placeObject.setTag("ParkPlace");
+    manager.place = placeObject.transform();
     GameObject& marker = place(b.scene, "Marker", placeObject, {0, 0.02f, 0});
     manager.ParkRenderer = art::draw(marker, platform::makePlane(p.size - Vec2(kLineWidth)), b.look.place);
     art::bayLines(placeObject, p.size, kLineWidth, b.look);
@@ -392,7 +397,7 @@ void addParkPlace(const Builder& b, GameObject& root, game::ParkingManager& mana
     GameObject& gaugeBar = place(b.scene, "HoldBar", placeObject, {0, 0.03f, 0});
     art::draw(gaugeBar, platform::makePlane({p.size.x - 2 * kLineWidth, kGaugeWidth}), b.look.gauge);
     auto& gauge = placeObject.addComponent<game::HoldGauge>();
-    gauge.manager = manager;
+    gauge.report = manager.gameObject().getComponent<game::LevelReport>();
     gauge.bar = gaugeBar.transform();
 
     auto& fit = placeObject.addComponent<game::ParkingFit>();
@@ -442,8 +447,7 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     addParkPlace(b, root, manager);
 
     GameObject& structures = scene.createObject("Structures", &root);
-    const platform::Ref<platform::AudioSource> alarm = manager.AlarmSound;
-    for (std::size_t i = 0; i < level.decks.size(); ++i) addDeck(b, structures, level.decks[i], static_cast<int>(i), ui, alarm);
+    for (std::size_t i = 0; i < level.decks.size(); ++i) addDeck(b, structures, level.decks[i], static_cast<int>(i), ui, manager);
     for (std::size_t i = 0; i < level.ramps.size(); ++i) addRamp(b, structures, level.ramps[i], static_cast<int>(i));
     GameObject& obstacles = scene.createObject("Obstacles", &root);
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) addObstacle(b, obstacles, level.obstacles[i], static_cast<int>(i));
@@ -455,7 +459,7 @@ GameObject& buildCourse(platform::Scene& scene, const LevelData& level, int numb
     for (std::size_t i = 0; i < level.kerbs.size(); ++i) addKerb(b, kerbs, level.kerbs[i], static_cast<int>(i));
     GameObject& bays = scene.createObject("Bays", &root);
     for (std::size_t i = 0; i < level.bays.size(); ++i) addBay(b, bays, level.bays[i], static_cast<int>(i));
-    addOutOfTerrain(scene, root, level, ui, alarm, m);
+    addOutOfTerrain(scene, root, level, ui, manager, m);
 
     b.at("SpawnPoint", root, level.spawn);
     root.setActive(false);

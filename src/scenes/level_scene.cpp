@@ -195,11 +195,12 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     // The clock of every course waits for what the level shows before play (the fade-in).
     Ref<game::LevelIntro> intro(scene.createObject("LevelIntro").addComponent<game::LevelIntro>());
     std::vector<GameObject*> courses;
+    auto managerOf = [&courses](std::size_t i) -> GameObject& { return courses[i]->transform().find("Manager")->gameObject(); };
     for (std::size_t i = 0; i < levels->levels.size(); ++i) {
         GameObject& course = buildCourse(scene, levels->levels[i], static_cast<int>(i), kind, ui, look);
-        course.transform().find("Manager")->gameObject().getComponent<game::ParkingManager>()->intro = intro;
-        loader.Levels.emplace_back(course);
         courses.push_back(&course);
+        managerOf(i).getComponent<game::ParkingManager>()->intro = intro;
+        loader.Levels.emplace_back(course);
     }
 
     // The vehicle of the chosen level, created as the scene wakes.
@@ -297,7 +298,8 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     dragTrigger->onPointerUp.add([drag](const platform::PointerEventData&) { drag->EnableDrag(false); });
 
     fitControls(scene, ui, input);
-    addLevelAids(scene, {&ui, input, cameras, kind, chosen, &levels->levels[static_cast<std::size_t>(chosen)]});
+    const Ref<game::LevelReport> report(managerOf(static_cast<std::size_t>(chosen)).getComponent<game::LevelReport>());
+    addLevelAids(scene, {&ui, input, cameras, kind, chosen, &levels->levels[static_cast<std::size_t>(chosen)], report});
     bindDriving(ui, input, cameras, pause, horn, lights);
     markSwitches(scene, ui, input);
     bindPanels(ui, success, pause);

@@ -91,6 +91,13 @@ game::ParkingManager* DrivingLevel::manager()
     return m ? m->getComponent<game::ParkingManager>() : nullptr;
 }
 
+game::LevelReport& DrivingLevel::report()
+{
+    platform::Ref<game::LevelReport> r = game::findLevelReport(t.scene());
+    if (!r) throw std::runtime_error("no level result on the object tagged Manager");
+    return *r;
+}
+
 float DrivingLevel::forwardSpeed() { return glm::dot(body().velocity(), player().transform().forward()); }
 
 void DrivingLevel::press(const std::string& control, int finger)

@@ -51,6 +51,8 @@ public:
     platform::Rigidbody& body();
     /// The level controller of the chosen level; null once removed.
     game::ParkingManager* manager();
+    /// The chosen level's published result (it outlives the controller).
+    game::LevelReport& report();
     /// Speed along the vehicle's forward axis, m/s.
     float forwardSpeed();
 

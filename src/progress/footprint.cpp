@@ -1,11 +1,11 @@
-#include "aids/footprint.h"
+#include "progress/footprint.h"
 
 #include <algorithm>
 
 #include "platform/physics/box_collider.h"
 #include "platform/scene/game_object.h"
 
-namespace game::aids {
+namespace game {
 
 Footprint footprintOf(const platform::GameObject& vehicle)
 {
@@ -22,4 +22,4 @@ Footprint footprintOf(const platform::GameObject& vehicle)
     return f;
 }
 
-} // namespace game::aids
+} // namespace game

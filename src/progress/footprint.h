@@ -6,7 +6,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace game::aids {
+namespace game {
 
 /// The box a vehicle's solid colliders fill, in the vehicle's own frame (x right, z forward).
 struct Footprint {
@@ -22,4 +22,4 @@ struct Footprint {
 /// hull boxes sit on the body's object, markers and wheels below it).
 Footprint footprintOf(const platform::GameObject& vehicle);
 
-} // namespace game::aids
+} // namespace game
