@@ -4,7 +4,7 @@
 #include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
-#include "progress/parking_manager.h"
+#include "progress/level_result.h"
 #include "progress/pause_men.h"
 
 namespace game {
@@ -33,22 +33,18 @@ void LevelDevice::buzz(int ms)
 
 void LevelDevice::update()
 {
-    platform::Device& device = engine().device();
-    // Playing: the HUD's pause or the pause panel's resume can be pressed; an end panel is
-    // not play, and the phone may sleep over it.
-    const bool playing = (pauseButton && ui().canPress(*pauseButton)) || (resumeButton && ui().canPress(*resumeButton));
-    device.keepScreenOn(playing);
-
-    if (!mManager) {
-        // The course shown is the one whose controller is active.
-        if (platform::GameObject* m = scene().findWithTag("Manager")) mManager = m->getComponent<ParkingManager>();
-        if (!mManager) return;
-        mHits = mManager->CollisionCount;
+    if (!mReport) {
+        mReport = findLevelReport(scene());
+        if (!mReport) return;
+        mHits = mReport->result().collisions;
     }
-    if (mManager->CollisionCount > mHits) buzz(kHitBuzzMs);
-    mHits = mManager->CollisionCount;
-    if (mManager->FinisheD && !mCompleted) buzz(kCompletedBuzzMs);
-    mCompleted = mManager->FinisheD;
+    const LevelResult& run = mReport->result();
+    // Play lasts until the run ends, paused or not; the phone may sleep over an end panel.
+    engine().device().keepScreenOn(run.running());
+    if (run.collisions > mHits) buzz(kHitBuzzMs);
+    mHits = run.collisions;
+    if (run.completed() && !mCompleted) buzz(kCompletedBuzzMs);
+    mCompleted = run.completed();
 }
 
 void LevelDevice::hiddenChanged(bool hidden)

@@ -5,11 +5,10 @@
 
 namespace game {
 
-class ParkingManager;
+class LevelReport;
 class PauseMen;
 
-/// What a phone does for a level being played: the screen stays on while the HUD or the pause
-/// panel is up, a short buzz marks a counted hit and a longer one a completed level (unless
+/// What a phone does for a level being played: the screen stays on until the run ends, a short buzz marks a counted hit and a longer one a completed level (unless
 /// switched off in settings), a level steered by tilt lets the device ask for the motion
 /// sensor, and the level pauses while the game is hidden (another app, a
 /// call) and goes on when it is back, the clock held meanwhile. Does nothing on a desktop.
@@ -34,7 +33,7 @@ private:
     void hiddenChanged(bool hidden);
     void buzz(int ms);
 
-    platform::Ref<ParkingManager> mManager;
+    platform::Ref<LevelReport> mReport;
     int mHits = 0;
     bool mCompleted = false;
     bool mPausedWhileHidden = false;

@@ -79,8 +79,20 @@ TEST_F(LevelDeviceTest, TheScreenStaysOnWhilePlayedAndIsLetGoWhenTheLevelIsLeft)
     EXPECT_FALSE(level.t->device().screenKeptOn());
 }
 
-TEST_F(LevelDeviceTest, ACountedHitAndACompletedLevelBuzzUnlessSwitchedOff)
+// A car standing in the middle of its place from the start: it completes after the hold.
+TEST(LevelDeviceBuzz, ACountedHitAndACompletedLevelBuzzUnlessSwitchedOffAndTheScreenMaySleepAfter)
 {
+    const testing_support::CourseFiles files(game::VehicleType::Car, R"({"kind": "Car", "levels": [{"name": "Parked",
+        "minutes": 0, "seconds": 50, "course": {"min": [-30, -30], "max": [30, 30]},
+        "spawn": {"position": [0, 0], "heading": 0}, "parkPlace": {"position": [0, 0], "size": [3, 6]}}]})");
+    DrivingLevel level(game::VehicleType::Car, files.path());
+    std::vector<int> buzzes;
+    platform::Device::Hooks hooks;
+    hooks.vibrate = [&buzzes](int ms) { buzzes.push_back(ms); };
+    level.t->device().setHooks(hooks);
+    level.t->scenes().setAfterBuild(scenes::addDeviceConventions);
+    level.open();
+    level.t.step();
     level.manager()->countCollision(game::CollisionSource::ParkedCar);
     level.t.step();
     EXPECT_EQ(buzzes, std::vector<int>{game::LevelDevice::kHitBuzzMs});
@@ -90,9 +102,11 @@ TEST_F(LevelDeviceTest, ACountedHitAndACompletedLevelBuzzUnlessSwitchedOff)
     level.t.step();
     EXPECT_EQ(buzzes.size(), 1u);
     game::LevelDevice::setVibrationOn(level.t.store(), true);
-    level.manager()->FinisheD = true; // as the controller marks a completed level
-    level.t.step(3);
+    for (int i = 0; i < 20 * 60 && level.report().running(); ++i) level.t.step();
+    ASSERT_TRUE(level.report().result().completed());
+    level.t.step();
     EXPECT_EQ(buzzes, (std::vector<int>{game::LevelDevice::kHitBuzzMs, game::LevelDevice::kCompletedBuzzMs}));
+    EXPECT_FALSE(level.t->device().screenKeptOn()) << "an end panel is not play";
 }
 
 TEST(LevelDeviceTilt, ALevelSteeredByTiltLetsTheDeviceAskForTheMotionSensor)
