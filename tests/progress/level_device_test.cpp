@@ -35,9 +35,10 @@ protected:
     }
     float clock() { return level.manager()->minutes * 60.0f + level.manager()->seconds; }
 
-    DrivingLevel level;
+    // Before the level: its engine tells the hooks of the last things as it goes.
     std::vector<int> buzzes;
     std::vector<bool> screen;
+    DrivingLevel level;
 };
 
 TEST_F(LevelDeviceTest, HiddenPausesTheLevelWithItsClockAndShownAgainItGoesOn)
@@ -85,8 +86,8 @@ TEST(LevelDeviceBuzz, ACountedHitAndACompletedLevelBuzzUnlessSwitchedOffAndTheSc
     const testing_support::CourseFiles files(game::VehicleType::Car, R"({"kind": "Car", "levels": [{"name": "Parked",
         "minutes": 0, "seconds": 50, "course": {"min": [-30, -30], "max": [30, 30]},
         "spawn": {"position": [0, 0], "heading": 0}, "parkPlace": {"position": [0, 0], "size": [3, 6]}}]})");
-    DrivingLevel level(game::VehicleType::Car, files.path());
     std::vector<int> buzzes;
+    DrivingLevel level(game::VehicleType::Car, files.path());
     platform::Device::Hooks hooks;
     hooks.vibrate = [&buzzes](int ms) { buzzes.push_back(ms); };
     level.t->device().setHooks(hooks);
@@ -112,8 +113,8 @@ TEST(LevelDeviceBuzz, ACountedHitAndACompletedLevelBuzzUnlessSwitchedOffAndTheSc
 TEST(LevelDeviceTilt, ALevelSteeredByTiltLetsTheDeviceAskForTheMotionSensor)
 {
     for (const int controll : {0, 2}) {
-        DrivingLevel level;
         int asked = 0;
+        DrivingLevel level;
         platform::Device::Hooks hooks;
         hooks.askMotion = [&asked] { ++asked; };
         level.t->device().setHooks(hooks);
