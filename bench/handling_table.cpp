@@ -66,7 +66,13 @@ void kindTable(std::ostream& out, VehicleType kind)
         {"full lock at 35 km/h, g", heavy ? "≤ 0.5" : "≤ 0.9", {}},
         {"body roll there, °", heavy ? "visible" : "—", {}},
         {"reverse 20 m from rest, s", heavy ? "—" : "5–8", {}},
-        {"reversing 15 s, km/h (the forward top speed caps it)", "—", {}},
+        {"reverse top speed (15 s held), km/h", heavy ? "8–11" : "13–16", {}},
+        {"reverse pedal from 30 km/h, m to rest (then backwards)", heavy ? "≤ 12" : "≤ 8", {}},
+        {"GAS from rest: moving after, s", "≤ 0.3", {}},
+        {"GAS from rest: largest jump in acceleration, m/s² per 0.1 s", "≤ 1.5, no surge", {}},
+        {"idle creep after a GAS tap, forward / reverse, km/h", heavy ? "2–5" : "— (none)", {}},
+        {"lock to lock, s", heavy ? "1.5–2" : "0.8–1.2", {}},
+        {"any lock at 20–50 km/h, most g", heavy ? "—" : "≤ 0.9", {}},
     };
     if (kind == VehicleType::Truck) {
         rows.push_back({"0–30 km/h with the trailer, s", "slower than solo", {}});
@@ -88,8 +94,16 @@ void kindTable(std::ostream& out, VehicleType kind)
             fixed(c.decel, 2), fixed(c.distance, 0), fixed(c.peakDecelSlow, 2) + " / " + fixed(c.restFrom3, 2),
             fixed(gasTap(kind, i), 2), fixed(turningCircle(kind, i), 1), fixed(fullInputAngleAt(kind, i, 40.0f), 1),
             fixed(k.lateralG, 2), fixed(k.rollDegrees, 1),
-            fixed(reverseTime(kind, i), 1), fixed(reverseSpeedAfter(kind, i, 15.0f), 0),
+            fixed(reverseTime(kind, i), 1), fixed(reverseSpeedAfter(kind, i, 15.0f), 1),
         };
+        const OppositeStop o = oppositePedalFrom(kind, i, 30.0f);
+        const Launch l = launch(kind, i);
+        v.push_back(fixed(o.distance, 1) + (o.drivesBack ? "" : " (stays)"));
+        v.push_back(fixed(l.moveTime, 2));
+        v.push_back(fixed(l.surge, 2));
+        v.push_back(fixed(creepSpeed(kind, i, false), 1) + " / " + fixed(creepSpeed(kind, i, true), 1));
+        v.push_back(fixed(lockToLock(kind, i), 2));
+        v.push_back(heavy ? "—" : fixed(peakCornering(kind, i), 2));
         if (kind == VehicleType::Truck) {
             v.push_back(fixed(accelerate(kind, i, true).to30, 1));
             v.push_back(tipSpeed(kind, i, a.top));
@@ -132,14 +146,20 @@ int main(int argc, char** argv)
            "  speed × yaw rate over 2 s after 3 s of settling; the roll is the body's mean lean then.\n"
            "- Trailer: full lock taken at each speed from 15 km/h in 5 km/h steps up to the truck's top speed;\n"
            "  on its side means its up axis more than 50° from vertical.\n"
+           "- Parking speed: the reverse pedal (reverse toggle, then GAS) pressed rolling forward at 30 km/h,\n"
+           "  metres until the vehicle stops, \"(stays)\" when it does not then drive backwards; GAS from rest,\n"
+           "  the time until it has moved 5 cm and the largest rise of acceleration from one 0.1 s to the\n"
+           "  next over 3 s (a surge); the speed 8 s after a 1 s GAS tap (the idle creep); the road wheels'\n"
+           "  time from full left to full right at a standstill.\n"
+           "- Any lock: steering input 0.25, 0.5, 0.75 and 1 held 2 s at 20, 30, 40 and 50 km/h, the\n"
+           "  acceleration across the path (from the velocity's change) over the next 1.5 s; the largest.\n"
            "- \"—\": no target, or a speed the vehicle cannot reach.\n\n"
-           "Two targets are out of reach of the vehicle data while the drive controller keeps its own\n"
+           "One target is out of reach of the vehicle data while the drive controller keeps its own\n"
            "formulas. The steering limit is MaxSteerInput − mph / 3, so at 40 km/h (24.9 mph) full input is\n"
            "MaxSteerInput − 8.3°: 12° there needs a standstill lock of about 20°, which puts a car's turning\n"
            "circle at 17–20 m; the cars keep 30–32° (21.6–23.7° at 40 km/h) and the small steer helper, the\n"
-           "grip and the rearward centres of mass keep them calm instead. Reverse has no speed cap of its own:\n"
-           "the gentle ReverseTorque makes the first 20 m take 6.7 s, but held on, reverse climbs towards\n"
-           "the forward top speed (the row \"reversing 15 s\").\n\n"
+           "grip and the rearward centres of mass keep them calm instead; the steering rack (SteerRate) makes\n"
+           "a short arrow press a small correction.\n\n"
            "BRAKE locks the rear wheels, and a car braking with the wheel turned swings its tail out the\n"
            "faster it goes: within 30° from 30 km/h, but about 145° from 50 km/h. A larger steer helper\n"
            "damps that (0.6 holds it near 70°) but lets the cars corner at 1.5 g, so the data keeps 0.1.\n\n";

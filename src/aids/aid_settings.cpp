@@ -13,6 +13,7 @@ std::string_view offKey(Aid aid)
     case Aid::Ghost: return "Aids.GhostOff";
     case Aid::Route: return "Aids.RouteOff";
     case Aid::HitFeedback: return "Aids.HitFeedbackOff";
+    case Aid::LookBack: return "Aids.LookBackOff";
     }
     return "Aids.Unknown";
 }
@@ -26,6 +27,7 @@ std::string_view label(Aid aid)
     case Aid::Ghost: return "GHOST";
     case Aid::Route: return "ROUTE";
     case Aid::HitFeedback: return "HIT MARKERS";
+    case Aid::LookBack: return "LOOK BACK REVERSING";
     }
     return "";
 }

@@ -39,17 +39,22 @@ constexpr int kWheelFinger = 7;
 constexpr float kFingerRadius = 100.0f; // pixels from the wheel's centre
 constexpr float kFingerStep = 40.0f;    // degrees per frame at most
 constexpr int kTapFrames = 4;
+constexpr int kHumanTapFrames = 9; // 0.15 s: the shortest press of a person
 constexpr float kRouteTail = 30.0f; // each leg runs on past its end, for the look-ahead
 /// Correcting moves in the place: at most this many, each out along the line this far.
 constexpr int kMostAdjustments = 6;
+/// A person keeps correcting in the place until it holds (or the clock ends it).
+constexpr int kHumanAdjustments = 40;
+/// A clock that never runs out in practice: this many minutes are added.
+constexpr float kEndlessMinutes = 100.0f;
 /// Sideways acceleration the pilot allows itself in turns, m/s²: the tyres keep their grip.
 constexpr float kCornerAcceleration = 1.8f;
 /// Backing a trailer: the look-ahead on its axle (m), the hitch angle it may ask for (rad,
 /// leaving steering in hand before the jack-knife) and how fast the hitch angle is brought to
 /// the wanted one (per metre backed).
-constexpr float kTrailerLookahead = 5.0f;
+constexpr float kTrailerLookahead = 8.0f;
 constexpr float kMostHitchAngle = 0.7f;
-constexpr float kHitchRate = 1.2f;
+constexpr float kHitchRate = 0.6f;
 /// Within this many vehicle lengths of the place the final look-ahead applies.
 constexpr float kSettleLengths = 2.0f;
 /// A bend of the route this sharp (degrees) is taken at the kind's turning speed.
@@ -146,6 +151,7 @@ std::vector<Leg> planRoute(const LevelData& level)
 
 void Autopilot::start()
 {
+    if (human) mSenses = std::make_unique<HumanSenses>(*human);
     mRoute = planRoute(level);
     const Vec2 centre = level.parkPlace.pose.position;
     const Vec2 along = alongHeading(level.parkPlace.pose.heading);
@@ -177,34 +183,44 @@ bool Autopilot::findVehicle()
     return mInput && mInput->started && mManager && mReport && mVehicle && mBody && mController;
 }
 
-Vec2 Autopilot::position() const
+HumanSenses::Pose Autopilot::truth() const
 {
+    HumanSenses::Pose pose;
     const Vec3 p = mVehicle->position();
-    return {p.x, p.z};
-}
-
-Vec2 Autopilot::forward() const
-{
+    pose.position = {p.x, p.z};
     const Vec3 f = mVehicle->forward();
     const Vec2 flat{f.x, f.z};
     const float length = glm::length(flat);
-    return length > 1e-4f ? flat / length : Vec2(0, 1);
+    pose.forward = length > 1e-4f ? flat / length : Vec2(0, 1);
+    const Vec3 v = mBody->velocity();
+    pose.speed = glm::dot(Vec2(v.x, v.z), pose.forward);
+    pose.turnRate = mBody->angularVelocity().y;
+    return pose;
 }
+
+Vec2 Autopilot::position() const { return mSenses ? mJudged.position : truth().position; }
+
+Vec2 Autopilot::forward() const { return mSenses ? mJudged.forward : truth().forward; }
 
 Vec2 Autopilot::rearAxle() const { return position() + forward() * vehicle.rearZ; }
 
-float Autopilot::speed() const
-{
-    const Vec3 v = mBody->velocity();
-    return glm::dot(Vec2(v.x, v.z), forward());
-}
+float Autopilot::speed() const { return mSenses ? mJudged.speed : truth().speed; }
 
-PlaceOffset Autopilot::measure() const
+PlaceOffset Autopilot::measure() const { return measure({position(), forward(), speed()}); }
+
+PlaceOffset Autopilot::measure(const HumanSenses::Pose& pose) const
 {
     const Vec2 along = alongHeading(level.parkPlace.pose.heading);
     const Vec2 across{along.y, -along.x};
-    const Vec2 d = position() - level.parkPlace.pose.position;
-    return {glm::dot(d, across), glm::dot(d, along), platform::deltaAngle(level.parkPlace.pose.heading, headingOf(forward()))};
+    const Vec2 d = pose.position - level.parkPlace.pose.position;
+    return {glm::dot(d, across), glm::dot(d, along), platform::deltaAngle(level.parkPlace.pose.heading, headingOf(pose.forward))};
+}
+
+float Autopilot::lateMargin(float v) const { return mSenses ? mSenses->lateMargin(v) : 0.0f; }
+
+bool Autopilot::mayChange(float since) const
+{
+    return !mSenses || since < 0.0f || static_cast<float>(time().time()) - since >= HumanSenses::kShortestPress;
 }
 
 bool Autopilot::towing() const { return level.trailer; }
@@ -219,21 +235,27 @@ void Autopilot::update()
         if (findVehicle()) enter(mRoute.empty() ? Phase::Settling : Phase::Following);
         return;
     }
+    if (mSenses) {
+        mSenses->see(time().time(), truth());
+        mJudged = mSenses->judged(level.parkPlace.pose.position);
+    }
     mOffset = measure();
+    mTrueOffset = measure(truth());
     watchLevel();
     if (mOutcome != Outcome::Running) {
         releaseAll();
         return;
     }
     drive(time().deltaTime());
+    if (mSenses) act();
     recordTrail();
     // A trace for course designers (--dev), twice a second.
     if (engine().devMode() && time().frameCount() % 30 == 0) {
         const Vec2 p = position();
         log().info(platform::format("autopilot: phase %d leg %zu at (%.1f, %.1f) heading %.0f speed %.1f steer %.2f "
-                                    "place across %.2f along %.2f angle %.1f",
+                                    "place across %.2f along %.2f angle %.1f gas %d brake %d",
                                     static_cast<int>(mPhase), mLeg, p.x, p.y, headingOf(forward()), speed(), mLastSteer,
-                                    mOffset.across, mOffset.along, mOffset.angle));
+                                    mOffset.across, mOffset.along, mOffset.angle, mThrottle, mBrake));
         if (mLeg < mRoute.size() && mRoute[mLeg].kerbside)
             log().info(platform::format("autopilot: kerbside step %d move %d, turn from %.2f, S ends at %.1f degrees%s",
                                         static_cast<int>(mKerbStep), mKerbMoves, mKerbPlan.start,
@@ -249,8 +271,8 @@ void Autopilot::update()
 void Autopilot::recordTrail()
 {
     constexpr float kTrailStep = 0.5f; // metres between points
-    const Vec2 p = position();
-    const float v = speed();
+    const Vec2 p = truth().position;
+    const float v = truth().speed;
     if (std::fabs(v) < kStoppedSpeed) return;
     const bool back = v < 0.0f;
     if (mTrail.empty() || mTrail.back().reverse != back) {
@@ -263,7 +285,12 @@ void Autopilot::recordTrail()
 void Autopilot::watchLevel()
 {
     if (!mReport) return;
+    if (endlessClock && !mClockStretched && mManager) {
+        mManager->minutes += kEndlessMinutes;
+        mClockStretched = true;
+    }
     const game::LevelResult& r = mReport->result();
+    mClockUsed = r.elapsed;
     if (r.collisions != mCollisions && engine().devMode()) {
         const Vec2 p = position();
         log().info(platform::format("autopilot: collision %d at (%.1f, %.1f)", r.collisions, p.x, p.y));
@@ -304,8 +331,9 @@ void Autopilot::drive(float dt)
         setThrottle(false);
         setSteer(0.0f);
         setBrake(true);
-        // Parked is enough; parked near the centre is what a good driver leaves.
-        if (parked() && (std::fabs(mOffset.along) <= kCentredAlong || mAdjustments >= kMostAdjustments)) {
+        // Parked is enough; parked near the centre is what a good driver leaves (a person
+        // stops once the game says parked).
+        if (parked() && (mSenses || std::fabs(mOffset.along) <= kCentredAlong || mAdjustments >= kMostAdjustments)) {
             enter(Phase::Holding);
         } else if (mStillTime > kStillSeconds) {
             adjust();
@@ -321,7 +349,7 @@ void Autopilot::drive(float dt)
         const float v = std::fabs(speed());
         const float wanted = std::clamp(0.8f * ahead, 0.35f, 1.0f);
         setThrottle(v < wanted && mPhaseTime > 0.2f);
-        if (ahead <= v * v / (2.0f * 2.0f) + 0.05f) {
+        if (ahead <= v * v / (2.0f * 2.0f) + 0.05f + lateMargin(v)) {
             setThrottle(false);
             setBrake(true);
             if (!mAdjustOut) {
@@ -384,7 +412,7 @@ void Autopilot::follow()
     }
     holdSpeed(wanted);
     const float stopping = travel * travel / (2.0f * 2.0f * d.braking);
-    if (toGo <= stopping + 0.1f) enter(last ? Phase::Settling : Phase::Changing);
+    if (toGo <= stopping + 0.1f + lateMargin(travel)) enter(last ? Phase::Settling : Phase::Changing);
 }
 
 float Autopilot::cornerAhead(const std::vector<Vec2>& pts, std::size_t end, float braking, float turnSpeed) const
@@ -411,7 +439,7 @@ void Autopilot::adjust()
 {
     if (!mRoute.empty() && mRoute.back().kerbside) {
         // No room to pull out along the line between the parked vehicles: shuffle inside.
-        if (++mAdjustments > kMostAdjustments) {
+        if (++mAdjustments > (mSenses ? kHumanAdjustments : kMostAdjustments)) {
             enter(Phase::Holding);
             return;
         }
@@ -423,7 +451,7 @@ void Autopilot::adjust()
     }
     const float slackAlong = std::max(0.1f, 0.5f * (level.parkPlace.size.y - vehicle.length) - 0.1f);
     const bool backIn = level.entersInReverse();
-    if (++mAdjustments > kMostAdjustments) {
+    if (++mAdjustments > (mSenses ? kHumanAdjustments : kMostAdjustments)) {
         // Out of ideas: wait on the brake and let the clock decide.
         enter(Phase::Holding);
         return;
@@ -516,6 +544,8 @@ void Autopilot::holdSpeed(float wanted)
 
 void Autopilot::setSteer(float u)
 {
+    // A person turns further than needed and takes it back when they see the result.
+    if (mSenses) u = std::clamp(u * mSenses->steerGain(), -1.0f, 1.0f);
     mLastSteer = u;
     switch (mInput->controllType) {
     case game::saved(game::ControlMode::SteeringWheel): turnWheel(u); break;
@@ -557,16 +587,37 @@ void Autopilot::tilt(float u)
 
 void Autopilot::tapArrows(float u)
 {
-    // The arrows give full left, nothing or full right: hold them in turns of a few frames
-    // so that they average u (tyres answer a held lock far better than a flicker).
+    // The arrows give full left, nothing or full right, held in turns of a few frames.
+    const int frames = mSenses ? kHumanTapFrames : kTapFrames;
     mTapClock += 1;
-    if (mTapClock < kTapFrames) return;
+    if (mTapClock < frames) return;
     mTapClock = 0;
-    mSteerAccumulator = std::clamp(mSteerAccumulator + u, -1.5f, 1.5f);
     int out = 0;
-    if (mSteerAccumulator > 0.5f) out = 1;
-    else if (mSteerAccumulator < -0.5f) out = -1;
-    mSteerAccumulator -= static_cast<float>(out);
+    const platform::WheelCollider& wheel = *mController->Wheel_Colliders[0];
+    if (wheel.drive.steerRate > 0.0f) {
+        // A steering rack turns the wheels towards the arrow's lock at its own rate (and back
+        // to the centre when let go): pick the press that leaves the wheels nearest the
+        // wanted angle at the end of the turn.
+        const float limit = std::max(1.0f, mController->MaximumSteerAngle);
+        const float now = wheel.steerNow();
+        const float step = wheel.drive.steerRate * static_cast<float>(frames) * time().deltaTime();
+        float best = 1e9f;
+        for (int o : {0, -1, 1}) {
+            const float to = static_cast<float>(o) * limit;
+            const float after = now + std::clamp(to - now, -step, step);
+            const float miss = std::fabs(after - u * limit);
+            if (miss < best - 1e-3f) {
+                best = miss;
+                out = o;
+            }
+        }
+    } else {
+        // Wheels that jump to the lock: press so that the presses average u.
+        mSteerAccumulator = std::clamp(mSteerAccumulator + u, -1.5f, 1.5f);
+        if (mSteerAccumulator > 0.5f) out = 1;
+        else if (mSteerAccumulator < -0.5f) out = -1;
+        mSteerAccumulator -= static_cast<float>(out);
+    }
     if (out == mSteerOut) return;
     mSteerOut = out;
     if (out > 0) mInput->Steer(false);
@@ -576,31 +627,69 @@ void Autopilot::tapArrows(float u)
 
 void Autopilot::setThrottle(bool on)
 {
+    if (mSenses) {
+        mWantThrottle = on;
+        return;
+    }
+    pressThrottle(on);
+}
+
+void Autopilot::pressThrottle(bool on)
+{
     if (on == mThrottle) return;
     mThrottle = on;
+    mThrottleSince = static_cast<float>(time().time());
     if (on) mInput->Throttle();
     else mInput->ThrottleRalease();
 }
 
 void Autopilot::setBrake(bool on)
 {
+    if (mSenses) {
+        mWantBrake = on;
+        return;
+    }
+    pressBrake(on);
+}
+
+void Autopilot::pressBrake(bool on)
+{
     if (on == mBrake) return;
     mBrake = on;
+    mBrakeSince = static_cast<float>(time().time());
     mInput->Brake(on);
 }
 
 void Autopilot::setReverse(bool on)
 {
+    if (mSenses) {
+        mWantReverse = on;
+        return;
+    }
     if (mInput->ReverseGear == on) return;
     // The gear takes effect at the next press of the accelerator.
     setThrottle(false);
     mInput->ToggleReverse();
 }
 
+void Autopilot::act()
+{
+    // What the frame's driving asked for, done as a person's hands do it: no button changes
+    // sooner than the shortest press after its last change, and the gear is toggled with the
+    // accelerator up.
+    if (mInput->ReverseGear != mWantReverse) {
+        if (mThrottle && mayChange(mThrottleSince)) pressThrottle(false);
+        if (!mThrottle) mInput->ToggleReverse();
+    }
+    const bool gearRight = mInput->ReverseGear == mWantReverse;
+    if (mWantThrottle != mThrottle && mayChange(mThrottleSince) && (gearRight || !mWantThrottle)) pressThrottle(mWantThrottle);
+    if (mWantBrake != mBrake && mayChange(mBrakeSince)) pressBrake(mWantBrake);
+}
+
 void Autopilot::releaseAll()
 {
     if (!mInput) return;
-    setThrottle(false);
+    pressThrottle(false);
     if (mSteerOut != 0) {
         mSteerOut = 0;
         mInput->SteerRelease();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "progress/parking_manager.h"
 #include "scenes/level_data.h"
 #include "scenes/vehicle_data.h"
+#include "autopilot/human_driver.h"
 #include "autopilot/kerbside.h"
 #include "vehicle/car_input.h"
 
@@ -43,6 +46,11 @@ public:
 
     scenes::LevelData level;
     scenes::VehicleSpec vehicle;
+    /// A person's driving instead of a perfect driver's (human_driver.h).
+    std::optional<HumanProfile> human;
+    /// The level's clock never runs out: the run goes on until parked, and clockUsed() says
+    /// how long it took (sizing a clock).
+    bool endlessClock = false;
 
     void start() override;
     void update() override;
@@ -59,7 +67,9 @@ public:
     /// Where the vehicle drove, a point every half metre: legs in one gear each.
     const std::vector<Leg>& trail() const { return mTrail; }
     /// Where the vehicle stood in the place when the run ended (or now).
-    PlaceOffset offset() const { return mOffset; }
+    PlaceOffset offset() const { return mTrueOffset; }
+    /// Seconds of the level's clock run since the pilot took the wheel.
+    float clockUsed() const { return mClockUsed; }
 
 private:
     enum class Phase { Waiting, Following, Changing, Settling, Adjusting, Holding };
@@ -99,16 +109,28 @@ private:
     void setThrottle(bool on);
     void setBrake(bool on);
     void setReverse(bool on);
+    void pressThrottle(bool on);
+    void pressBrake(bool on);
+    /// A person's hands: carries out the frame's wanted pedals and gear.
+    void act();
     void releaseAll();
     bool parked() const;
     bool towing() const;
 
-    // Geometry of the run, on the ground plane (x, z).
+    // Geometry of the run, on the ground plane (x, z): as the driver judges it (a person sees
+    // it late and a little wrong).
     platform::Vec2 position() const;
     platform::Vec2 forward() const;
     platform::Vec2 rearAxle() const;
     float speed() const; // along the vehicle's forward, m/s
     PlaceOffset measure() const;
+    HumanSenses::Pose truth() const;
+    PlaceOffset measure(const HumanSenses::Pose& pose) const;
+    /// A person holds a button at least a moment: may a control pressed or released at
+    /// `since` change now?
+    bool mayChange(float since) const;
+    /// Metres kept in hand for acting late (0 for the perfect driver).
+    float lateMargin(float speed) const;
 
     platform::Ref<game::CarInput> mInput;
     platform::Ref<game::ParkingManager> mManager;
@@ -141,6 +163,14 @@ private:
     int mCollisions = 0;
     float mMinutes = 0.0f, mSeconds = 0.0f;
     PlaceOffset mOffset;
+    PlaceOffset mTrueOffset;
+    float mClockUsed = 0.0f;
+    bool mClockStretched = false;
+
+    std::unique_ptr<HumanSenses> mSenses;
+    HumanSenses::Pose mJudged;
+    float mThrottleSince = -1.0f, mBrakeSince = -1.0f;
+    bool mWantThrottle = false, mWantBrake = false, mWantReverse = false;
 
     float mSteerAccumulator = 0.0f;
     int mSteerOut = 0;

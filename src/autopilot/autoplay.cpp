@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/human_runs.h"
 #include "autopilot/route_picture.h"
 #include "game/first_run.h"
 #include "game/saved_keys.h"
@@ -130,11 +132,13 @@ AutoplaySession startAutoplay(platform::Engine& engine, const AutoplayRequest& r
 
     if (!engine.scenes().isRegistered(scenes::levelSceneName(request.kind))) scenes::registerScenes(engine);
     const std::string sceneName = scenes::levelSceneName(request.kind);
-    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, k = request.kind](platform::Scene& scene) {
-        scenes::buildLevelScene(scene, k);
+    engine.scenes().registerScene(sceneName, [level = session.level, entry = session.vehicle, request](platform::Scene& scene) {
+        scenes::buildLevelScene(scene, request.kind);
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.level = level;
         pilot.vehicle = entry;
+        pilot.human = request.human;
+        pilot.endlessClock = request.endlessClock;
     });
     engine.scenes().loadScene(sceneName);
     return session;
@@ -153,7 +157,9 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     if (!session.error.empty()) return result;
 
     // A level without a clock still ends: give it five minutes.
-    const double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
+    double limit = (session.level.timeLimit ? session.level.clockSeconds() : 300.0) + 20.0;
+    // An endless clock still ends: a person this slow has given up.
+    if (session.request.endlessClock) limit = 3.0 * limit + 60.0;
     platform::Ref<Autopilot> pilot;
     for (int frame = 0; frame < static_cast<int>(limit * 60.0); ++frame) {
         // A stop request ends the run between frames, as it ends the ordinary game loop.
@@ -188,6 +194,7 @@ AutoplayResult finishAutoplay(platform::Engine& engine, const AutoplaySession& s
     result.timeLeft = pilot->timeLeft();
     result.secondsLeft = pilot->secondsLeft();
     result.offset = pilot->offset();
+    result.clockUsed = pilot->clockUsed();
     if (result.stopped) result.failure = "stopped";
     else if (pilot->outcome() == Autopilot::Outcome::Running) result.failure = "did not finish";
     else result.failure = pilot->failure();
@@ -326,7 +333,14 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
             std::error_code ec;
             std::filesystem::create_directories(options.pictures, ec);
         }
-        const bool all = verifyLevels(config, out, options.pictures, options.everyControl);
+        const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+        HumanSelection selection;
+        selection.sample = options.sample;
+        selection.jobs = jobs;
+        if (options.kindGiven) selection.only = scenes::kindFromName(options.kind);
+        if (options.levelGiven) selection.onlyLevel = options.level;
+        const bool all = options.human ? verifyHuman(config, out, selection)
+                                       : verifyLevels(config, out, options.pictures, options.everyControl);
         stoppedNote(std::cerr);
         return all ? 0 : 1;
     }
@@ -336,6 +350,7 @@ int runAutopilotCommand(const AppOptions& options, platform::EngineConfig config
     request.level = options.level;
     request.vehicle = options.vehicle;
     request.control = controlFromName(options.control);
+    if (options.human) request.human = HumanProfile{options.reaction, static_cast<std::uint32_t>(options.seed)};
     std::unique_ptr<platform::SavedStore> store;
     platform::Log storeLog;
     storeLog.setEchoLevel(platform::LogLevel::Warning);

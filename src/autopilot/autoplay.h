@@ -30,6 +30,10 @@ struct AutoplayRequest {
     int vehicle = -1; // -1: vehicle 0 (or the saved choice with a saved store)
     /// The control to steer with; none: the steering wheel on fresh progress, else the saved one.
     std::optional<Control> control;
+    /// A person's driving (human_driver.h) instead of the perfect autopilot's.
+    std::optional<HumanProfile> human;
+    /// The clock never runs out; the result's clockUsed says how long the run took.
+    bool endlessClock = false;
 };
 
 struct AutoplayResult {
@@ -50,6 +54,8 @@ struct AutoplayResult {
     PlaceOffset offset;
     /// Game time the run took, seconds.
     double gameSeconds = 0.0;
+    /// Seconds of the level's clock the run used (beyond its length with an endless clock).
+    float clockUsed = 0.0f;
     /// A problem that kept the run from starting (bad data, a locked level); empty otherwise.
     std::string error;
     /// Ended early because the game was asked to quit (a stop signal): not a result of the level.

@@ -52,11 +52,12 @@ void SmoothFollow::lateUpdate()
     if (!target || !CarRigidBody) return;
     const float dt = time().deltaTime();
     const float wantedYaw = target->eulerAngles().y;
-    const Vec3 pivot = this->pivot(wantedYaw);
+    // The look back turns the pivot's offset with it: the camera looks ahead of where it faces.
+    const Vec3 pivot = this->pivot(wantedYaw + lookYaw);
     const float wantedHeight = pivot.y + height;
 
     platform::Transform& self = transform();
-    float currentYaw = self.eulerAngles().y;
+    float currentYaw = self.eulerAngles().y - mLookApplied;
     float currentHeight = self.position().y;
 
     const float speed = glm::length(CarRigidBody->velocity());
@@ -68,7 +69,8 @@ void SmoothFollow::lateUpdate()
     currentYaw += d * platform::clamp01(rotationDamping * dt);
     currentHeight += (wantedHeight - currentHeight) * platform::clamp01(heightDamping * dt);
 
-    const float yaw = currentYaw * platform::kDegToRad;
+    mLookApplied = lookYaw;
+    const float yaw = (currentYaw + lookYaw) * platform::kDegToRad;
     Vec3 position = pivot - distance * Vec3(std::sin(yaw), 0.0f, std::cos(yaw));
     position.y = currentHeight;
     self.setPosition(position);

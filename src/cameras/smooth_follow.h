@@ -29,6 +29,9 @@ public:
     float rotationDamping = 3.0f;
     platform::Vec3 offset{0.0f};
     platform::Ref<platform::Rigidbody> CarRigidBody;
+    /// Degrees added to the heading the camera trails, outside its damping: the look over the
+    /// tail while reversing (ReverseLook). 0: behind the vehicle.
+    float lookYaw = 0.0f;
 
     void start() override;
     void lateUpdate() override;
@@ -38,6 +41,7 @@ public:
     std::optional<CameraView> restingView() const;
 
 private:
+    float mLookApplied = 0.0f;
     platform::Vec3 pivot(float yaw) const;
     platform::Routine startUp();
 };

@@ -56,6 +56,18 @@ bool checkOptions(const AppOptions& o, std::string& error)
         error = "option --every-control goes with --verify-levels";
         return false;
     }
+    if (o.human && !o.verifyLevels && !o.autoplay) {
+        error = "option --human goes with --verify-levels or --autoplay";
+        return false;
+    }
+    if (o.jobs > 0 && !o.human) {
+        error = "option --jobs goes with --verify-levels --human";
+        return false;
+    }
+    if (o.sample && !(o.human && o.verifyLevels)) {
+        error = "option --sample goes with --verify-levels --human";
+        return false;
+    }
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
         error = "option --data-dir needs a folder, and '" + o.dataDir.string() + "' is a file";
@@ -78,8 +90,9 @@ std::string usage()
            "                       [--screenshot FILE] [--size WxH] [--safe-area L,T,R,B] [--windowed] [--content-dir DIR]\n"
            "                       [--autopilot] [--help] [--version]\n"
            "       velmora-parking --headless --autoplay --kind car|bus|truck --level N [--vehicle N]\n"
-           "                       [--control arrows|wheel|tilt]\n"
-           "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n";
+           "                       [--control arrows|wheel|tilt] [--human [--reaction S] [--seed N]]\n"
+           "       velmora-parking --headless --verify-levels [--every-control] [--pictures DIR]\n"
+           "       velmora-parking --headless --verify-levels --human [--sample] [--jobs N] [--kind K [--level N]]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -119,6 +132,22 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--every-control") o.everyControl = true;
+        else if (a == "--human") o.human = true;
+        else if (a == "--sample") o.sample = true;
+        else if (a == "--jobs") {
+            if (!intValue(o.jobs, 1)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!intValue(o.seed, 0)) return std::nullopt;
+        } else if (a == "--reaction") {
+            if (!value(s)) return std::nullopt;
+            char* end = nullptr;
+            const double r = std::strtod(s.c_str(), &end);
+            if (end == s.c_str() || *end != '\0' || !(r >= 0.0 && r <= 2.0)) {
+                error = "option --reaction needs seconds from 0 to 2, not '" + s + "'";
+                return std::nullopt;
+            }
+            o.reaction = static_cast<float>(r);
+        }
         else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             o.sceneGiven = true;
@@ -126,6 +155,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!intValue(o.frames, 1)) return std::nullopt;
         } else if (a == "--level") {
             if (!intValue(o.level, 0)) return std::nullopt;
+            o.levelGiven = true;
         } else if (a == "--vehicle") {
             if (!intValue(o.vehicle, 0)) return std::nullopt;
         } else if (a == "--size") {
@@ -166,6 +196,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.pictures = s;
         } else if (a == "--kind") {
             if (!value(o.kind)) return std::nullopt;
+            o.kindGiven = true;
             if (o.kind != "car" && o.kind != "bus" && o.kind != "truck") {
                 error = "option --kind takes car, bus or truck, not '" + o.kind + "'";
                 return std::nullopt;

@@ -30,6 +30,8 @@ struct AppOptions {
     bool verifyLevels = false;
     std::string kind = "car";
     int level = 0;
+    /// --kind and --level were given (--verify-levels --human drives only those).
+    bool kindGiven = false, levelGiven = false;
     int vehicle = -1;
     /// The control the autopilot steers with: "arrows", "wheel", "tilt"; empty: the saved one.
     std::string control;
@@ -37,6 +39,15 @@ struct AppOptions {
     std::filesystem::path pictures;
     /// --verify-levels --every-control: each vehicle with each of the three controls, not one in turn.
     bool everyControl = false;
+    /// --verify-levels --human: people's driving (quick, typical, slow) instead of the perfect
+    /// autopilot's; with --sample only the first level of each kind, at the typical profile.
+    bool human = false;
+    bool sample = false;
+    /// --jobs N: levels driven at once by --human, each in an engine of its own (0: half the cores).
+    int jobs = 0;
+    /// --autoplay --human: one person's run, to see again a run of the --human table.
+    float reaction = 0.45f;
+    int seed = 1;
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line message.

@@ -36,7 +36,7 @@ void openAndClose(GameObject& from, const std::string& opener, const std::string
 
 void addAidsPanel(GameObject& canvas, GameObject& settingsBox, Ref<game::MainUtility> util)
 {
-    GameObject& panel = ui::dialog(canvas, "AidsPanel", "DRIVING AIDS", {760, 420});
+    GameObject& panel = ui::dialog(canvas, "AidsPanel", "DRIVING AIDS", {760, 490});
     GameObject& box = boxOf(panel);
     platform::SavedStore* store = &canvas.scene().engine().store();
     int i = 0;

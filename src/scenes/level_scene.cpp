@@ -3,10 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "aids/aid_settings.h"
 #include "cameras/camera_manager.h"
 #include "cameras/chase_framing.h"
 #include "cameras/drag_camera.h"
 #include "cameras/level_sweep.h"
+#include "cameras/reverse_look.h"
 #include "cameras/smooth_follow.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
@@ -238,6 +240,8 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     follow->distance = chase.distance;
     follow->height = chase.height;
     platform::Transform* place = courses[static_cast<std::size_t>(chosen)]->transform().find("ParkPlace");
+    if (game::aids::isOn(engine.store(), game::aids::Aid::LookBack))
+        mainCamera.addComponent<game::ReverseLook>().chase = follow;
     auto& framing = mainCamera.addComponent<game::ChaseFraming>();
     framing.chase = follow;
     framing.place = place;

@@ -219,6 +219,11 @@ VehicleSpec parseVehicle(const json& j, const std::string& file, int index, game
     v.EngineTorque = r.number("EngineTorque", kMinTorqueNm, kMaxTorqueNm);
     v.ReverseTorque = r.number("ReverseTorque", kMinTorqueNm, kMaxTorqueNm);
     v.DrivelineDrag = r.number("DrivelineDrag", 0.0f, kMaxTorqueNm);
+    v.ReverseTopspeed = r.number("ReverseTopspeed", 0.0f, kMaxTopSpeed);
+    v.OppositePedalBrake = r.number("OppositePedalBrake", 0.0f, kMaxTorqueNm);
+    v.SteerRate = r.number("SteerRate", 0.0f, 1000.0f);
+    v.CreepSpeed = r.number("CreepSpeed", 0.0f, 20.0f);
+    v.CreepTorque = r.number("CreepTorque", 0.0f, kMaxTorqueNm);
     v.m_Topspeed = r.number("m_Topspeed", kMinTopSpeed, kMaxTopSpeed);
     v.speedType = r.choice("speedType", kSpeedTypes);
     {

@@ -44,6 +44,16 @@ struct VehicleSpec {
     /// Engine braking: drag torque (N·m) on the driven wheels while the accelerator is up,
     /// shared out over them as EngineTorque is.
     float DrivelineDrag = 0.0f;
+    /// Parking-speed manners (0: none). Reverse speed limit, km/h.
+    float ReverseTopspeed = 0.0f;
+    /// Brake torque per wheel (N·m) while the pedal of the other direction is held rolling.
+    float OppositePedalBrake = 0.0f;
+    /// Road-wheel turning rate of the steering rack, degrees a second.
+    float SteerRate = 0.0f;
+    /// Idle creep: walking pace held after the pedal is let up (km/h) and the torque (N·m)
+    /// the driven wheels have for it, shared out as EngineTorque is.
+    float CreepSpeed = 0.0f;
+    float CreepTorque = 0.0f;
     float m_Topspeed = 30.0f;
     game::SpeedType speedType = game::SpeedType::MPH;
     std::vector<float> gearRatio;

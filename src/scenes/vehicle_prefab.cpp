@@ -189,9 +189,20 @@ GameObject& build(Scene& scene, const Shared& s)
     // Engine braking reaches the driven wheels only.
     const int firstDriven = v.driveType == game::CarDriveType::RearWheelDrive ? 2 : 0;
     const int lastDriven = v.driveType == game::CarDriveType::FrontWheelDrive ? 1 : 3;
-    for (int i = firstDriven; i <= lastDriven; ++i)
-        car.Wheel_Colliders[static_cast<std::size_t>(i)]->drivelineDrag =
-            v.DrivelineDrag / static_cast<float>(lastDriven - firstDriven + 1);
+    const float driven = static_cast<float>(lastDriven - firstDriven + 1);
+    for (int i = 0; i < 4; ++i) {
+        platform::WheelCollider& w = *car.Wheel_Colliders[static_cast<std::size_t>(i)];
+        const bool isDriven = i >= firstDriven && i <= lastDriven;
+        if (isDriven) w.drivelineDrag = v.DrivelineDrag / driven;
+        w.drive.steerRate = v.SteerRate;
+        w.drive.reverseSpeed = v.ReverseTopspeed / 3.6f;
+        // The reverse pedal turns every wheel, the accelerator the driven ones: both brake
+        // against the roll with the same torque at full pedal.
+        w.drive.counterBrake = v.OppositePedalBrake;
+        w.drive.counterBrakeFull = v.ReverseTorque;
+        w.drive.creepSpeed = isDriven ? v.CreepSpeed / 3.6f : 0.0f;
+        w.drive.creepTorque = isDriven ? v.CreepTorque / driven : 0.0f;
+    }
 
     GameObject& steering = child(scene, root, "SteeringWheel", m.steeringWheelCenter);
     draw(steering, m.steeringWheel, mat.trim);

@@ -142,7 +142,12 @@ Coast coastFrom30(game::VehicleType kind, int index)
     const double t = r.run(120.0, [&] { return r.kmh() <= 10.0f; });
     c.decel = static_cast<float>((20.0 / 3.6) / std::max(t, kFrame));
     c.distance = glm::distance(at30, r.position());
-    r.run(60.0, [&] { return r.kmh() <= 3.0f; });
+    r.run(20.0, [&] { return r.kmh() <= 3.0f; });
+    if (r.kmh() > 3.0f) {
+        // Held at walking pace by the idle creep: it never rolls to rest by itself.
+        c.peakDecelSlow = c.restFrom3 = kNotReached;
+        return c;
+    }
     const Vec3 at3 = r.position();
     std::vector<float> speeds{glm::length(r.body->velocity())};
     r.run(60.0, [&] { return speeds.back() < kStill; }, [&] { speeds.push_back(glm::length(r.body->velocity())); });
@@ -231,6 +236,100 @@ float reverseSpeedAfter(game::VehicleType kind, int index, float seconds)
     r.input->Throttle();
     r.run(seconds);
     return r.kmh();
+}
+
+OppositeStop oppositePedalFrom(game::VehicleType kind, int index, float kmh)
+{
+    HandlingRig r(kind, index);
+    OppositeStop s;
+    if (!reach(r, kmh)) return s;
+    r.input->ThrottleRalease();
+    r.input->ToggleReverse();
+    r.input->Throttle();
+    const Vec3 from = r.position();
+    auto rolling = [&] { return glm::dot(r.body->velocity(), r.vehicle->transform().forward()); };
+    r.run(30.0, [&] { return rolling() <= 0.0f; });
+    s.distance = glm::distance(from, r.position());
+    r.run(2.0);
+    s.drivesBack = rolling() < -0.5f;
+    return s;
+}
+
+Launch launch(game::VehicleType kind, int index)
+{
+    HandlingRig r(kind, index);
+    Launch l;
+    const Vec3 from = r.position();
+    std::vector<float> speeds{0.0f};
+    r.input->Throttle();
+    double time = 0.0;
+    r.run(3.0, {}, [&] {
+        time += kFrame;
+        if (l.moveTime == kNotReached && glm::distance(from, r.position()) >= 0.05f) l.moveTime = static_cast<float>(time);
+        speeds.push_back(glm::length(r.body->velocity()));
+    });
+    const float window = kWindowFrames * static_cast<float>(kFrame);
+    for (std::size_t i = 2 * kWindowFrames; i < speeds.size(); ++i) {
+        const float a1 = (speeds[i] - speeds[i - kWindowFrames]) / window;
+        const float a0 = (speeds[i - kWindowFrames] - speeds[i - 2 * kWindowFrames]) / window;
+        l.surge = std::max(l.surge, a1 - a0);
+    }
+    return l;
+}
+
+float creepSpeed(game::VehicleType kind, int index, bool reverse)
+{
+    HandlingRig r(kind, index);
+    if (reverse) r.input->ToggleReverse();
+    r.input->Throttle();
+    r.run(1.0);
+    r.input->ThrottleRalease();
+    r.run(8.0);
+    return r.kmh();
+}
+
+float lockToLock(game::VehicleType kind, int index)
+{
+    HandlingRig r(kind, index);
+    const platform::WheelCollider& wheel = *r.car->Wheel_Colliders[0];
+    r.input->Steer(true);
+    r.run(4.0);
+    const float left = wheel.steerNow();
+    r.input->Steer(false);
+    const double t = r.run(10.0, [&] { return wheel.steerNow() >= -left - 0.01f; });
+    return static_cast<float>(t);
+}
+
+float peakCornering(game::VehicleType kind, int index)
+{
+    float peak = 0.0f;
+    for (float kmh : {20.0f, 30.0f, 40.0f, 50.0f}) {
+        for (float steer : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            HandlingRig r(kind, index);
+            if (!reach(r, kmh)) break;
+            r.input->SteerInput = steer;
+            r.run(2.0, {}, [&] { holdSpeed(r, kmh); });
+            // The acceleration across the path, from the velocity's change over 0.1 s windows:
+            // a car sliding round on its axis turns fast without cornering hard.
+            std::vector<Vec3> v{r.body->velocity()};
+            r.run(1.5, {}, [&] {
+                holdSpeed(r, kmh);
+                v.push_back(r.body->velocity());
+            });
+            double lateral = 0.0;
+            int n = 0;
+            for (std::size_t i = kWindowFrames; i < v.size(); ++i) {
+                const Vec3 a = (v[i] - v[i - kWindowFrames]) / (kWindowFrames * static_cast<float>(kFrame));
+                const Vec3 mid = 0.5f * (v[i] + v[i - kWindowFrames]);
+                const float speed = glm::length(mid);
+                if (speed < 0.5f) continue;
+                lateral += glm::length(glm::cross(mid / speed, Vec3(a.x, 0.0f, a.z)));
+                ++n;
+            }
+            if (n > 0) peak = std::max(peak, static_cast<float>(lateral / n / kGravity));
+        }
+    }
+    return peak;
 }
 
 Tip fullLockWithTrailer(game::VehicleType kind, int index, float kmh)

@@ -54,6 +54,7 @@ struct Stop {
 struct Coast {
     float decel = 0.0f;          // m/s², mean from 30 to 10 km/h
     float distance = 0.0f;       // m, from 30 to 10 km/h
+    // kNotReached for a vehicle whose idle creep holds it above 3 km/h.
     float peakDecelSlow = 0.0f;  // m/s², largest over 0.1 s below 3 km/h
     float restFrom3 = 0.0f;      // m rolled from 3 km/h to rest
 };
@@ -78,6 +79,26 @@ Cornering corner(game::VehicleType kind, int index, float kmh = 35.0f);
 float reverseTime(game::VehicleType kind, int index, float metres = 20.0f);
 /// km/h after reversing with the GAS held for `seconds`.
 float reverseSpeedAfter(game::VehicleType kind, int index, float seconds);
+/// Reverse pedal pressed rolling forward at `kmh`: metres to rest, and whether the vehicle then
+/// drives backwards.
+struct OppositeStop {
+    float distance = kNotReached;
+    bool drivesBack = false;
+};
+OppositeStop oppositePedalFrom(game::VehicleType kind, int index, float kmh);
+/// From a standstill, GAS held: seconds until the vehicle has moved 5 cm, and the largest
+/// jump of acceleration (m/s², from one 0.1 s window to the next) over the first 3 s.
+struct Launch {
+    float moveTime = kNotReached;
+    float surge = 0.0f;
+};
+Launch launch(game::VehicleType kind, int index);
+/// GAS tapped for 1 s then let up: the speed (km/h) still held 8 s later, forward or reverse.
+float creepSpeed(game::VehicleType kind, int index, bool reverse);
+/// Seconds for the road wheels to turn from full left to full right at a standstill.
+float lockToLock(game::VehicleType kind, int index);
+/// The largest lateral acceleration (g) over steering inputs 0.25 to 1 at 20 to 50 km/h.
+float peakCornering(game::VehicleType kind, int index);
 /// Does the trailer (and does the truck) end on its side after full lock taken at `kmh`?
 struct Tip {
     bool trailer = false;

@@ -76,16 +76,17 @@ TEST_P(Handling, BrakeStopsShortAndStaysNearlyStraightWithALittleSteer)
     EXPECT_LE(steered.distance, c.targets().brake30 + 1.0f);
 }
 
-// Off the GAS the driveline drags the vehicle down smoothly; it never snaps to a stop.
+// Off the GAS the driveline drags the vehicle down smoothly; a car never snaps to a stop, and
+// a bus or truck settles at its idle creep.
 TEST_P(Handling, CoastsOnEngineBrakingAndRollsGentlyToRest)
 {
     const Case c = GetParam();
     const Coast coast = coastFrom30(c.kind, c.index);
     EXPECT_GE(coast.decel, 0.5f);
     EXPECT_LE(coast.decel, 1.0f);
-    EXPECT_LE(coast.peakDecelSlow, 1.2f) << "no sudden stop below 3 km/h";
-    EXPECT_GE(coast.restFrom3, 0.3f);
     if (c.car()) {
+        EXPECT_LE(coast.peakDecelSlow, 1.2f) << "no sudden stop below 3 km/h";
+        EXPECT_GE(coast.restFrom3, 0.3f);
         const float tap = gasTap(c.kind, c.index);
         EXPECT_GE(tap, 0.3f);
         EXPECT_LE(tap, 1.5f);
@@ -109,6 +110,43 @@ TEST_P(Handling, ReversesGently)
     const float t = reverseTime(c.kind, c.index);
     EXPECT_GE(t, 5.0f);
     EXPECT_LE(t, c.car() ? 8.0f : 10.0f);
+}
+
+// What a person needs at parking speed: a slow reverse, the other pedal braking, no wait and no
+// lurch on the GAS, a steering rack that turns at a hand's pace, and a heavy vehicle creeping.
+TEST_P(Handling, ParksUnderControl)
+{
+    const Case c = GetParam();
+    const float back = reverseSpeedAfter(c.kind, c.index, 15.0f);
+    EXPECT_GE(back, c.car() ? 13.0f : 8.0f);
+    EXPECT_LE(back, c.car() ? 16.0f : 11.0f);
+
+    const OppositeStop stop = oppositePedalFrom(c.kind, c.index, 30.0f);
+    EXPECT_LE(stop.distance, c.car() ? 8.0f : 12.0f);
+    EXPECT_TRUE(stop.drivesBack) << "then drives the other way";
+
+    const Launch l = launch(c.kind, c.index);
+    EXPECT_LE(l.moveTime, 0.3f);
+    EXPECT_LE(l.surge, 1.5f);
+
+    const float lock = lockToLock(c.kind, c.index);
+    EXPECT_GE(lock, c.car() ? 0.8f : 1.5f);
+    EXPECT_LE(lock, c.car() ? 1.2f : 2.0f);
+
+    for (const bool reverse : {false, true}) {
+        const float creep = creepSpeed(c.kind, c.index, reverse);
+        if (c.car()) {
+            EXPECT_LT(creep, 0.5f) << "a car rolls to rest off the GAS";
+        } else {
+            EXPECT_GE(creep, 2.0f) << (reverse ? "reverse" : "forward");
+            EXPECT_LE(creep, 5.0f) << (reverse ? "reverse" : "forward");
+        }
+    }
+}
+
+TEST(HandlingCornering, CarsStayUnderNineTenthsOfAGAtEveryLockAndSpeed)
+{
+    for (int i = 0; i < 4; ++i) EXPECT_LE(peakCornering(VehicleType::Car, i), 0.9f) << "car " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, Handling, testing::ValuesIn(everyVehicle()), caseName);
@@ -184,4 +222,27 @@ TEST(TrailerHandling, FollowsWithoutSwayAndFoldsSlowlyInReverse)
     const float later = std::abs(articulation(back));
     EXPECT_GT(later, start) << "a trailer pushed backwards folds";
     EXPECT_LT(later, 45.0f) << "slowly enough to steer out of";
+}
+
+// The creep holds walking pace only until the driver brakes: a bus stopped in its place stays.
+TEST(HandlingCreep, ABrakeEndsTheCreepUntilTheNextPress)
+{
+    HandlingRig r(VehicleType::Bus, 1);
+    r.input->Throttle();
+    r.run(1.0);
+    r.input->ThrottleRalease();
+    r.run(6.0);
+    EXPECT_GE(r.kmh(), 2.0f) << "creeping";
+    r.input->Brake(true);
+    r.run(2.0);
+    r.input->Brake(false);
+    r.run(5.0);
+    EXPECT_LT(r.kmh(), 0.2f) << "stays where it was stopped";
+    r.input->ToggleReverse();
+    r.input->Throttle();
+    r.run(0.5);
+    r.input->ThrottleRalease();
+    r.run(6.0);
+    EXPECT_GE(r.kmh(), 2.0f) << "creeps again the way it was last driven";
+    EXPECT_LT(glm::dot(r.body->velocity(), r.vehicle->transform().forward()), 0.0f);
 }

@@ -69,6 +69,14 @@ bool hasDriveInput(const BodyRec& b)
     return input;
 }
 
+/// The idle creep drives a wheel the player no longer powers.
+bool creeping(const BodyRec& b)
+{
+    for (const WheelCollider* w : b.wheels)
+        if (w->state().motor != 0.0f) return true;
+    return false;
+}
+
 /// The body's velocities, mass and the accelerations already on it, as the sub-steps' chassis.
 void readChassis(const btRigidBody& body, Vec3 gravity, float dt, VehicleStep& vs)
 {
@@ -232,8 +240,9 @@ void PhysicsWorld::simulateWheels(float dt)
 
         const Vec3 fwd = objRot * Vec3(0, 0, 1);
         const float forwardSpeed = glm::dot(vs.chassis.v, fwd);
+        shapeDrive(b.wheels, forwardSpeed, dt);
         vs.substeps = std::abs(forwardSpeed) < mImpl->subThreshold ? mImpl->subBelow : mImpl->subAbove;
-        vs.extraRolling = parkingDrag(input, forwardSpeed, mPhysics.gravity(), fwd, objRot);
+        vs.extraRolling = parkingDrag(input || creeping(b), forwardSpeed, mPhysics.gravity(), fwd, objRot);
         simulateVehicle(vs);
         // Bullet lets slow bodies sleep; a vehicle that is gathering speed must not.
         if (glm::length(vs.chassis.v) > glm::length(v0) + 0.1f * dt) body.activate(true);

@@ -61,8 +61,14 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const
     float drop = travel * (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
     if (mState->simulated) drop = isGrounded() ? mState->poseDrop : travel;
     position = t.transformPoint(center) - up * drop;
-    const float steer = std::isfinite(steerAngle) ? steerAngle : 0.0f;
+    const float steer = steerNow();
     rotation = glm::normalize(angleAxis(steer, up) * rot * glm::angleAxis(mState->spin, Vec3(1, 0, 0)));
+}
+
+float WheelCollider::steerNow() const
+{
+    if (mState->steerSet) return mState->steerNow;
+    return std::isfinite(steerAngle) ? steerAngle : 0.0f;
 }
 
 float WheelCollider::rpm() const { return mState->omega * 9.54929658f; }

@@ -36,6 +36,24 @@ struct WheelFrictionCurve {
     float evaluate(float slip) const;
 };
 
+/// What the vehicle's gearbox and steering rack make of the inputs at parking speed; every
+/// field 0 leaves the inputs as they are. See docs/wheel-model.md.
+struct Drivetrain {
+    /// Degrees a second the road wheel turns towards `steerAngle` (0: at once).
+    float steerRate = 0.0f;
+    /// Backwards speed (m/s) the reverse motor torque fades out towards (0: no limit).
+    float reverseSpeed = 0.0f;
+    /// Brake torque (N·m) while the motor torque works against the way the vehicle rolls: the
+    /// opposite pedal brakes first and drives the other way only once stopped.
+    float counterBrake = 0.0f;
+    /// |motor torque| that counts as the full pedal for counterBrake.
+    float counterBrakeFull = 1.0f;
+    /// Idle creep: after the pedal is let up, the speed (m/s) held in the last direction driven
+    /// with at most `creepTorque` N·m, until a brake stops it.
+    float creepSpeed = 0.0f;
+    float creepTorque = 0.0f;
+};
+
 /// Ground contact of a wheel. All zero (normal included) while the wheel is in the air.
 struct WheelHit {
     Vec3 point{0.0f};
@@ -84,6 +102,7 @@ public:
     /// Drag of the driveline on a driven wheel while it gets no motor torque (engine braking),
     /// N·m against the spin; fades out at walking pace so a coasting vehicle rolls to rest.
     float drivelineDrag = 0.0f;
+    Drivetrain drive{};
 
     /// Mass this wheel carries: shared out from the body's mass and centre of mass over its
     /// wheels, unless set.
@@ -94,6 +113,8 @@ public:
     bool isGrounded() const;
     /// Fills `hit` with the contact and returns true, or zeroes it and returns false in the air.
     bool getGroundHit(WheelHit& hit) const;
+    /// Degrees the road wheel stands at now: steerAngle reached at the drive's steering rate.
+    float steerNow() const;
     /// World position of the wheel's centre and its rotation (body, steer, spin).
     void getWorldPose(Vec3& position, Quat& rotation) const;
     /// Spin, revolutions per minute (positive rolling forward).

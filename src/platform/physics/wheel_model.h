@@ -67,7 +67,10 @@ struct WheelState {
     float motor = 0.0f;
     float brake = 0.0f;
     float drag = 0.0f; // driveline drag, N·m
-    float steer = 0.0f;
+    float steer = 0.0f; // road-wheel angle this step, degrees
+    float steerNow = 0.0f; // road-wheel angle reached, kept between steps
+    bool steerSet = false; // steerNow holds a simulated angle
+    int creepDir = 0;   // direction the idle creep holds: last driven, 0 after a brake
     float sprung = 0.0f;
 
     float sideSlip = 0.0f; // forward slip the sideways grip combines with, this sub-step
@@ -146,6 +149,11 @@ struct VehicleStep {
 /// Leaves the chassis velocities at the end of the step (accelerations included) and fills each
 /// wheel's report.
 void simulateVehicle(VehicleStep& step);
+
+/// What each wheel's drive (WheelCollider::drive) makes of the latched inputs this step: the
+/// steering rack's rate, the reverse speed limit, braking against the roll, the idle creep.
+/// `forwardSpeed` is the body's, m/s along its heading.
+void shapeDrive(const std::vector<WheelCollider*>& wheels, float forwardSpeed, float dt);
 
 /// Tyre force on the body along the tyre's forward and sideways axes for a slip pair, with the
 /// combined-slip rule of docs/wheel-model.md.
