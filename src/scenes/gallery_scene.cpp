@@ -27,8 +27,8 @@ void buildVehicleGallery(platform::Scene& scene)
             const VehicleSpec& entry = catalog.vehicles[n];
             const int row = entry.length < 8.0f ? 0 : 1;
             const VehicleModel model = buildVehicleModel(entry);
-            // Each in another of its paints, so neighbours stand apart.
-            const platform::Color paint = entry.palette.empty() ? platform::Color::white() : entry.palette[n % entry.palette.size()];
+            // Each in its own first paint.
+            const platform::Color paint = entry.palette[0];
             auto& go = buildVehicleLooks(scene, entry.name, entry, model, materials, paint);
             go.transform().setPosition({x[row] + entry.length / 2, 0.0f, row * kRowDepth});
             go.transform().setEulerAngles({0.0f, 90.0f, 0.0f});

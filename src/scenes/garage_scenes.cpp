@@ -18,6 +18,8 @@
 #include "progress/parking_manager.h"
 #include "scenes/ads_object.h"
 #include "scenes/garage_showroom.h"
+#include "scenes/shown_palette.h"
+#include "scenes/turntable.h"
 #include "scenes/garage_ui.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_scenes.h"
@@ -208,15 +210,20 @@ Ref<game::CoinShop> bindCoinShop(Scene& scene, const GarageUi& ui, VehicleType k
     return coinShop;
 }
 
-void bindPaint(Scene& scene, const GarageUi& ui, const VehicleSpec& first, VehicleType kind, Ref<game::GarageCamera> camera)
+void bindPaint(Scene& scene, const GarageUi& ui, const std::vector<VehicleSpec>& vehicles, VehicleType kind, Ref<game::GarageCamera> camera)
 {
     auto& pickerComponent = scene.createObject("ColorPicker").addComponent<game::ColorPicker>();
-    pickerComponent.Colors.assign(first.palette.begin(), first.palette.end());
+    pickerComponent.Colors.assign(vehicles.front().palette.begin(), vehicles.front().palette.end());
     pickerComponent.vehicleType = kind;
     Ref<game::ColorPicker> picker(pickerComponent);
     for (std::size_t i = 0; i < ui.swatches.size(); ++i)
         ui.swatches[i]->onClick.add([picker, i] { picker->SetColor(static_cast<int>(i)); });
     const platform::SavedStore* store = &scene.engine().store();
+    auto& follow = pickerComponent.gameObject().addComponent<ShownPalette>();
+    for (const VehicleSpec& v : vehicles) follow.palettes.push_back(v.palette);
+    follow.picker = picker;
+    for (const auto& swatch : ui.swatches) follow.swatches.emplace_back(*swatch->gameObject().getComponent<platform::Image>());
+    follow.shown = [store, kind] { return shownVehicle(*store, kind); };
     ui::markChoice(scene, "PaintMarks", objectsOf(ui.swatches),
                    [store, kind] { return game::readInt(*store, game::keys::paint(kind, shownVehicle(*store, kind))); });
     bindToolPanel(*ui.paint, *ui.paintClose, *ui.paintPanel, camera);
@@ -326,11 +333,10 @@ void buildGarage(Scene& scene, VehicleType kind)
     const float size = viewScale(kind);
     // A garage is a start scene too: it brings the ad manager when none survives from before.
     makeAdsObject(scene);
-    dayLook(scene);
-    sun(scene, {55, -35, 0}, 0.8f);
-    const GarageShowroom room = buildShowroom(scene, size);
+    const GarageShowroom room = buildShowroom(scene, kind, size);
     const std::vector<VehicleSpec> vehicles = garageVehicles(scene, kind);
     const Ref<game::GarageCamera> camera = garageCamera(scene, room, size);
+    room.turntable->getComponent<Turntable>()->camera = camera;
     scene.createObject("dontstretch").addComponent<game::dontstretch>();
 
     GarageUiSpec spec;
@@ -346,7 +352,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     menu->Loading = loading;
     ui.view->onClick.add(camera, &game::GarageCamera::NextTarget);
     const Ref<game::CoinShop> coinShop = bindCoinShop(scene, ui, kind);
-    bindPaint(scene, ui, vehicles.front(), kind, camera);
+    bindPaint(scene, ui, vehicles, kind, camera);
     bindPlate(scene, ui);
     const Ref<game::RingSport> rimShop = bindRims(scene, ui, coinShop, camera);
     bindVehiclePanel(scene, ui, {&vehicles, &info, &room, coinShop, rimShop, loading});

@@ -1,5 +1,7 @@
 #include "scenes/map_old_scene.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "menus/backbtn.h"
@@ -15,6 +17,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/terrain.h"
 #include "platform/scene/scene.h"
+#include "scenes/art/palette.h"
+#include "scenes/art/shapes.h"
+#include "scenes/art/textures.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/ui_builders.h"
 #include "vehicle/character_control.h"
@@ -37,23 +42,54 @@ namespace {
 constexpr float kWalkSpeed = 4.0f;
 constexpr Vec3 kStart{0.0f, 1.0f, -24.0f};
 
-// A house with a pitched roof and a collider the walker cannot pass.
-void house(Scene& scene, Vec3 at, Vec3 size, const MaterialPtr& wall, const MaterialPtr& roof)
+constexpr float kFacadeRepeat = 12.0f; // metres one facade picture covers: 4 bays of 3 m
+
+/// Walls whose facade picture starts at the ground, so storeys and windows line up.
+platform::MeshPtr walls(Vec3 size)
 {
-    GameObject& go = solid(scene, "House", platform::makeBox(size), wall, {at.x, size.y * 0.5f, at.z});
-    go.addComponent<platform::BoxCollider>(size);
-    GameObject& top = solid(scene, "Roof", platform::makeCone(std::max(size.x, size.z) * 0.72f, size.y * 0.45f, 4), roof,
-                            {0, size.y * 0.5f, 0}, &go);
-    top.transform().setLocalEulerAngles({0, 45, 0});
+    auto m = std::make_shared<platform::Mesh>(*scenes::art::chamferedBox(size, 0.0f));
+    for (platform::Vertex& v : m->vertices) {
+        v.uv /= kFacadeRepeat;
+        if (std::fabs(v.normal.y) < 0.5f) v.uv.y = (size.y * 0.5f - v.position.y) / kFacadeRepeat;
+    }
+    return m;
 }
 
-std::vector<MaterialPtr> town(Scene& scene)
+// A house with a gabled roof over its eaves and a collider the walker cannot pass.
+void house(Scene& scene, Vec3 at, Vec3 size, const MaterialPtr& wall, const MaterialPtr& roof)
 {
-    const MaterialPtr walls[] = {platform::makeMaterial("Limewash", {0.90f, 0.86f, 0.76f, 1}),
-                                 platform::makeMaterial("Ochre", {0.82f, 0.66f, 0.42f, 1}),
-                                 platform::makeMaterial("Brick", {0.62f, 0.34f, 0.26f, 1})};
-    const MaterialPtr roofs[] = {platform::makeMaterial("Tiles", {0.56f, 0.22f, 0.16f, 1}),
-                                 platform::makeMaterial("Slate", {0.28f, 0.30f, 0.34f, 1})};
+    GameObject& go = solid(scene, "House", walls(size), wall, {at.x, size.y * 0.5f, at.z});
+    go.addComponent<platform::BoxCollider>(size);
+    const float pitch = size.x * 0.38f;
+    solid(scene, "Roof", scenes::art::taperedBox({size.x + 0.7f, size.z + 0.5f}, {0.1f, size.z + 0.5f}, pitch), roof,
+          {0, size.y * 0.5f + pitch * 0.5f, 0}, &go);
+}
+
+/// A flat piece of ground whose texture keeps its world scale.
+platform::MeshPtr groundPatch(platform::Vec2 size, scenes::art::GroundKind kind, platform::Vec2 centre)
+{
+    auto m = std::make_shared<platform::Mesh>(*scenes::art::decal(size));
+    const float tile = scenes::art::groundTile(kind);
+    for (platform::Vertex& v : m->vertices) v.uv = (platform::Vec2(v.position.x, v.position.z) + centre) / tile;
+    return m;
+}
+
+MaterialPtr textured(const std::string& name, Color tint, platform::TexturePtr texture, bool night)
+{
+    auto m = platform::makeMaterial(name, tint);
+    m->mainTexture = std::move(texture);
+    namespace pal = scenes::art::palette;
+    if (night) m->setVector("_MaskGlow", {pal::kLitWindow.r, pal::kLitWindow.g, pal::kLitWindow.b, 1.3f});
+    return m;
+}
+
+std::vector<MaterialPtr> town(Scene& scene, bool night)
+{
+    namespace pal = scenes::art::palette;
+    const auto facade = scenes::art::facade(scene.engine());
+    const MaterialPtr walls[] = {textured("Limewash", scenes::art::hex(0xE6DCC4), facade, night),
+                                 textured("Ochre", pal::kSand, facade, night), textured("Brick", pal::kBrick, facade, night)};
+    const MaterialPtr roofs[] = {platform::makeMaterial("Tiles", pal::kTerracotta), platform::makeMaterial("Slate", pal::kSlate)};
     // Two rows of houses along the main street, and a square with a tower.
     for (int i = 0; i < 7; ++i) {
         const float z = -28.0f + 9.0f * static_cast<float>(i);
@@ -61,14 +97,15 @@ std::vector<MaterialPtr> town(Scene& scene)
         house(scene, {-11, 0, z}, {8, h, 7.5f}, walls[i % 3], roofs[i % 2]);
         house(scene, {11, 0, z + 2}, {8, h + 1.0f, 7.5f}, walls[(i + 1) % 3], roofs[(i + 1) % 2]);
     }
-    GameObject& tower = solid(scene, "Tower", platform::makeBox({6, 22, 6}), walls[0], {0, 11, 44});
+    GameObject& tower = solid(scene, "Tower", scenes::art::chamferedBox({6, 22, 6}, 0.0f), walls[0], {0, 11, 44});
     tower.addComponent<platform::BoxCollider>(Vec3{6, 22, 6});
-    solid(scene, "Spire", platform::makeCone(4.6f, 9, 4), roofs[1], {0, 11, 0}, &tower);
+    solid(scene, "Spire", scenes::art::taperedBox({6.6f, 6.6f}, {0.1f, 0.1f}, 9.0f), roofs[1], {0, 15.5f, 0}, &tower);
     GameObject& fountain = solid(scene, "Fountain", platform::makeCylinder(2.4f, 0.8f, 24, true),
                                  platform::makeMaterial("Stone", {0.7f, 0.7f, 0.68f, 1}), {0, 0.4f, 30});
     fountain.addComponent<platform::BoxCollider>(Vec3{4.4f, 0.8f, 4.4f});
-    solid(scene, "Street", platform::makeBox({12, 0.04f, 90}), platform::makeMaterial("Cobbles", {0.46f, 0.44f, 0.42f, 1}),
-          {0, 0.02f, 8});
+    auto setts = platform::makeMaterial("Cobbles", Color::white());
+    setts->mainTexture = scenes::art::ground(scene.engine(), scenes::art::GroundKind::Paving);
+    solid(scene, "Street", groundPatch({12, 90}, scenes::art::GroundKind::Paving, {0, 8}), setts, {0, 0.02f, 8});
 
     // Trees along the shore; their leaves sway with the wind.
     std::vector<MaterialPtr> leaves;
@@ -87,20 +124,22 @@ std::vector<MaterialPtr> town(Scene& scene)
 
 void buildMapOld(Scene& scene)
 {
-    dayLook(scene);
-    sun(scene, {40, -60, 0});
+    const bool night = menuLook(scene);
+    // The sun square to the streets: shadow edges run along the shadow map's texels, straight.
+    sun(scene, {38, 90, 0}, night ? 0.12f : 1.1f);
     Scene& s = scene;
     platform::Engine* engine = &scene.engine();
 
-    GameObject& ground = solid(s, "Terrain", platform::makePlane({240, 240}, {24, 24}),
-                               platform::makeMaterial("Meadow", {0.36f, 0.54f, 0.28f, 1}), {0, 0, 0});
+    auto meadow = platform::makeMaterial("Meadow", Color::white());
+    meadow->mainTexture = scenes::art::ground(scene.engine(), scenes::art::GroundKind::Grass);
+    GameObject& ground = solid(s, "Terrain", groundPatch({240, 240}, scenes::art::GroundKind::Grass, {0, 0}), meadow, {0, 0, 0});
     ground.addComponent<platform::TerrainCollider>();
     auto& terrain = ground.addComponent<platform::Terrain>();
     s.createObject("terrainsettings").addComponent<game::terrainsettings>().mainterrain = terrain;
     GameObject& sea = solid(s, "Sea", platform::makePlane({240, 80}, {8, 4}),
                             platform::makeMaterial("Sea", {0.12f, 0.36f, 0.56f, 1}), {0, 0.05f, 104});
 
-    const std::vector<MaterialPtr> leaves = town(s);
+    const std::vector<MaterialPtr> leaves = town(s, night);
     GameObject& windObject = s.createObject("Wind");
     windObject.transform().setEulerAngles({0, 30, 0});
     windObject.addComponent<game::Wind>().animatedMaterials = leaves;
@@ -156,12 +195,12 @@ void buildMapOld(Scene& scene)
         auto& knob = ui::panel(pad.gameObject(), "Knob", ui::at({0.5f, 0.5f}, {0, 0}, {90, 90}), {1, 1, 1, 0.55f}, 45);
         knob.raycastTarget = false;
     }
-    auto& hint = ui::text(canvas, "Hint", "Left side: walk   -   Right side: look around",
-                          ui::at({0.5f, 1}, {0, -90}, {760, 44}), 26);
-    hint.color = {0.07f, 0.13f, 0.30f, 1};
+    // On a plate, so it reads over the sky and the walls alike.
+    auto& hintText = ui::title(canvas, "Hint", "Left side: walk   -   Right side: look around", ui::at({0.5f, 1}, {0, -92}, {640, 48}), 24);
+    GameObject& hint = hintText.transform().parent()->gameObject();
 
     // Ways to see the town.
-    Ref<GameObject> padsRef(pads), viewerRef(viewer), headRef(head), hintRef(hint.gameObject());
+    Ref<GameObject> padsRef(pads), viewerRef(viewer), headRef(head), hintRef(hint);
     Ref<game::CharacterControl> keys(keyboardWalk);
     auto mode = [=](bool touchPads, bool keyboard, bool fly) {
         padsRef->setActive(touchPads);

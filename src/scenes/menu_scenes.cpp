@@ -28,6 +28,10 @@
 #include "platform/store/saved_store.h"
 #include "progress/main_utility.h"
 #include "scenes/ads_object.h"
+#include "scenes/art/marks.h"
+#include "scenes/art/menu_scenery.h"
+#include "scenes/vehicle_data.h"
+#include "scenes/vehicle_model.h"
 #include "scenes/garage_scenes.h"
 #include "scenes/ui_builders.h"
 #include "vehicle/controll_selection.h"
@@ -100,6 +104,15 @@ void dayLook(Scene& scene)
     look.skybox = skyMaterial("Day Sky", {0.80f, 0.91f, 0.98f, 1.0f}, {0.33f, 0.58f, 0.90f, 1.0f});
 }
 
+bool menuLook(Scene& scene)
+{
+    const bool night = scene.engine().store().getInt(game::keys::kDayNight) != 0;
+    if (night) nightLook(scene);
+    else dayLook(scene);
+    art::menuFog(scene);
+    return night;
+}
+
 void nightLook(Scene& scene)
 {
     platform::RenderSettings& look = scene.engine().renderSettings();
@@ -126,19 +139,35 @@ void buildSplash(Scene& scene)
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     auto& backdrop = ui::panel(canvas, "Backdrop", ui::fill(), {0.04f, 0.07f, 0.13f, 1.0f}, 0.0f);
     backdrop.raycastTarget = false;
-    // Across the whole screen, under a notch too.
-    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 180}},
-                             {0.10f, 0.20f, 0.38f, 1.0f}, 0.0f);
+    // Across the whole screen, under a notch too: a darker road with lane dashes under the name.
+    auto& stripe = ui::panel(backdrop.gameObject(), "Stripe", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 250}},
+                             {0.07f, 0.11f, 0.19f, 1.0f}, 0.0f);
     stripe.raycastTarget = false;
-    auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {0, 70}, {900, 110}), 96);
+    for (int i = -7; i <= 7; ++i) {
+        auto& dash = ui::panel(stripe.gameObject(), "Dash", ui::at({0.5f, 0.5f}, {static_cast<float>(i) * 110.0f, -100}, {56, 8}),
+                               {0.96f, 0.97f, 1.0f, 0.35f}, 3.0f);
+        dash.raycastTarget = false;
+    }
+    // The mark and the wordmark beside it.
+    auto& mark = ui::image(backdrop.gameObject(), "Mark", ui::at({0.5f, 0.5f}, {-300, 40}, {190, 190}));
+    mark.sprite = art::makeGameMark(256);
+    mark.preserveAspect = true;
+    mark.raycastTarget = false;
+    auto& title = ui::text(backdrop.gameObject(), "Title", "VELMORA", ui::at({0.5f, 0.5f}, {90, 72}, {520, 110}), 100,
+                           platform::TextAnchor::MiddleLeft);
     title.bold = true;
-    ui::text(backdrop.gameObject(), "Subtitle", "P A R K I N G", ui::at({0.5f, 0.5f}, {0, -5}, {900, 60}), 40)
+    ui::text(backdrop.gameObject(), "Subtitle", "P A R K I N G", ui::at({0.5f, 0.5f}, {94, -8}, {520, 60}), 44,
+             platform::TextAnchor::MiddleLeft)
         .color = pal::kGold;
 
-    // A countdown ring while the splash waits; a tap on it pauses the ring.
-    auto& ring = ui::image(backdrop.gameObject(), "Countdown", ui::at({0.5f, 0.0f}, {0, 120}, {96, 96}), pal::kGold);
+    // A countdown ring while the splash waits, on a faint track; a tap on it pauses the ring.
+    auto ringSprite = art::makeRing(128, 0.22f);
+    auto& track = ui::image(backdrop.gameObject(), "CountdownTrack", ui::at({0.5f, 0.0f}, {0, 110}, {96, 96}), {1, 1, 1, 0.14f});
+    track.sprite = ringSprite;
+    track.raycastTarget = false;
+    auto& ring = ui::image(track.gameObject(), "Countdown", ui::fill(), pal::kGold);
+    ring.sprite = ringSprite;
     ring.fillMethod = platform::FillMethod::Radial360;
-    ring.cornerRadius = 48.0f;
     auto& ringText = ui::text(ring.gameObject(), "Seconds", "05", ui::fill(), 34);
     ringText.bold = true;
     auto& timer = ring.gameObject().addComponent<game::LoadingTimer>();
@@ -158,20 +187,29 @@ void buildSplash(Scene& scene)
 namespace {
 
 
-void menuBackdrop(Scene& scene)
+/// A few of the cars on show in the main menu's bays, each in a paint of its own.
+void menuCars(Scene& scene)
 {
-    auto ground = platform::makeMaterial("Asphalt", {0.22f, 0.23f, 0.25f, 1.0f});
-    solid(scene, "Ground", platform::makePlane({200, 200}, {20, 20}), ground, {0, 0, 0});
-    auto line = platform::makeMaterial("Line", {0.95f, 0.95f, 0.9f, 1.0f});
-    for (int i = -4; i <= 4; ++i)
-        solid(scene, "Bay Line", platform::makeBox({0.12f, 0.02f, 5.0f}), line, {static_cast<float>(i) * 3.0f, 0.01f, 6});
-    const Color bodies[] = {{0.84f, 0.16f, 0.16f, 1}, {0.16f, 0.36f, 0.75f, 1}, {0.95f, 0.78f, 0.2f, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto body = platform::makeMaterial("Parked Body", bodies[i]);
-        const float x = static_cast<float>(i * 2 - 2) * 3.0f + 1.5f;
-        solid(scene, "Parked Car", platform::makeRoundedBox({1.8f, 0.8f, 4.2f}, 0.2f), body, {x, 0.6f, 6});
-        solid(scene, "Parked Cabin", platform::makeRoundedBox({1.6f, 0.6f, 2.2f}, 0.2f),
-              platform::makeMaterial("Glass", {0.12f, 0.16f, 0.22f, 1}), {x, 1.25f, 5.8f});
+    VehicleCatalog cars;
+    try {
+        cars = loadVehicles(scene.engine().config().contentDir, game::VehicleType::Car);
+    } catch (const VehicleDataError& e) {
+        scene.engine().log().error(e.what());
+        return;
+    }
+    const VehicleMaterials materials = makeVehicleMaterials();
+    const struct {
+        float x;
+        std::size_t vehicle, paint;
+        float yaw;
+    } bays[] = {{-7.5f, 1, 2, 178.0f}, {-4.5f, 0, 0, 183.0f}, {4.5f, 2, 5, 176.0f}, {10.5f, 3, 3, 181.0f}};
+    for (const auto& bay : bays) {
+        if (bay.vehicle >= cars.vehicles.size()) continue;
+        const VehicleSpec& entry = cars.vehicles[bay.vehicle];
+        const VehicleModel model = buildVehicleModel(entry);
+        GameObject& car = buildVehicleLooks(scene, "Parked " + entry.name, entry, model, materials, entry.palette[bay.paint]);
+        car.transform().setPosition({bay.x, 0.0f, 7.4f});
+        car.transform().setEulerAngles({0.0f, bay.yaw, 0.0f});
     }
 }
 
@@ -179,10 +217,11 @@ void menuBackdrop(Scene& scene)
 
 void buildMapChoose(Scene& scene)
 {
-    dayLook(scene);
+    const bool night = menuLook(scene);
     mainCamera(scene, {0, 4.5f, -6}, {0, 0.5f, 6});
-    sun(scene, {50, -30, 0});
-    menuBackdrop(scene);
+    sun(scene, {50, -30, 0}, night ? 0.12f : 1.1f);
+    art::buildMenuCarPark(scene, night);
+    menuCars(scene);
 
     GameObject& canvas = ui::canvas(scene, "MenuCanvas");
     GameObject& loading = ui::loadingPanel(scene);
@@ -219,9 +258,10 @@ void buildMapChoose(Scene& scene)
     auto& controlsButton = add("ControlsButton", "CONTROLS", -278, pal::kQuiet);
     add("ExitButton", "EXIT", -354, pal::kDanger).onClick.add(menu, &game::MainMenu::Exit);
 
-    ui::button(canvas, "RateButton", "RATE US", ui::at({1, 0}, {-120, 56}, {200, 60}), pal::kWarn, 26)
+    // Secondary: quiet, so the menu's own buttons lead.
+    ui::button(canvas, "RateButton", "\uE838 RATE US", ui::at({1, 0}, {-110, 50}, {180, 52}), pal::kQuiet, 21)
         .onClick.add(rate, &game::Rateus::Rate);
-    ui::button(canvas, "SubscribeButton", "SUBSCRIBE", ui::at({0, 0}, {120, 56}, {200, 60}), pal::kDanger, 26)
+    ui::button(canvas, "SubscribeButton", "\uE039 SUBSCRIBE", ui::at({0, 0}, {110, 50}, {180, 52}), pal::kQuiet, 21)
         .onClick.add(channel, &game::youtube::subscribe);
 
     // Graphics settings.
@@ -303,7 +343,7 @@ void buildMapChoose(Scene& scene)
 
 void buildMapNew(Scene& scene)
 {
-    dayLook(scene);
+    const bool night = menuLook(scene);
     GameObject& cameraObject = mainCamera(scene, {0, 4.5f, -9}, {0, 1.2f, 7});
     GameObject& animObject = scene.createObject("Anim Camera");
     animObject.transform().setPosition({14, 10, -6});
@@ -316,20 +356,10 @@ void buildMapNew(Scene& scene)
 
     GameObject& light = sun(scene, {45, -40, 0});
 
-    GameObject& ground = solid(scene, "Terrain", platform::makePlane({300, 300}, {30, 30}),
-                               platform::makeMaterial("Grass", {0.30f, 0.52f, 0.26f, 1}), {0, 0, 0});
+    GameObject& ground = scene.createObject("Terrain");
     auto& terrain = ground.addComponent<platform::Terrain>();
     scene.createObject("terrainsettings").addComponent<game::terrainsettings>().mainterrain = terrain;
-    auto road = platform::makeMaterial("Road", {0.2f, 0.2f, 0.22f, 1});
-    solid(scene, "Road", platform::makeBox({12, 0.04f, 300}), road, {0, 0.02f, 0});
-    solid(scene, "Cross Road", platform::makeBox({300, 0.04f, 10}), road, {0, 0.02f, 20});
-    const Color walls[] = {{0.85f, 0.78f, 0.66f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.75f, 0.52f, 0.42f, 1}};
-    for (int i = 0; i < 8; ++i) {
-        const float side = i % 2 == 0 ? -1.0f : 1.0f;
-        const float h = 8.0f + static_cast<float>((i * 7) % 5) * 4.0f;
-        solid(scene, "Building", platform::makeBox({10, h, 10}), platform::makeMaterial("Wall", walls[i % 3]),
-              {side * 18.0f, h * 0.5f, static_cast<float>(i / 2) * 16.0f + 34.0f});
-    }
+    art::buildJunction(scene, night);
     // The three kinds on show.
     showcaseVehicles(scene, {{-7, 0, 6}, {0, 0, 9}, {7.5f, 0, 6}});
 
@@ -339,14 +369,21 @@ void buildMapNew(Scene& scene)
     menu->Loading = loading;
 
     ui::title(canvas, "Title", "CHOOSE YOUR VEHICLE", ui::at({0.5f, 1}, {0, -100}, {760, 84}), 54);
-    const std::pair<const char*, const char*> kinds[] = {
-        {"CarsButton", "CARS"}, {"BusesButton", "BUSES"}, {"TrucksButton", "TRUCKS"}};
+    // One accent a kind, with its icon; dark letters on the light gold.
+    const struct {
+        const char* name;
+        const char* label;
+        Color fill, text;
+    } kinds[] = {{"CarsButton", "\uE531 CARS", {0.79f, 0.21f, 0.23f, 1}, pal::kText},
+                 {"BusesButton", "\uE530 BUSES", {1.0f, 0.71f, 0.0f, 1}, {0.08f, 0.10f, 0.13f, 1}},
+                 {"TrucksButton", "\uE558 TRUCKS", {0.18f, 0.44f, 0.86f, 1}, pal::kText}};
     const std::string garages[] = {"Garage Car", "Garage Bus", "Garage_Truck 1"};
     for (int i = 0; i < 3; ++i) {
         const std::string garage = garages[i];
-        ui::button(canvas, kinds[i].first, kinds[i].second,
-                   ui::at({0.5f, 0}, {-330.0f + 330.0f * static_cast<float>(i), 90}, {290, 100}), pal::kAccept, 40)
-            .onClick.add([menu, garage] { menu->LoadLevel(garage); });
+        auto& kindButton = ui::button(canvas, kinds[i].name, kinds[i].label,
+                                      ui::at({0.5f, 0}, {-330.0f + 330.0f * static_cast<float>(i), 90}, {290, 100}), kinds[i].fill, 40);
+        kindButton.onClick.add([menu, garage] { menu->LoadLevel(garage); });
+        if (auto* label = kindButton.transform().find("Label")) label->gameObject().getComponent<platform::Text>()->color = kinds[i].text;
     }
 
     // Back to the main menu, with the scene's start-up cover.

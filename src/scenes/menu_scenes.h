@@ -31,6 +31,9 @@ platform::GameObject& sun(platform::Scene& scene, platform::Vec3 eulerDegrees, f
 void dayLook(platform::Scene& scene);
 /// Dark sky and fog, little ambient light: headlights and street lamps carry the scene.
 void nightLook(platform::Scene& scene);
+/// The menus' look by the vehicle choice's saved day/night choice ("daynight"), with fog that
+/// gives them depth; true by night.
+bool menuLook(platform::Scene& scene);
 platform::MaterialPtr skyMaterial(const std::string& name, platform::Color horizon, platform::Color top);
 
 } // namespace scenes

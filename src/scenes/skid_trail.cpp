@@ -5,7 +5,8 @@
 namespace scenes {
 
 namespace {
-constexpr float kSpacing = 0.25f; // metres between ribbon points
+constexpr float kSpacing = 0.15f; // metres between ribbon points
+constexpr float kTread = 0.3f;   // metres along the mark one tread picture covers
 constexpr float kLift = 0.02f;    // above the ground, so the ribbon does not flicker into it
 } // namespace
 
@@ -37,10 +38,17 @@ void SkidTrail::lateUpdate()
     if (!ribbon || !mRibbon) return;
     mRibbon->transform().setPositionAndRotation(platform::Vec3(0.0f), platform::Quat(1, 0, 0, 0));
     const platform::Vec3 ground = here - platform::Vec3(0.0f, drop - kLift, 0.0f);
-    if (mPoints.size() < maxPoints && glm::distance(ground, mPoints.back()) >= kSpacing) {
+    // The last point is the tip under the wheel: it follows it, so the ribbon reaches the tyre
+    // and a short skid still leaves its whole length; it stays put once it is a spacing on.
+    if (mPoints.size() < 2 || glm::distance(ground, mPoints[mPoints.size() - 2]) >= kSpacing) {
+        if (mPoints.size() >= maxPoints) return;
         mPoints.push_back(ground);
-        rebuild();
+    } else if (glm::distance(ground, mPoints.back()) > 1e-4f) {
+        mPoints.back() = ground;
+    } else {
+        return;
     }
+    rebuild();
 }
 
 void SkidTrail::rebuild()
@@ -55,7 +63,7 @@ void SkidTrail::rebuild()
         along.y = 0.0f;
         const float len = glm::length(along);
         const platform::Vec3 side = len > 1e-5f ? platform::Vec3(along.z, 0.0f, -along.x) / len : platform::Vec3(1, 0, 0);
-        const float v = static_cast<float>(i);
+        const float v = static_cast<float>(i) * kSpacing / kTread;
         mesh->vertices.push_back({mPoints[i] - side * half, {0, 1, 0}, {0.0f, v}});
         mesh->vertices.push_back({mPoints[i] + side * half, {0, 1, 0}, {1.0f, v}});
         if (i == 0) continue;

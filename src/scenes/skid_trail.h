@@ -19,7 +19,7 @@ public:
     /// From the object's origin down to the ground (the wheel's radius).
     float drop = 0.3f;
     float lifetime = 12.0f;
-    std::size_t maxPoints = 160;
+    std::size_t maxPoints = 400;
     platform::MaterialPtr material;
 
     void start() override;

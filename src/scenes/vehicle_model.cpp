@@ -12,6 +12,7 @@
 #include "scenes/art/shapes.h"
 #include "scenes/art/textures.h"
 #include "scenes/art/wheels.h"
+#include "scenes/vehicle_body_parts.h"
 
 namespace scenes {
 
@@ -57,63 +58,10 @@ std::shared_ptr<Mesh> newMesh(std::string name)
     return m;
 }
 
-Mat4 at(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
-Mat4 turned(Vec3 p, float degrees, Vec3 axis) { return glm::rotate(at(p), glm::radians(degrees), axis); }
+Mat4 turned(Vec3 p, float degrees, Vec3 axis) { return glm::rotate(placedAt(p), glm::radians(degrees), axis); }
+Mat4 at(Vec3 p) { return placedAt(p); }
 
-/// The meshes a body is built into.
-struct Parts {
-    Mesh& body;
-    Mesh& glass;
-    Mesh& trim;
-    Mesh& head;
-    Mesh& tail;
-};
-
-void box(Mesh& m, Vec3 center, Vec3 size, float chamfer = 0.0f)
-{
-    m.append(*art::chamferedBox(size, chamfer), at(center));
-}
-
-void taper(Mesh& m, Vec3 center, Vec2 bottom, Vec2 top, float height, float shift = 0.0f)
-{
-    m.append(*art::taperedBox(bottom, top, height, shift), at(center));
-}
-
-/// Both sides of the centre line.
-template <typename F>
-void mirrored(F&& f)
-{
-    f(-1.0f);
-    f(1.0f);
-}
-
-/// A body section from `y0` to `y1` over z in [z0, z1], cut round the wheel arches so the tyres
-/// show: over an arch the panel starts above the tyre, and a dark well sits behind it.
-void archedSection(Parts& p, const VehicleSpec& s, float z0, float z1, float y0, float y1, float chamfer)
-{
-    const float r = s.wheelRadius + kArchGap;
-    const float archTop = std::min(2.0f * s.wheelRadius * 0.92f, y1 - 0.06f);
-    struct Cut {
-        float z, x;
-    };
-    std::vector<Cut> cuts;
-    for (Cut c : {Cut{s.frontZ, s.frontX}, Cut{s.rearZ, s.rearX}})
-        if (c.z + r > z0 && c.z - r < z1 && archTop > y0) cuts.push_back(c);
-    std::sort(cuts.begin(), cuts.end(), [](Cut a, Cut b) { return a.z < b.z; });
-    float z = z0;
-    auto solid = [&](float from, float to, float bottom) {
-        if (to - from > 0.02f) box(p.body, {0, (bottom + y1) / 2, (from + to) / 2}, {s.width, y1 - bottom, to - from}, chamfer);
-    };
-    for (Cut c : cuts) {
-        const float a0 = std::max(z0, c.z - r), a1 = std::min(z1, c.z + r);
-        solid(z, a0, y0);
-        solid(a0, a1, archTop);
-        const float well = 2.0f * (c.x - s.wheelWidth * 0.5f) - 0.04f;
-        if (well > 0.1f) box(p.trim, {0, (s.wheelRadius + archTop) / 2, (a0 + a1) / 2}, {well, archTop - s.wheelRadius, a1 - a0});
-        z = a1;
-    }
-    solid(z, z1, y0);
-}
+using Parts = BodyParts;
 
 void bumpers(Parts& p, const VehicleSpec& s, float y, float height)
 {
@@ -138,48 +86,6 @@ void mirrors(Parts& p, Vec3 right, Vec3 size)
     });
 }
 
-void buildCar(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p)
-{
-    // Belt line and glasshouse per style: share of the length, shift back, how the screens rake.
-    float belt = 0.5f, cabinShare = 0.46f, cabinShift = -0.05f, topShare = 0.62f, topShift = -0.06f;
-    switch (shape) {
-    case BodyShape::Hatch: belt = 0.48f; cabinShare = 0.58f; cabinShift = -0.12f; topShare = 0.74f; topShift = -0.1f; break;
-    case BodyShape::Coupe: belt = 0.55f; cabinShare = 0.40f; cabinShift = -0.08f; topShare = 0.48f; topShift = -0.16f; break;
-    case BodyShape::Suv: belt = 0.5f; cabinShare = 0.66f; cabinShift = -0.1f; topShare = 0.86f; topShift = -0.04f; break;
-    default: break;
-    }
-    const float yb = s.clearance + belt * (s.height - s.clearance);
-    const BodyBox lower{{0.0f, (s.clearance + yb) / 2, 0.0f}, {s.width, yb - s.clearance, s.length - 0.2f}};
-    const float cabinLength = cabinShare * s.length;
-    const float cabinZ = cabinShift * s.length;
-    const BodyBox cabin{{0.0f, (yb + s.height) / 2, cabinZ}, {s.width * 0.88f, s.height - yb, cabinLength}};
-    out.hull = {lower, cabin};
-
-    archedSection(p, s, -s.length / 2 + 0.1f, s.length / 2 - 0.1f, s.clearance, yb, 0.07f);
-    const float roofThickness = 0.05f, glassHeight = s.height - yb - roofThickness;
-    const Vec2 bottom{s.width * 0.9f, cabinLength}, top{s.width * 0.76f, cabinLength * topShare};
-    const float shift = topShift * cabinLength;
-    taper(p.glass, {0, yb + glassHeight / 2, cabinZ}, bottom, top, glassHeight, shift);
-    taper(p.body, {0, s.height - roofThickness / 2, cabinZ + shift}, {top.x + 0.02f, top.y + 0.04f}, {top.x - 0.04f, top.y - 0.04f},
-          roofThickness);
-    // Pillars in body colour between the side windows.
-    box(p.body, {0, yb + glassHeight / 2, cabinZ + shift * 0.5f}, {s.width * 0.84f, glassHeight, 0.08f});
-    bumpers(p, s, s.clearance + 0.13f, 0.22f);
-    box(p.trim, {0, yb - 0.14f, s.length / 2 - 0.02f}, {s.width * 0.36f, 0.12f, 0.04f}, 0.01f); // grille
-    if (shape == BodyShape::Suv) {
-        mirrored([&](float side) { box(p.trim, {side * top.x * 0.42f, s.height + 0.03f, cabinZ + shift}, {0.05f, 0.05f, top.y * 0.9f}); });
-        mirrored([&](float side) { box(p.trim, {side * (s.width / 2 - 0.01f), s.clearance + 0.08f, 0}, {0.04f, 0.14f, s.length * 0.9f}); });
-    }
-    if (shape == BodyShape::Coupe) box(p.trim, {0, yb + 0.06f, -s.length / 2 + 0.22f}, {s.width * 0.8f, 0.04f, 0.22f}, 0.01f);
-
-    const float cabinFront = cabinZ + cabinLength / 2;
-    lamps(p, out, {s.width * 0.33f, yb - 0.1f, s.length / 2 - 0.08f}, {s.width * 0.35f, yb - 0.08f, -s.length / 2 + 0.08f},
-          {s.width * 0.2f, 0.1f, 0.06f});
-    mirrors(p, {s.width / 2 + 0.1f, yb + 0.1f, cabinFront - 0.2f}, {0.06f, 0.1f, 0.15f});
-    out.driverEye = {-s.width * 0.22f, yb + 0.6f * (s.height - yb), cabinFront - 0.45f};
-    out.steeringWheelCenter = {-s.width * 0.22f, yb + 0.12f, cabinFront - 0.2f};
-}
-
 /// A door on the kerb side (+x): glass from the step up into the window band, framed.
 void busDoor(Parts& p, const VehicleSpec& s, float z, float top)
 {
@@ -199,15 +105,22 @@ void buildBus(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p
     float band0 = 0.42f, band1 = 0.86f;
     if (shape == BodyShape::CityBus) { band0 = 0.34f; band1 = 0.88f; }
     if (shape == BodyShape::Coach) { band0 = 0.5f; band1 = 0.9f; }
-    const float skirtTop = s.clearance + 0.3f * h;
-    const float z0 = -s.length / 2 + 0.1f, z1 = s.length / 2 - 0.1f;
-    archedSection(p, s, z0, z1, s.clearance, skirtTop, 0.08f);
-    const float upper = s.height - skirtTop;
-    if (shape == BodyShape::Shuttle) {
-        // A van's nose: the front of the upper body rakes back.
-        taper(p.body, {0, skirtTop + upper / 2, 0}, {s.width, z1 - z0}, {s.width * 0.97f, z1 - z0 - 0.5f}, upper, -0.25f);
-    } else {
-        box(p.body, {0, skirtTop + upper / 2, 0}, {s.width, upper, z1 - z0}, 0.12f);
+    const float z0 = -s.length / 2 + 0.06f, z1 = s.length / 2 - 0.06f, hw = s.width / 2;
+    const bool shuttle = shape == BodyShape::Shuttle;
+    // One swept body: corners rounded in plan (more at the front), round arches, and a van's
+    // bonnet and raked screen on the shuttle.
+    const float noseY = s.clearance + 0.42f * h;
+    const Line top = shuttle ? Line{{{z0, s.height - 0.05f}, {z0 + 0.12f, s.height}, {z1 - 1.3f, s.height}, {z1 - 0.4f, noseY + 0.08f}, {z1, noseY}}}
+                             : Line{{{z0, s.height - 0.05f}, {z0 + 0.12f, s.height}, {z1 - 0.12f, s.height}, {z1, s.height - 0.06f}}};
+    const Line width{{{z0, hw - 0.12f}, {z0 + 0.08f, hw - 0.04f}, {z0 + 0.25f, hw}, {z1 - 0.45f, hw}, {z1 - 0.2f, hw - 0.03f}, {z1 - 0.06f, hw - 0.1f},
+                      {z1, hw - 0.2f}}};
+    const Underside under{s.clearance, s.wheelRadius, s.wheelRadius + 0.06f, z1, z0, {s.frontZ, s.rearZ}, 0.1f};
+    const auto lower = stationsAlong(keyStations({&top, &width}, under, z0, z1), top, width, under, z0, z1);
+    p.body.append(*art::loft(lower, 0.04f, 0.14f), Mat4(1.0f));
+    p.trim.append(*art::loft(lipOf(lower, 0.14f), 0.0f, 0.0f), Mat4(1.0f));
+    for (float w : {s.frontZ, s.rearZ}) {
+        const float well = 2.0f * (s.frontX - s.wheelWidth * 0.5f) - 0.04f;
+        box(p.trim, {0, s.wheelRadius * 1.35f, w}, {well, s.wheelRadius * 1.5f, 2.0f * under.radius});
     }
     const float y0 = s.clearance + band0 * h, y1 = s.clearance + band1 * h;
     const float bandLength = (z1 - z0) - (shape == BodyShape::Shuttle ? 1.6f : 0.9f);
@@ -219,11 +132,22 @@ void buildBus(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p
         const float z = bandZ - bandLength / 2 + bandLength * static_cast<float>(i) / static_cast<float>(std::max(pillars, 1));
         box(p.body, {0, (y0 + y1) / 2, z}, {s.width + 0.03f, y1 - y0 + 0.02f, 0.1f});
     }
-    // Front screen, from the bumper line for a city bus, raked on the shuttle.
-    const float screenBottom = s.clearance + (shape == BodyShape::CityBus ? 0.28f : 0.4f) * h;
-    const float screenTop = s.height - 0.15f;
-    const float frontZ = shape == BodyShape::Shuttle ? z1 - 0.35f : z1;
-    box(p.glass, {0, (screenBottom + screenTop) / 2, frontZ + 0.005f}, {s.width * 0.9f, screenTop - screenBottom, 0.03f});
+    // Front screen under a lit destination sign, raked on the shuttle; a rear window.
+    if (shuttle) {
+        const float a0 = noseY + 0.12f, a1 = s.height - 0.12f;
+        const float rakeFoot = noseY + 0.08f, run = 0.9f;
+        auto onRake = [&](float y) { return z1 - 0.4f - run * (y - rakeFoot) / (s.height - rakeFoot); };
+        const Vec3 n = glm::normalize(Vec3(0.0f, run, s.height - rakeFoot));
+        art::addPolygon(p.glass, {Vec3{-(hw - 0.14f), a0, onRake(a0)} + n * 0.012f, Vec3{hw - 0.14f, a0, onRake(a0)} + n * 0.012f,
+                                  Vec3{hw - 0.16f, a1, onRake(a1)} + n * 0.012f, Vec3{-(hw - 0.16f), a1, onRake(a1)} + n * 0.012f},
+                        n);
+    } else {
+        const float screenBottom = s.clearance + (shape == BodyShape::CityBus ? 0.26f : 0.4f) * h;
+        const float signBottom = s.height - 0.42f;
+        box(p.glass, {0, (screenBottom + signBottom) / 2, z1 + 0.005f}, {s.width - 0.5f, signBottom - screenBottom, 0.03f});
+        box(p.trim, {0, signBottom + 0.17f, z1 - 0.002f}, {s.width - 0.5f, 0.28f, 0.03f});
+        box(p.head, {0, signBottom + 0.17f, z1 + 0.01f}, {s.width - 0.9f, 0.13f, 0.02f});
+    }
     box(p.glass, {0, (y0 + y1) / 2, z0 - 0.005f}, {s.width * 0.8f, (y1 - y0) * 0.7f, 0.03f});
     const float doorTop = y1;
     switch (shape) {
@@ -249,7 +173,8 @@ void buildBus(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts& p
     default: break;
     }
     bumpers(p, s, s.clearance + 0.15f, 0.3f);
-    if (shape != BodyShape::Coach) mirrors(p, {s.width / 2 + 0.12f, s.clearance + 0.62f * h, z1 - 0.3f}, {0.06f, 0.3f, 0.12f});
+    if (shuttle) mirrors(p, {hw + 0.1f, noseY + 0.4f, z1 - 0.75f}, {0.06f, 0.26f, 0.12f});
+    else if (shape != BodyShape::Coach) mirrors(p, {hw + 0.12f, s.clearance + 0.62f * h, z1 - 0.3f}, {0.06f, 0.3f, 0.12f});
     const float yl = s.clearance + 0.18f * h;
     lamps(p, out, {s.width * 0.36f, yl, s.length / 2 - 0.08f}, {s.width * 0.38f, yl, -s.length / 2 + 0.08f}, {0.32f, 0.14f, 0.06f});
     out.driverEye = {-s.width * 0.3f, s.clearance + 0.68f * h, s.length / 2 - 0.8f};
@@ -270,19 +195,25 @@ void buildTruck(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts&
                                  : BodyBox{{0.0f, (floor + s.height) / 2, restZ}, {s.width, s.height - floor, restLength}};
     out.hull = {cab, rest};
 
-    // The cab: an arched lower half, a slightly raked upper half, a wedge fairing on a tractor.
-    const float cz0 = cab.center.z - cabLength / 2, cz1 = cab.center.z + cabLength / 2;
+    // The cab: one swept piece with round arches, rounded front corners and a falling front
+    // edge; a wedge fairing on a tractor.
+    const float cz0 = cab.center.z - cabLength / 2, cz1 = cab.center.z + cabLength / 2, hw = s.width / 2;
     const float lowerTop = s.clearance + 0.5f * ch;
-    archedSection(p, s, cz0, cz1, s.clearance, lowerTop, 0.1f);
     const float fairing = tractor ? 0.5f : 0.0f;
     const float upper = cabTop - fairing - lowerTop;
-    taper(p.body, {0, lowerTop + upper / 2, cab.center.z}, {s.width, cabLength}, {s.width * 0.96f, cabLength - 0.15f}, upper, -0.075f);
+    const Line top{{{cz0, cabTop - fairing}, {cz1 - 0.25f, cabTop - fairing}, {cz1, cabTop - fairing - 0.08f}}};
+    const Line width{{{cz0, hw - 0.05f}, {cz0 + 0.06f, hw}, {cz1 - 0.35f, hw}, {cz1 - 0.1f, hw - 0.04f}, {cz1, hw - 0.14f}}};
+    const Underside under{s.clearance, s.wheelRadius, s.wheelRadius + 0.06f, cz1, cz0, {s.frontZ}, 0.1f};
+    const auto shell = stationsAlong(keyStations({&top, &width}, under, cz0, cz1), top, width, under, cz0, cz1);
+    p.body.append(*art::loft(shell, 0.06f, 0.14f), Mat4(1.0f));
+    p.trim.append(*art::loft(lipOf(shell, 0.12f), 0.0f, 0.0f), Mat4(1.0f));
+    box(p.trim, {0, s.wheelRadius * 1.35f, s.frontZ}, {2.0f * (s.frontX - s.wheelWidth * 0.5f) - 0.04f, s.wheelRadius * 1.5f, 2.0f * under.radius});
     if (tractor)
-        taper(p.body, {0, cabTop - fairing / 2, cab.center.z - 0.15f}, {s.width * 0.94f, cabLength - 0.3f}, {s.width * 0.8f, cabLength - 1.0f},
+        taper(p.body, {0, cabTop - fairing / 2, cab.center.z - 0.15f}, {s.width * 0.9f, cabLength - 0.3f}, {s.width * 0.78f, cabLength - 1.0f},
               fairing, -0.3f);
     const float screen0 = lowerTop + 0.12f, screen1 = lowerTop + upper * 0.85f;
-    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - 0.06f}, {s.width * 0.86f, screen1 - screen0, 0.04f});
-    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - cabLength * 0.3f}, {s.width * 0.97f + 0.02f, (screen1 - screen0) * 0.9f, cabLength * 0.4f});
+    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - 0.01f}, {s.width - 0.4f, screen1 - screen0, 0.04f});
+    box(p.glass, {0, (screen0 + screen1) / 2, cz1 - cabLength * 0.3f}, {s.width - 0.06f, (screen1 - screen0) * 0.9f, cabLength * 0.4f});
     box(p.trim, {0, s.clearance + 0.32f * ch, cz1 - 0.01f}, {s.width * 0.6f, 0.3f * ch, 0.04f}, 0.02f); // grille
     mirrors(p, {s.width / 2 + 0.14f, lowerTop + upper * 0.55f, cz1 - 0.25f}, {0.07f, 0.4f, 0.14f});
 
@@ -298,18 +229,22 @@ void buildTruck(const VehicleSpec& s, BodyShape shape, VehicleModel& out, Parts&
         break;
     }
     case BodyShape::Tipper: {
-        // An open steel body: floor, sides tapering to the floor, ribs, a headboard over the cab
-        // and a load of gravel.
-        const float sideHeight = s.height - floor;
+        // An open steel body lower than a box, ribbed, a headboard standing over the cab line
+        // with a guard reaching over the cab, and a heap of gravel over the sides.
+        const float sideHeight = std::min(1.5f, s.height - floor);
+        const float headboard = s.height - 0.04f - floor;
         box(p.body, {0, floor + 0.05f, restZ}, {s.width, 0.1f, restLength}, 0.02f);
         mirrored([&](float side) {
             box(p.body, {side * (s.width / 2 - 0.05f), floor + sideHeight / 2, restZ}, {0.1f, sideHeight, restLength}, 0.02f);
-            for (float z = r0 + 0.3f; z < r1; z += 0.6f)
+            for (float z = r0 + 0.3f; z < r1 - 0.2f; z += 0.6f)
                 box(p.trim, {side * (s.width / 2 + 0.01f), floor + sideHeight / 2, z}, {0.04f, sideHeight, 0.08f});
+            box(p.body, {side * (s.width / 2 + 0.015f), floor + sideHeight - 0.06f, restZ}, {0.05f, 0.12f, restLength}, 0.015f);
         });
         box(p.body, {0, floor + sideHeight / 2, r0 + 0.05f}, {s.width, sideHeight, 0.1f}, 0.02f);
-        box(p.body, {0, floor + sideHeight / 2, r1 - 0.05f}, {s.width, sideHeight, 0.1f}, 0.02f);
-        taper(p.trim, {0, floor + 0.5f, restZ}, {s.width - 0.2f, restLength - 0.2f}, {s.width * 0.4f, restLength * 0.5f}, 0.8f);
+        box(p.body, {0, floor + headboard / 2, r1 - 0.06f}, {s.width, headboard, 0.12f}, 0.03f);
+        box(p.body, {0, s.height - 0.06f, r1 + 0.15f}, {s.width * 0.9f, 0.06f, 0.42f}, 0.02f);
+        taper(p.trim, {0, floor + (sideHeight + 0.3f) / 2, restZ - 0.1f}, {s.width - 0.2f, restLength - 0.3f}, {s.width * 0.45f, restLength * 0.45f},
+              sideHeight + 0.3f);
         box(p.trim, {0, s.clearance + 0.3f, restZ}, {s.width * 0.6f, 0.3f, restLength}); // chassis
         break;
     }
@@ -354,7 +289,7 @@ VehicleModel buildVehicleModel(const VehicleSpec& s)
     case BodyStyle::Bus: buildBus(s, shape, out, parts); break;
     case BodyStyle::Truck:
     case BodyStyle::Tractor: buildTruck(s, shape, out, parts); break;
-    default: buildCar(s, shape, out, parts); break;
+    default: buildCarBody(s, shape, out, parts); break;
     }
     out.body = body;
     out.glass = glass;
@@ -384,6 +319,13 @@ VehicleModel buildVehicleModel(const VehicleSpec& s)
     return out;
 }
 
+platform::MaterialPtr makePaint(std::string name, platform::Color color)
+{
+    auto m = platform::makeMaterial(std::move(name), color);
+    m->setFloat("_Reflect", 0.35f);
+    return m;
+}
+
 VehicleMaterials makeVehicleMaterials()
 {
     namespace pal = art::palette;
@@ -405,9 +347,10 @@ VehicleMaterials makeVehicleMaterials()
     }
     m.arrow = lit("guidance arrow", {0.1f, 0.9f, 0.2f, 1.0f}, {0.05f, 0.5f, 0.1f, 1.0f});
     m.arrow->unlit = true;
-    m.skid = lit("skid mark", {0.05f, 0.05f, 0.05f, 0.75f});
+    // Their pictures come from the run's cache where an engine is at hand (the vehicle prefab).
+    m.skid = lit("skid mark", {1.0f, 1.0f, 1.0f, 0.8f});
     m.skid->transparent = true;
-    m.smoke = lit("tyre smoke", {0.8f, 0.8f, 0.8f, 0.35f});
+    m.smoke = lit("tyre smoke", {0.86f, 0.86f, 0.86f, 0.9f});
     m.smoke->transparent = true;
     return m;
 }
@@ -426,7 +369,7 @@ platform::GameObject& buildVehicleLooks(platform::Scene& scene, const std::strin
     };
     auto tail = platform::makeMaterial("tail lamp", art::palette::kTailLamp);
     tail->emission = {0.35f, 0.02f, 0.02f, 1.0f};
-    part("Body", model.body, platform::makeMaterial("paint", paint), Vec3(0.0f), root);
+    part("Body", model.body, makePaint("paint", paint), Vec3(0.0f), root);
     part("Glass", model.glass, materials.glass, Vec3(0.0f), root);
     part("Trim", model.trim, materials.trim, Vec3(0.0f), root);
     part("HeadLamps", model.headLamps, materials.headLamp, Vec3(0.0f), root);

@@ -61,6 +61,9 @@ struct VehicleMaterials {
 extern const std::array<platform::Color, 4> kRimColors;
 
 VehicleModel buildVehicleModel(const VehicleSpec& entry);
+
+/// A vehicle's paint: a clear coat that mirrors the sky at grazing angles, so it reads as gloss.
+platform::MaterialPtr makePaint(std::string name, platform::Color color);
 VehicleMaterials makeVehicleMaterials();
 
 } // namespace scenes

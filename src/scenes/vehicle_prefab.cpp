@@ -16,7 +16,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/art/textures.h"
 #include "scenes/skid_trail.h"
+#include "scenes/tyre_smoke.h"
 #include "scenes/vehicle_model.h"
 #include "vehicle/car_audio.h"
 #include "vehicle/car_controller.h"
@@ -74,17 +76,20 @@ platform::Prefab skidMarkTemplate(const Shared& s)
             }};
 }
 
-/// Tyre smoke on roads: follows the skidding wheel, then fades out.
+/// Tyre smoke on roads: soft sprites puffed while the wheel skids, rising and thinning out.
 platform::Prefab roadSmokeTemplate(const Shared& s)
 {
-    platform::MeshPtr puff = platform::makeSphere(s.entry.wheelRadius * 1.1f, 8, 6);
+    const float drop = s.entry.wheelRadius;
+    // Heavier wheels throw bigger clouds.
+    const float size = std::max(1.0f, s.entry.wheelRadius / 0.32f);
     platform::MaterialPtr material = s.materials.smoke;
-    return {"tyre smoke", [puff, material](Scene& scene) -> GameObject& {
+    return {"tyre smoke", [drop, size, material](Scene& scene) -> GameObject& {
                 GameObject& go = scene.createObject("tyre smoke");
-                draw(go, puff, material).castShadows = false;
-                auto& trail = go.addComponent<SkidTrail>();
-                trail.ribbon = false;
-                trail.lifetime = 1.5f;
+                auto& smoke = go.addComponent<TyreSmoke>();
+                smoke.drop = drop;
+                smoke.startSize *= size;
+                smoke.endSize *= size;
+                smoke.material = material;
                 return go;
             }};
 }
@@ -137,7 +142,7 @@ GameObject& build(Scene& scene, const Shared& s)
 
     // Looks. One body material per copy, so painting one vehicle paints only that one.
     GameObject& model = child(scene, root, "Model");
-    auto paint = platform::makeMaterial(v.name + " paint", v.palette[0]);
+    auto paint = makePaint(v.name + " paint", v.palette[0]);
     draw(child(scene, model, "Body"), m.body, paint);
     draw(child(scene, model, "Glass"), m.glass, mat.glass);
     draw(child(scene, model, "Trim"), m.trim, mat.trim);
@@ -162,6 +167,8 @@ GameObject& build(Scene& scene, const Shared& s)
     auto& car = root.addComponent<game::CarController>();
     const bool isCar = v.kind == game::VehicleType::Car;
     std::array<std::vector<platform::Ref<GameObject>>, 4> rimSets;
+    mat.skid->mainTexture = art::skid(scene.engine());
+    mat.smoke->mainTexture = art::smoke(scene.engine());
     const platform::Prefab markTemplate = skidMarkTemplate(s);
     const platform::Prefab smokeTemplate = roadSmokeTemplate(s);
     for (int i = 0; i < 4; ++i) {
@@ -222,17 +229,26 @@ GameObject& build(Scene& scene, const Shared& s)
     draw(helper, m.arrow, mat.arrow).castShadows = false;
 
     GameObject& night = child(scene, root, "NightLights");
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& beam = child(scene, night, side < 0 ? "HeadLightLeft" : "HeadLightRight",
-                                 {side * m.headLampCenter.x, m.headLampCenter.y, m.headLampCenter.z + 0.05f});
-        beam.transform().setLocalEulerAngles({6.0f, 0.0f, 0.0f});
-        auto& light = beam.addComponent<platform::Light>();
-        light.type = platform::LightType::Spot;
-        light.color = {1.0f, 0.95f, 0.82f, 1.0f};
-        light.intensity = 2.0f;
-        light.range = 35.0f;
-        light.spotAngle = 70.0f;
-    }
+    // One beam from the middle of the nose: a software rasteriser affords two lights a pixel,
+    // and the second goes to the light over the vehicle.
+    GameObject& beam = child(scene, night, "HeadLights", {0.0f, m.headLampCenter.y, m.headLampCenter.z + 0.05f});
+    beam.transform().setLocalEulerAngles({6.0f, 0.0f, 0.0f});
+    auto& headLights = beam.addComponent<platform::Light>();
+    headLights.type = platform::LightType::Spot;
+    headLights.color = {1.0f, 0.95f, 0.82f, 1.0f};
+    headLights.intensity = 3.0f;
+    headLights.range = 35.0f;
+    headLights.spotAngle = 80.0f;
+    // A cool light above and behind, so the roof, the back and a trailer read against the
+    // night; it spills the headlamps' warmth round the vehicle's own body too.
+    const bool tractor = bodyShape(v) == BodyShape::Tractor;
+    GameObject& over = child(scene, night, "RigLight",
+                             tractor ? Vec3{0.0f, m.roof + 3.0f, -v.length / 2 - 6.0f} : Vec3{0.0f, m.roof + 1.5f, -v.length / 2 - 2.0f});
+    auto& rig = over.addComponent<platform::Light>();
+    rig.type = platform::LightType::Point;
+    rig.color = {0.78f, 0.86f, 1.0f, 1.0f};
+    rig.intensity = 0.75f;
+    rig.range = tractor ? 26.0f : v.length + 8.0f;
     night.setActive(false);
 
     GameObject& brakes = child(scene, root, "BrakeLights");

@@ -1,5 +1,9 @@
 #include "menus/car_select.h"
 
+#include <cmath>
+
+#include "menus/garage_camera.h"
+
 #include "menu_fixture.h"
 #include "support/autopilot_levels.h"
 #include "platform/ads_sdk/ads_sdk.h"
@@ -65,6 +69,25 @@ TEST_F(GarageTest, TheShownModelStandsStillOnTheTurntable)
         EXPECT_GT(settled.y, -0.05f) << garage << " sinks through the floor";
         EXPECT_LT(glm::length(model->transform().position() - settled), 0.01f) << garage << " does not keep still";
     }
+}
+
+// On show the vehicle turns slowly with the turntable, upright; when the camera goes round to
+// the side for paint and rims it comes back to the way it stood, and stays there.
+TEST_F(GarageTest, TheTurntableTurnsTheVehicleAndBringsItBackForThePaint)
+{
+    loadGarage("Garage Car");
+    auto yaw = [&] {
+        const platform::Vec3 f = t.scene().findWithTag("Player")->transform().forward();
+        return std::atan2(f.x, f.z) * 57.2958f;
+    };
+    t.seconds(3.0);
+    EXPECT_GT(std::fabs(yaw()), 15.0f);
+    EXPECT_GT(t.scene().findWithTag("Player")->transform().up().y, 0.99f);
+    t.scene().findObjectOfType<game::GarageCamera>()->GoTarget(1);
+    t.seconds(4.0);
+    EXPECT_NEAR(yaw(), 0.0f, 0.5f);
+    t.seconds(2.0);
+    EXPECT_NEAR(yaw(), 0.0f, 0.5f);
 }
 
 TEST_F(GarageTest, CoinsEqualToThePriceBuyTheVehicleForGood)

@@ -87,6 +87,26 @@ TEST_F(CustomizationTest, PaintingStoresTheNumberAndARecreatedModelKeepsIt)
     EXPECT_EQ(bodyColor(), carPalette(0, 3));
 }
 
+// Each car has a first paint of its own: on the next car the first swatch shows that car's,
+// and painting with it gives the shown model that colour, as its own loader will.
+TEST_F(CustomizationTest, TheSwatchesFollowThePaletteOfTheCarOnShow)
+{
+    openCarGarage();
+    ASSERT_NE(carPalette(0, 0), carPalette(1, 0));
+    auto swatch = [&](int i) { return widget("GarageCanvas/PaintPanel/Swatch" + std::to_string(i)).getComponent<platform::Image>()->color; };
+    click(std::string(kPanel) + "PaintButton");
+    EXPECT_EQ(swatch(0), carPalette(0, 0));
+    click("GarageCanvas/PaintPanel/PaintClose");
+    click(std::string(kPanel) + "NextButton");
+    click(std::string(kPanel) + "PaintButton");
+    EXPECT_EQ(swatch(0), carPalette(1, 0));
+    EXPECT_EQ(swatch(5), carPalette(1, 5));
+    click("GarageCanvas/PaintPanel/Swatch2");
+    click("GarageCanvas/PaintPanel/Swatch0");
+    EXPECT_EQ(saved("CarColor1"), 0);
+    EXPECT_EQ(bodyColor(), carPalette(1, 0));
+}
+
 TEST_F(CustomizationTest, PaintNumbersOutsideThePaletteChangeNothing)
 {
     openCarGarage();

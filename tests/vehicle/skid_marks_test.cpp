@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/skid_trail.h"
+#include "scenes/tyre_smoke.h"
 #include "support/drive_rig.h"
 #include "vehicle/skid_marks.h"
 
@@ -124,6 +127,17 @@ TEST(SkidMarksTest, MarkThatCannotBeMadeIsTriedAgainQuietly)
 TEST(SkidMarksTest, HandbrakeTurnLeavesMarksThatFadeAway)
 {
     DriveRig r(game::VehicleType::Car, 1);
+    for (const auto& go : r.t.scene().objects())
+        if (go->name() == "ground") go->setTag("Road");
+    // A view from high on one side, and an inset the smoke must not turn to.
+    GameObject& eye = r.t.scene().createObject("View");
+    eye.transform().setPosition({12, 9, -6});
+    eye.transform().lookAt({0, 0, 20});
+    eye.addComponent<platform::Camera>();
+    GameObject& inset = r.t.scene().createObject("Inset");
+    inset.transform().setPosition({0, 40, 0});
+    inset.transform().lookAt({0, 0, 1});
+    inset.addComponent<platform::Camera>().rect = {0.7f, 0.7f, 0.3f, 0.3f};
     r.drive(4.0, 0, 1, 0, 0);
     r.drive(1.5, 1, 0, 0, 1);
     std::vector<scenes::SkidTrail*> trails;
@@ -133,10 +147,20 @@ TEST(SkidMarksTest, HandbrakeTurnLeavesMarksThatFadeAway)
     std::size_t longest = 0;
     for (auto* trail : trails) longest = std::max(longest, trail->pointCount());
     EXPECT_GT(longest, 4u) << "the ribbon follows the wheel's path";
+    // Soft smoke puffed where the tyres slide, its sprites turned to the camera of the view.
+    const Vec3 view = eye.transform().forward();
+    int sprites = 0;
+    for (auto* smoke : r.t.scene().findObjectsOfType<scenes::TyreSmoke>()) {
+        const auto* drawn = smoke->transform().find("smoke sprites")->gameObject().getComponent<platform::MeshRenderer>();
+        ASSERT_TRUE(drawn && drawn->mesh);
+        for (const auto& v : drawn->mesh->vertices) EXPECT_LT(glm::dot(v.normal, view), -0.99f);
+        sprites += static_cast<int>(smoke->puffCount());
+    }
+    EXPECT_GT(sprites, 0);
     r.drive(3.0, 0, 0, 0, 1);
     r.t.seconds(15.0);
     std::size_t left = 0;
     for (const auto& go : r.t.scene().objects())
-        if (go->name() == "skid") ++left;
+        if (go->name() == "skid" || go->name() == "tyre smoke") ++left;
     EXPECT_EQ(left, 0u);
 }

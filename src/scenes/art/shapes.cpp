@@ -136,6 +136,71 @@ MeshPtr taperedBox(Vec2 bottom, Vec2 top, float height, float topShift)
     return done(m);
 }
 
+MeshPtr loft(const std::vector<Station>& stations, float tumble, float chamfer)
+{
+    auto m = named("loft");
+    if (stations.size() < 2) return done(m);
+    float tallest = 1e-4f;
+    for (const Station& s : stations) tallest = std::max(tallest, s.top - s.bottom);
+    // The cross-section, counter-clockwise seen from +z: bottom right, up the side, the cut edge,
+    // across the top and down the other side.
+    auto section = [&](const Station& s) {
+        const float h = std::max(0.0f, s.top - s.bottom);
+        const float lean = tumble * h / tallest;
+        const float c = std::min(chamfer, 0.45f * std::min(h, s.halfWidth - lean));
+        const float xs = s.halfWidth - lean;
+        return std::array<Vec3, 6>{Vec3{s.halfWidth, s.bottom, s.z}, Vec3{xs, s.bottom + h - c, s.z}, Vec3{xs - c, s.bottom + h, s.z},
+                                   Vec3{-(xs - c), s.bottom + h, s.z}, Vec3{-xs, s.bottom + h - c, s.z}, Vec3{-s.halfWidth, s.bottom, s.z}};
+    };
+    auto triangle = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
+        const Vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-9f) return;
+        addPolygon(*m, {a, b, c}, glm::dot(n, outward) >= 0.0f ? n : -n);
+    };
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const auto p = section(stations[i]), q = section(stations[i + 1]);
+        const float dz = std::max(q[0].z - p[0].z, 1e-6f);
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::size_t j = (k + 1) % 6;
+            // The edge's outward normal in the section, tilted by how the edge moves along z.
+            const Vec3 mid0 = (p[k] + p[j]) * 0.5f, mid1 = (q[k] + q[j]) * 0.5f;
+            Vec3 edge = (p[j] - p[k]) + (q[j] - q[k]);
+            if (glm::length(edge) < 1e-6f) continue;
+            const Vec2 n2{edge.y, -edge.x};
+            const Vec3 outward{n2.x * dz, n2.y * dz, -glm::dot(n2, Vec2(mid1 - mid0))};
+            triangle(p[k], p[j], q[j], outward);
+            triangle(p[k], q[j], q[k], outward);
+        }
+    }
+    auto cap = [&](const Station& s, float facing) {
+        if (s.top - s.bottom < 1e-3f) return;
+        // Without a chamfer two corners of the section coincide; the polygon takes each once.
+        std::vector<Vec3> corners;
+        for (const Vec3& q : section(s))
+            if (corners.empty() || glm::length(q - corners.back()) > 1e-6f) corners.push_back(q);
+        addPolygon(*m, corners, {0.0f, 0.0f, facing});
+    };
+    cap(stations.front(), -1.0f);
+    cap(stations.back(), 1.0f);
+    return done(m);
+}
+
+MeshPtr bar(Vec3 a, Vec3 b, float thickness)
+{
+    auto m = std::const_pointer_cast<Mesh>(chamferedBox({thickness, thickness, std::max(glm::length(b - a), 1e-4f)}, thickness * 0.2f));
+    const Vec3 z = glm::length(b - a) > 1e-6f ? glm::normalize(b - a) : Vec3(0, 0, 1);
+    const Vec3 x = glm::normalize(glm::cross(std::abs(z.y) > 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0), z));
+    const Vec3 y = glm::cross(z, x);
+    platform::Mat4 t(1.0f);
+    t[0] = platform::Vec4(x, 0);
+    t[1] = platform::Vec4(y, 0);
+    t[2] = platform::Vec4(z, 0);
+    t[3] = platform::Vec4((a + b) * 0.5f, 1);
+    auto out = named("bar");
+    out->append(*m, t);
+    return done(out);
+}
+
 MeshPtr lathe(const std::vector<Vec2>& profile, int segments)
 {
     auto m = named("lathe");

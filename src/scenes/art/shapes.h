@@ -17,6 +17,20 @@ platform::MeshPtr chamferedBox(platform::Vec3 size, float chamfer);
 /// rectangles, the top one shifted `topShift` along z. Raked screens, cabs and roofs.
 platform::MeshPtr taperedBox(platform::Vec2 bottom, platform::Vec2 top, float height, float topShift = 0.0f);
 
+/// One cross-section of a loft: at `z`, from `bottom` to `top`, `halfWidth` wide at the bottom.
+struct Station {
+    float z, bottom, top, halfWidth;
+};
+
+/// A solid swept along z through `stations` (ordered by z, two may stand a millimetre apart for
+/// a step): its sides lean in by up to `tumble` metres at the tallest station, and the top's long
+/// edges are cut by `chamfer`. Bodies whose profile bends (bonnets, screens, boots) and whose
+/// bottom wheel arches cut into.
+platform::MeshPtr loft(const std::vector<Station>& stations, float tumble, float chamfer);
+
+/// A bar of square section `thickness` from `a` to `b` (pillars, rails, stalks).
+platform::MeshPtr bar(platform::Vec3 a, platform::Vec3 b, float thickness);
+
 /// A solid of revolution about the x axis from a profile of (x, radius) points, closed at both
 /// ends by the profile itself. Tyres, rims, hubs.
 platform::MeshPtr lathe(const std::vector<platform::Vec2>& profile, int segments);

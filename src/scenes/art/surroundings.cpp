@@ -213,6 +213,45 @@ std::vector<std::pair<Vec2, Vec2>> ring(Vec2 lo, Vec2 hi, float margin, float sp
     return out;
 }
 
+/// A skyline in town, low hills everywhere, clouds by day, round `mid`; none of it worth a
+/// shadow.
+void addHorizon(Merger& m, const Look& k, Dice& dice, Vec2 mid, bool skyline, bool night)
+{
+    if (skyline)
+        for (int i = 0; i < 28; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / 28.0f + dice.range(-0.05f, 0.05f);
+            const float r = kSkylineRadius + dice.range(0.0f, 40.0f), h = dice.range(14.0f, 42.0f);
+            m.into(k.skyline).append(*chamferedBox({dice.range(14.0f, 26.0f), h, dice.range(14.0f, 26.0f)}, 0.0f),
+                                     at({mid.x + std::sin(a) * r, h / 2, mid.y + std::cos(a) * r}));
+        }
+    for (int i = 0; i < 16; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / 16.0f + dice.range(-0.1f, 0.1f);
+        const float r = kHillRadius + dice.range(0.0f, 60.0f);
+        Mat4 t = at({mid.x + std::sin(a) * r, -4.0f, mid.y + std::cos(a) * r});
+        t = glm::scale(t, Vec3(dice.range(40.0f, 70.0f), dice.range(14.0f, 26.0f), dice.range(40.0f, 70.0f)));
+        m.into(k.hill).append(*crown(1.0f, static_cast<unsigned>(i)), t);
+    }
+    if (!night)
+        for (int i = 0; i < 10; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f + dice.range(-0.2f, 0.2f);
+            const float r = kCloudRadius + dice.range(0.0f, 60.0f);
+            const Vec3 c{mid.x + std::sin(a) * r, dice.range(45.0f, 110.0f), mid.y + std::cos(a) * r};
+            const int puffs = 3 + dice.pick(3);
+            for (int j = 0; j < puffs; ++j) {
+                Mat4 t = at(c + Vec3(dice.range(-14.0f, 14.0f), dice.range(-2.0f, 3.0f), dice.range(-14.0f, 14.0f)));
+                t = glm::scale(t, Vec3(dice.range(9.0f, 15.0f), dice.range(4.0f, 6.0f), dice.range(9.0f, 15.0f)));
+                m.into(k.cloud).append(*crown(1.0f, static_cast<unsigned>(i * 10 + j), false), t);
+            }
+        }
+    // The skyline and the hills stand 160 m and more out; the shadowed square reaches 30 m.
+    m.castsNoShadow(k.skyline);
+    m.castsNoShadow(k.hill);
+    // Roof slabs and parapets stand a hand's breadth above the walls: they lengthen a building's
+    // shadow by that much, not worth their triangles in every shadow pass.
+    for (const MaterialPtr& roof : k.roofs) m.castsNoShadow(roof);
+    m.castsNoShadow(k.parapet);
+}
+
 } // namespace
 
 void buildSurroundings(platform::Scene& scene, platform::GameObject& parent, Vec2 lo, Vec2 hi, Place place, bool night, unsigned seed)
@@ -299,40 +338,20 @@ void buildSurroundings(platform::Scene& scene, platform::GameObject& parent, Vec
         for (float x = lo.x + 2.0f; x < hi.x; x += 6.0f) m.into(k.metal).append(*chamferedBox({0.2f, 4.0f, 0.2f}, 0.0f), at({x, 2.0f, z}));
     }
 
-    // The horizon: a skyline in town, low hills everywhere, clouds by day.
-    if (place != Place::CarPark)
-        for (int i = 0; i < 28; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / 28.0f + dice.range(-0.05f, 0.05f);
-            const float r = kSkylineRadius + dice.range(0.0f, 40.0f), h = dice.range(14.0f, 42.0f);
-            m.into(k.skyline).append(*chamferedBox({dice.range(14.0f, 26.0f), h, dice.range(14.0f, 26.0f)}, 0.0f),
-                                     at({mid.x + std::sin(a) * r, h / 2, mid.y + std::cos(a) * r}));
-        }
-    for (int i = 0; i < 16; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / 16.0f + dice.range(-0.1f, 0.1f);
-        const float r = kHillRadius + dice.range(0.0f, 60.0f);
-        Mat4 t = at({mid.x + std::sin(a) * r, -4.0f, mid.y + std::cos(a) * r});
-        t = glm::scale(t, Vec3(dice.range(40.0f, 70.0f), dice.range(14.0f, 26.0f), dice.range(40.0f, 70.0f)));
-        m.into(k.hill).append(*crown(1.0f, static_cast<unsigned>(i)), t);
-    }
-    if (!night)
-        for (int i = 0; i < 10; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f + dice.range(-0.2f, 0.2f);
-            const float r = kCloudRadius + dice.range(0.0f, 60.0f);
-            const Vec3 c{mid.x + std::sin(a) * r, dice.range(45.0f, 110.0f), mid.y + std::cos(a) * r};
-            const int puffs = 3 + dice.pick(3);
-            for (int j = 0; j < puffs; ++j) {
-                Mat4 t = at(c + Vec3(dice.range(-14.0f, 14.0f), dice.range(-2.0f, 3.0f), dice.range(-14.0f, 14.0f)));
-                t = glm::scale(t, Vec3(dice.range(9.0f, 15.0f), dice.range(4.0f, 6.0f), dice.range(9.0f, 15.0f)));
-                m.into(k.cloud).append(*crown(1.0f, static_cast<unsigned>(i * 10 + j), false), t);
-            }
-        }
-    // The skyline and the hills stand 160 m and more out; the shadowed square reaches 30 m.
-    m.castsNoShadow(k.skyline);
-    m.castsNoShadow(k.hill);
-    // Roof slabs and parapets stand a hand's breadth above the walls: they lengthen a building's
-    // shadow by that much, not worth their triangles in every shadow pass.
-    for (const MaterialPtr& roof : k.roofs) m.castsNoShadow(roof);
-    m.castsNoShadow(k.parapet);
+    addHorizon(m, k, dice, mid, place != Place::CarPark, night);
+    m.finish();
+}
+
+void buildBackdrop(platform::Scene& scene, platform::GameObject& parent, const Backdrop& backdrop, bool night, unsigned seed)
+{
+    auto& root = scene.createObject("Backdrop", &parent);
+    const Look k = makeLook(scene.engine(), Place::Street, night);
+    Merger m(scene, root);
+    Dice dice{hash(seed * 7919u + 17u)};
+    for (const auto& b : backdrop.buildings) addBuilding(m, k, dice, b.centre, b.size, b.storeys, b.yaw);
+    for (Vec2 t : backdrop.trees) addTree(m, k, dice, t);
+    for (auto [post, towards] : backdrop.lamps) addLamp(m, k, scene, root, post, towards, 6.0f, night);
+    addHorizon(m, k, dice, backdrop.centre, true, night);
     m.finish();
 }
 

@@ -209,7 +209,49 @@ TexturePtr ground(platform::Engine& engine, GroundKind kind)
                   [kind] { return makeGround(kind, kGroundSize, 1u + static_cast<std::uint32_t>(kind)); });
 }
 TexturePtr blobShadow(platform::Engine& engine) { return cached(engine, "blob", [] { return makeBlobShadow(kBlobSize); }); }
+TexturePtr makeSmoke(int frameSize, int frames, std::uint32_t seed)
+{
+    auto t = blank("smoke", frameSize * frames, frameSize * frames);
+    const int count = frames * frames;
+    for (int f = 0; f < count; ++f) {
+        const float age = static_cast<float>(f) / static_cast<float>(count - 1);
+        // Dense and round when young, thin and ragged when old.
+        const float density = 0.85f * (1.0f - age) * (1.0f - age) + 0.04f;
+        const float ragged = 0.25f + 0.45f * age;
+        const int ox = (f % frames) * frameSize, oy = (f / frames) * frameSize;
+        for (int y = 0; y < frameSize; ++y)
+            for (int x = 0; x < frameSize; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(frameSize) - 0.5f;
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(frameSize) - 0.5f;
+                const float n = fbm(u + 0.5f, v + 0.5f, 4, 3, seed + static_cast<std::uint32_t>(f) * 7u);
+                const float r = std::sqrt(u * u + v * v) * 2.0f + (n - 0.5f) * ragged;
+                const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+                const float shade = 0.82f + 0.18f * n;
+                put(*t, ox + x, oy + y, {shade, shade, shade}, density * a * a * (3.0f - 2.0f * a));
+            }
+    }
+    return t;
+}
+
+TexturePtr makeSkid(int width, int height)
+{
+    auto t = blank("skid", width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            // Soft edges over the outer sixth; grooves run along the mark every fifth of it.
+            const float edge = std::clamp(std::min(u, 1.0f - u) * 6.0f, 0.0f, 1.0f);
+            const float groove = std::fabs(std::fmod(u * 5.0f, 1.0f) - 0.5f) < 0.08f ? 0.55f : 1.0f;
+            const float blocks = 0.85f + 0.15f * std::fabs(std::sin(v * 6.2831853f * 3.0f));
+            put(*t, x, y, {0.05f, 0.05f, 0.055f}, edge * edge * (3.0f - 2.0f * edge) * groove * blocks);
+        }
+    return t;
+}
+
 TexturePtr glow(platform::Engine& engine) { return cached(engine, "glow", [] { return makeGlow(kBlobSize); }); }
 TexturePtr facade(platform::Engine& engine) { return cached(engine, "facade", [] { return makeFacade(kFacadeSize, 11u); }); }
+TexturePtr smoke(platform::Engine& engine) { return cached(engine, "smoke", [] { return makeSmoke(64, kSmokeFrames, 5u); }); }
+TexturePtr skid(platform::Engine& engine) { return cached(engine, "skid", [] { return makeSkid(32, 64); }); }
 
 } // namespace scenes::art

@@ -23,10 +23,21 @@ platform::TexturePtr makeGlow(int size);
 /// lit at night (the material's mask glow).
 platform::TexturePtr makeFacade(int size, std::uint32_t seed);
 
+/// Tyre smoke: `frames` × `frames` soft, wispy puffs in one picture, each thinner than the one
+/// before (reading order), so a sprite's age picks its frame and one material fades them all.
+platform::TexturePtr makeSmoke(int frameSize, int frames, std::uint32_t seed);
+/// A skid mark across its width (u) and along it (v, one tread repeat): dark rubber with soft
+/// edges and faint tread lines.
+platform::TexturePtr makeSkid(int width, int height);
+
 platform::TexturePtr ground(platform::Engine& engine, GroundKind kind);
 platform::TexturePtr blobShadow(platform::Engine& engine);
 platform::TexturePtr glow(platform::Engine& engine);
 platform::TexturePtr facade(platform::Engine& engine);
+platform::TexturePtr smoke(platform::Engine& engine);
+platform::TexturePtr skid(platform::Engine& engine);
+/// Frames a side of the smoke picture.
+inline constexpr int kSmokeFrames = 4;
 
 /// Metres one repeat of each ground texture covers.
 float groundTile(GroundKind kind);
