@@ -1,5 +1,7 @@
 #include "scenes/gallery_scene.h"
 
+#include <utility>
+
 #include "platform/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/art/textures.h"
@@ -18,25 +20,24 @@ void buildVehicleGallery(platform::Scene& scene)
     asphalt->mainTexture = art::ground(engine, art::GroundKind::Asphalt);
     solid(scene, "Ground", platform::makePlane({200, 200}, {50, 50}), asphalt, {0, 0, 0});
     const VehicleMaterials materials = makeVehicleMaterials();
-    // Cars and the shuttle in front, the long ones behind; each row left to right.
-    constexpr float kGap = 1.5f, kRowDepth = 7.0f;
-    float x[2] = {0.0f, 0.0f};
-    for (game::VehicleType kind : {game::VehicleType::Car, game::VehicleType::Bus, game::VehicleType::Truck}) {
+    // A row a kind, each centred: cars in front, trucks behind them, the tall buses at the back.
+    constexpr float kGap = 1.5f;
+    const std::pair<game::VehicleType, float> rows[] = {{game::VehicleType::Car, 0.0f}, {game::VehicleType::Truck, 6.5f}, {game::VehicleType::Bus, 13.0f}};
+    for (const auto& [kind, z] : rows) {
         const VehicleCatalog catalog = loadVehicles(engine.config().contentDir, kind);
-        for (std::size_t n = 0; n < catalog.vehicles.size(); ++n) {
-            const VehicleSpec& entry = catalog.vehicles[n];
-            const int row = entry.length < 8.0f ? 0 : 1;
+        float width = -kGap;
+        for (const VehicleSpec& entry : catalog.vehicles) width += entry.length + kGap;
+        float x = -width / 2;
+        for (const VehicleSpec& entry : catalog.vehicles) {
             const VehicleModel model = buildVehicleModel(entry);
             // Each in its own first paint.
-            const platform::Color paint = entry.palette[0];
-            auto& go = buildVehicleLooks(scene, entry.name, entry, model, materials, paint);
-            go.transform().setPosition({x[row] + entry.length / 2, 0.0f, row * kRowDepth});
+            auto& go = buildVehicleLooks(scene, entry.name, entry, model, materials, entry.palette[0]);
+            go.transform().setPosition({x + entry.length / 2, 0.0f, z});
             go.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
-            x[row] += entry.length + kGap;
+            x += entry.length + kGap;
         }
     }
-    const float width = std::max(x[0], x[1]);
-    mainCamera(scene, {width / 2, 6.0f, -width * 0.5f}, {width / 2, 1.5f, kRowDepth / 2});
+    mainCamera(scene, {0.0f, 7.0f, -14.5f}, {0.0f, 0.6f, 7.0f});
 }
 
 } // namespace scenes
