@@ -62,4 +62,22 @@ platform::ClipPtr hitKnock()
     });
 }
 
+platform::ClipPtr coinTick()
+{
+    return clip("CoinTick", 0.06f, [](std::size_t, std::size_t, float t) {
+        return 0.35f * std::exp(-t * 70.0f) * (std::sin(kTwoPi * 2637.0f * t) + 0.5f * std::sin(kTwoPi * 3951.0f * t));
+    });
+}
+
+platform::ClipPtr coinChime()
+{
+    return clip("CoinChime", 0.6f, [](std::size_t, std::size_t, float t) {
+        // Two bell notes a fourth apart, the second a tenth of a second later.
+        const float first = std::exp(-t * 7.0f) * std::sin(kTwoPi * 1318.5f * t);
+        const float u = std::max(0.0f, t - 0.1f);
+        const float second = t < 0.1f ? 0.0f : std::exp(-u * 6.0f) * std::sin(kTwoPi * 1760.0f * u);
+        return 0.3f * first + 0.35f * second;
+    });
+}
+
 } // namespace game::aids

@@ -10,5 +10,8 @@ platform::ClipPtr sensorBeep();
 platform::ClipPtr sensorTone();
 /// A dull knock for a hit on an obstacle, unlike the parked cars' siren.
 platform::ClipPtr hitKnock();
+/// A bright tick as coins count up, and a two-note chime as the count lands.
+platform::ClipPtr coinTick();
+platform::ClipPtr coinChime();
 
 } // namespace game::aids

@@ -25,12 +25,12 @@ GameObject& boxOf(GameObject& dialog) { return dialog.transform().find("Box")->g
 
 /// An opening button on `from`, and CLOSE at the bottom of the panel.
 void openAndClose(GameObject& from, const std::string& opener, const std::string& label, Vec2 at, GameObject& panel,
-                  Ref<game::MainUtility> util)
+                  Ref<game::MainUtility> util, float closeLift = 46)
 {
     Ref<GameObject> target(panel);
     ui::button(from, opener, label, ui::at({0.5f, 0}, at, {230, 60}), pal::kQuiet, 24)
         .onClick.add([util, target] { util->SetTrue(target); });
-    ui::button(boxOf(panel), panel.name() + "Close", "CLOSE", ui::at({0.5f, 0}, {0, 46}, {220, 60}), pal::kDanger, 26)
+    ui::button(boxOf(panel), panel.name() + "Close", "CLOSE", ui::at({0.5f, 0}, {0, closeLift}, {220, 60}), pal::kDanger, 26)
         .onClick.add([util, target] { util->SetFalse(target); });
 }
 
@@ -66,22 +66,22 @@ platform::Slider& sliderRow(GameObject& box, const std::string& name, const std:
 
 void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtility> util)
 {
-    GameObject& panel = ui::dialog(canvas, "ControlFitPanel", "FIT CONTROLS", {1000, 660});
+    GameObject& panel = ui::dialog(canvas, "ControlFitPanel", "FIT CONTROLS", {1000, 640});
     GameObject& box = boxOf(panel);
     auto& menu = canvas.scene().createObject("ControlFitMenu").addComponent<game::ControlFitMenu>();
-    menu.sensitivity = sliderRow(box, "TiltSensitivity", "TILT SENSITIVITY", -100, menu.sensitivityValue);
-    menu.deadZone = sliderRow(box, "TiltDeadZone", "TILT DEAD ZONE", -150, menu.deadZoneValue);
-    menu.touchScale = sliderRow(box, "TouchScale", "CONTROL SIZE", -200, menu.touchScaleValue);
-    menu.leftHanded = ui::toggle(box, "LeftHanded", "LEFT-HANDED LAYOUT", ui::at({0.5f, 1}, {-110, -250}, {460, 40}));
+    menu.sensitivity = sliderRow(box, "TiltSensitivity", "TILT SENSITIVITY", -96, menu.sensitivityValue);
+    menu.deadZone = sliderRow(box, "TiltDeadZone", "TILT DEAD ZONE", -140, menu.deadZoneValue);
+    menu.touchScale = sliderRow(box, "TouchScale", "CONTROL SIZE", -184, menu.touchScaleValue);
+    menu.leftHanded = ui::toggle(box, "LeftHanded", "LEFT-HANDED LAYOUT", ui::at({0.5f, 1}, {-110, -228}, {460, 40}));
 
-    ui::text(box, "KeysCaption", "KEYS (click, then press the new key)", ui::at({0.5f, 1}, {0, -292}, {700, 34}), 22);
+    ui::text(box, "KeysCaption", "KEYS (click, then press the new key)", ui::at({0.5f, 1}, {0, -266}, {700, 34}), 22);
     Ref<game::ControlFitMenu> fit(menu);
     std::vector<GameObject*> keyButtons;
     for (std::size_t i = 0; i < game::kActions.size(); ++i) {
         const game::Action action = game::kActions[i];
         const float x = i % 2 == 0 ? -235.0f : 235.0f;
-        const float y = -332.0f - 48.0f * static_cast<float>(i / 2);
-        auto& b = ui::button(box, "Key " + std::string(game::actionLabel(action)), std::string(game::actionLabel(action)), ui::at({0.5f, 1}, {x, y}, {450, 42}),
+        const float y = -302.0f - 44.0f * static_cast<float>(i / 2);
+        auto& b = ui::button(box, "Key " + std::string(game::actionLabel(action)), std::string(game::actionLabel(action)), ui::at({0.5f, 1}, {x, y}, {450, 40}),
                              pal::kQuiet, 20);
         menu.keyLabels[i] = b.gameObject().transform().find("Label")->gameObject().getComponent<platform::Text>();
         b.onClick.add([fit, action] { fit->Rebind(action); });
@@ -94,11 +94,15 @@ void addFitPanel(GameObject& canvas, GameObject& steeringBox, Ref<game::MainUtil
         const auto at = std::find(game::kActions.begin(), game::kActions.end(), *waiting);
         return static_cast<int>(at - game::kActions.begin());
     });
-    auto& pad = ui::text(box, "GamepadHints",
-                         "GAMEPAD  L-STICK steer  RT drive  LT back up  A brake  X gear  Y camera  B horn  RB lights  START pause",
-                         ui::at({0.5f, 0}, {0, 100}, {960, 34}), 18);
-    pad.color = pal::kGold;
-    openAndClose(steeringBox, "FitControlsButton", "FIT CONTROLS", {-250, 50}, panel, util);
+    // Two short lines: one long line wraps into the key buttons where the canvas scale rounds
+    // the font up (960 x 720).
+    const char* pad[] = {"GAMEPAD   L-STICK steer   RT drive   LT back up   A brake   X gear",
+                         "Y camera   B horn   RB lights   START pause"};
+    for (int line = 0; line < 2; ++line)
+        ui::text(box, line == 0 ? "GamepadHints" : "GamepadHints2", pad[line],
+                 ui::at({0.5f, 1}, {0, -522.0f - 26.0f * static_cast<float>(line)}, {900, 26}), 18)
+            .color = pal::kGold;
+    openAndClose(steeringBox, "FitControlsButton", "FIT CONTROLS", {-250, 50}, panel, util, 40);
 }
 
 } // namespace

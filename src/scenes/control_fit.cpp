@@ -1,8 +1,12 @@
 #include "scenes/control_fit.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/control_settings.h"
+#include "game/saved_keys.h"
+#include "game/saved_values.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
 #include "scenes/ui_builders.h"
@@ -44,15 +48,46 @@ void resizeAndMirror(GameObject& root, float scale, bool mirror)
         if (r->anchorMin.y >= 1.0f) continue;
         r->sizeDelta *= scale;
         r->anchoredPosition *= scale;
-        if (mirror) {
-            const float lo = r->anchorMin.x;
-            r->anchorMin.x = 1.0f - r->anchorMax.x;
-            r->anchorMax.x = 1.0f - lo;
-            r->pivot.x = 1.0f - r->pivot.x;
-            r->anchoredPosition.x = -r->anchoredPosition.x;
-        }
+        if (mirror) scenes::mirror(*r);
     }
 }
+
+void mirror(platform::RectTransform& r)
+{
+    const float lo = r.anchorMin.x;
+    r.anchorMin.x = 1.0f - r.anchorMax.x;
+    r.anchorMax.x = 1.0f - lo;
+    r.pivot.x = 1.0f - r.pivot.x;
+    r.anchoredPosition.x = -r.anchoredPosition.x;
+}
+
+namespace {
+
+platform::RectTransform& rectOf(platform::GameObject& go) { return *go.getComponent<platform::RectTransform>(); }
+
+/// The horn and lights sit just above what steers, and that column grows with the control size
+/// only as far as the map above it leaves room (the wheel, already the size of a hand, grows
+/// least).
+void stackLeftColumn(const LevelUi& ui, platform::GameObject& recentre, int mode, float scale)
+{
+    constexpr float kGap = 20.0f;
+    const float steerTop = mode == game::saved(game::ControlMode::SteeringWheel)  ? 330.0f
+                           : mode == game::saved(game::ControlMode::Tilt) ? 130.0f
+                                                                           : 210.0f;
+    const float hornHeight = rectOf(ui.horn->gameObject()).sizeDelta.y;
+    for (platform::GameObject* go : {&ui.horn->gameObject(), &ui.lights->gameObject()})
+        rectOf(*go).anchoredPosition.y = steerTop + kGap;
+    const float fit = std::min(scale, kLeftColumnRoom / (steerTop + kGap + hornHeight)) / scale;
+    if (fit >= 1.0f) return;
+    // resizeAndMirror's `scale` follows: the column ends at `fit` of it.
+    for (platform::GameObject* go : {&ui.steerLeft->gameObject(), &ui.steerRight->gameObject(), &ui.steeringWheelPicture->gameObject(),
+                                     &recentre, &ui.horn->gameObject(), &ui.lights->gameObject()}) {
+        rectOf(*go).sizeDelta *= fit;
+        rectOf(*go).anchoredPosition *= fit;
+    }
+}
+
+} // namespace
 
 void fitControls(platform::Scene& scene, const LevelUi& ui, platform::Ref<game::CarInput> input)
 {
@@ -69,7 +104,15 @@ void fitControls(platform::Scene& scene, const LevelUi& ui, platform::Ref<game::
     tilt.button = recentre.gameObject();
     recentre.onClick.add(platform::Ref<game::TiltRecentre>(tilt), &game::TiltRecentre::Recentre);
 
-    resizeAndMirror(*ui.controller, static_cast<float>(fit.touchScale) / 100.0f, fit.leftHanded);
+    const float scale = static_cast<float>(fit.touchScale) / 100.0f;
+    stackLeftColumn(ui, recentre.gameObject(), scene.engine().store().getInt(game::keys::kControll), scale);
+    resizeAndMirror(*ui.controller, scale, fit.leftHanded);
+    if (fit.leftHanded) {
+        // The mirror moves the arrows' corner, not their meaning: "<" stays on the left.
+        auto& left = *ui.steerLeft->gameObject().getComponent<platform::RectTransform>();
+        auto& right = *ui.steerRight->gameObject().getComponent<platform::RectTransform>();
+        std::swap(left.anchoredPosition, right.anchoredPosition);
+    }
 
     auto& hints = scene.createObject("ControlHints").addComponent<game::ControlHints>();
     const std::pair<Action, platform::Ref<platform::Button>> controls[] = {

@@ -18,5 +18,11 @@ void fitControls(platform::Scene& scene, const LevelUi& ui, platform::Ref<game::
 /// them left for right when `mirror` is set. Controls along the top edge keep their places (the
 /// HUD's corners are taken there).
 void resizeAndMirror(platform::GameObject& root, float scale, bool mirror);
+/// Moves a widget to the same place on the other side: left for right.
+void mirror(platform::RectTransform& rect);
+
+/// Where the map's frame ends above the left-hand controls (its bottom edge, in reference
+/// pixels from the bottom): the horn, lights and steering stay under it at any size.
+inline constexpr float kLeftColumnRoom = 450.0f;
 
 } // namespace scenes

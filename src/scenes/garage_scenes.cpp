@@ -3,11 +3,13 @@
 #include "game/saved_keys.h"
 #include "menus/car_select.h"
 #include "menus/coin_shop.h"
+#include "menus/front_panel.h"
 #include "menus/color_picker.h"
 #include "menus/dontstretch.h"
 #include "menus/garage_camera.h"
 #include "menus/garage_card.h"
 #include "menus/image_loader.h"
+#include "menus/level_pages.h"
 #include "menus/level_select.h"
 #include "menus/level_start.h"
 #include "menus/main_menu.h"
@@ -317,12 +319,35 @@ void bindLevelPanel(Scene& scene, const GarageUi& ui, VehicleType kind, Ref<game
     for (std::size_t i = 0; i < ui.levelButtons.size(); ++i)
         ui.levelButtons[i]->onClick.add([levels, i] { levels->LoadLevel(static_cast<int>(i)); });
     const platform::SavedStore* store = &scene.engine().store();
-    ui::markChoice(scene, "LevelMarks", objectsOf(ui.levelButtons),
-                   [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); });
+    const auto chosenLevel = [store, kind] { return game::readInt(*store, game::keys::chosenLevel(kind)); };
+    ui::markChoice(scene, "LevelMarks", objectsOf(ui.levelButtons), chosenLevel);
     ui.nightToggle->onValueChanged.addIgnoringArgs(levels, &game::LevelSelect::SetNightMode);
+    auto& pagesComponent = scene.createObject("LevelPages").addComponent<game::LevelPages>();
+    for (const auto& tile : ui.levelButtons) pagesComponent.tiles.emplace_back(tile->gameObject());
+    pagesComponent.perPage = GarageUi::kLevelsPerPage;
+    pagesComponent.chosen = chosenLevel;
+    pagesComponent.previous = ui.levelPagePrev->gameObject();
+    pagesComponent.next = ui.levelPageNext->gameObject();
+    pagesComponent.label = ui.levelPageLabel;
+    Ref<game::LevelPages> pages(pagesComponent);
+    ui.levelPagePrev->onClick.add(pages, &game::LevelPages::PreviousPage);
+    ui.levelPageNext->onClick.add(pages, &game::LevelPages::NextPage);
     // Back to the vehicle kinds from the level panel, back to the levels from the vehicle panel.
     ui.levelBack->onClick.add([menu] { menu->LoadLevel("MapNew"); });
     bindShow(*ui.backToLevels, *ui.levelPanel, ui.vehiclePanel.get());
+}
+
+/// One tool panel at a time, and none round the coin shop (the vehicle panel stays under its
+/// dimming: what the shop is about).
+void frontPanels(Scene& scene, const GarageUi& ui)
+{
+    auto& tools = scene.createObject("FrontPanel").addComponent<game::FrontPanel>();
+    tools.panels = {ui.paintPanel, ui.platePanel};
+    if (ui.rimsPanel) tools.panels.push_back(ui.rimsPanel);
+    auto& shop = scene.createObject("ShopFront").addComponent<game::FrontPanel>();
+    shop.panels = {ui.shop};
+    shop.covered = {ui.paintPanel, ui.platePanel};
+    if (ui.rimsPanel) shop.covered.push_back(ui.rimsPanel);
 }
 
 } // namespace
@@ -357,6 +382,7 @@ void buildGarage(Scene& scene, VehicleType kind)
     const Ref<game::RingSport> rimShop = bindRims(scene, ui, coinShop, camera);
     bindVehiclePanel(scene, ui, {&vehicles, &info, &room, coinShop, rimShop, loading});
     bindLevelPanel(scene, ui, kind, menu);
+    frontPanels(scene, ui);
 }
 
 } // namespace scenes

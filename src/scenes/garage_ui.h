@@ -20,8 +20,9 @@ struct GarageUiSpec {
 };
 
 /// The garage's screen: the level panel (shown first), the vehicle panel with its card and tools,
-/// the paint, plate and rim panels above the model, and the coin shop on its own canvas above
-/// all. Built before the components that point at its widgets (scenes/garage_scenes.cpp binds
+/// the paint and rim panels at the side (the vehicle stays in view), the plate panel, and the
+/// coin shop on its own canvas above all. Every touch target is a thumb's size on a phone (at
+/// least 84 reference pixels: 44 CSS pixels on a 390-pixel-tall screen). Built before the components that point at its widgets (scenes/garage_scenes.cpp binds
 /// them one line a link). Only widgets: no component of the game lives here.
 struct GarageUi {
     platform::Ref<platform::GameObject> canvas;
@@ -32,6 +33,10 @@ struct GarageUi {
     std::vector<platform::Ref<platform::Text>> bestTimes;
     std::vector<platform::Ref<platform::GameObject>> levelLocks;
     platform::Ref<platform::Toggle> nightToggle;
+    /// Pages of kLevelsPerPage tiles, turned by the two arrows; the label says which ("1 / 2").
+    static constexpr int kLevelsPerPage = 10;
+    platform::Ref<platform::Button> levelPagePrev, levelPageNext;
+    platform::Ref<platform::Text> levelPageLabel;
     /// Top-left; the foot's right part, beside the night toggle, is free for more level actions.
     platform::Ref<platform::Button> levelBack;
 

@@ -7,6 +7,7 @@
 
 #include "aids/aid_settings.h"
 #include "aids/aid_sounds.h"
+#include "aids/celebration.h"
 #include "aids/ghost_file.h"
 #include "aids/ghost_vehicle.h"
 #include "aids/hit_feedback.h"
@@ -16,11 +17,13 @@
 #include "aids/replay_player.h"
 #include "aids/replay_recorder.h"
 #include "aids/reverse_guide.h"
+#include "game/control_settings.h"
 #include "platform/log.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
+#include "scenes/control_fit.h"
 #include "scenes/ui_builders.h"
 #include "vehicle/car_input.h"
 
@@ -145,6 +148,18 @@ void addMap(platform::Scene& scene, GameObject& canvas, platform::Ref<game::Leve
     auto& map = scene.createObject("MiniMap").addComponent<game::aids::MiniMap>();
     map.report = report;
     map.frame = insetFrame(canvas, "Map Frame", kMapRect, "N");
+    // Dark under the marks, so the vehicle and the place stand out of a sunlit yard.
+    ui::image(*map.frame, "Map Shade", ui::fill(3.0f), Color{0.02f, 0.04f, 0.09f, 0.55f}).raycastTarget = false;
+    auto& pin = ui::text(*map.frame, "Map Place", "\uE55F", ui::at({0.5f, 0.5f}, {0, 0}, {30, 30}), 28.0f); // place
+    pin.color = Color{0.35f, 1.0f, 0.45f, 1.0f};
+    pin.raycastTarget = false;
+    map.pin = pin.gameObject().getComponent<platform::RectTransform>();
+    auto& arrow = ui::image(*map.frame, "Map Vehicle", ui::at({0.5f, 0.5f}, {0, 0}, {26, 26}));
+    arrow.raycastTarget = false;
+    arrow.sprite = game::aids::MiniMap::arrowSprites()[0];
+    map.arrow = arrow;
+    // Above the horn and lights, on whichever side the layout puts them.
+    if (game::ControlFit::load(scene.engine().store()).leftHanded) mirror(*map.frame->getComponent<platform::RectTransform>());
     auto& camera = insetCamera(scene, "Map Camera", kMapRect, 40.0f, *map.frame);
     camera.redrawEvery = kMapRedrawEvery;
     map.mapCamera = camera;
@@ -199,7 +214,8 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     barButton(b, "Replay Back", "BACK", 14, 120).onClick.add(replay, &game::aids::ReplayPlayer::Back);
     barButton(b, "Replay Play", "PAUSE", 146, 130, &player.playLabel).onClick.add(replay, &game::aids::ReplayPlayer::TogglePlay);
 
-    player.scrub = ui::slider(b, "Replay Scrub", ui::pinned({0, 0.5f}, {292, 0}, {500, 40}));
+    // The knob hangs half its width past either end: clear of PAUSE and of the time.
+    player.scrub = ui::slider(b, "Replay Scrub", ui::pinned({0, 0.5f}, {300, 0}, {470, 40}));
 
     auto& time = ui::text(b, "Replay Time", "0:00 / 0:00", ui::pinned({0, 0.5f}, {800, 0}, {150, 50}), 24.0f);
     time.raycastTarget = false;
@@ -214,7 +230,7 @@ void addReplay(platform::Scene& scene, const LevelAidsContext& c, platform::Ref<
     // REPLAY under each level-end panel's box, on the dimmed screen round it.
     for (const auto& panel : {c.ui->finishMenu, c.ui->failedMenu, c.ui->outOfTerrain}) {
         platform::Ref<GameObject> from(*panel);
-        ui::button(*panel, "Replay", "REPLAY", ui::pinned({0.5f, 0}, {0, 40}, {220, 64}), ui::palette::kQuiet, 24.0f)
+        ui::button(*panel, "Replay", "REPLAY", ui::pinned({0.5f, 0}, {0, 26}, {220, 64}), ui::palette::kQuiet, 24.0f)
             .onClick.add([replay, from] { replay->Begin(*from); });
     }
 }
@@ -291,7 +307,7 @@ void addRoute(platform::Scene& scene, const LevelData& level)
 platform::Text& panelLine(platform::Ref<GameObject> panel, const std::string& name, float y, float fontSize)
 {
     platform::Transform* box = panel->transform().find("Box");
-    auto& t = ui::text(box ? box->gameObject() : *panel, name, "", ui::pinned({0.5f, 1}, {0, y}, {600, fontSize + 8}), fontSize);
+    auto& t = ui::text(box ? box->gameObject() : *panel, name, "", ui::pinned({0.5f, 1}, {0, y}, {660, fontSize + 10}), fontSize);
     t.raycastTarget = false;
     return t;
 }
@@ -315,9 +331,25 @@ void addHitFeedback(platform::Scene& scene, const LevelAidsContext& c, bool show
     toast.raycastTarget = false;
     toast.gameObject().setActive(false);
     feedback.toast = toast;
-    feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -140, 32.0f);
-    feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -140, 32.0f);
-    feedback.standing = panelLine(c.ui->finishMenu, "Standing", -284, 22.0f);
+    // The reason large under a failed run's title (a tip fits under it); how the vehicle stood
+    // under the times of a completed one.
+    feedback.failReason = panelLine(c.ui->failedMenu, "Fail Reason", -100, 34.0f);
+    feedback.terrainReason = panelLine(c.ui->outOfTerrain, "Fail Reason", -100, 34.0f);
+    feedback.standing = panelLine(c.ui->finishMenu, "Standing", -250, 20.0f);
+}
+
+void addCelebration(platform::Scene& scene, const LevelUi& ui)
+{
+    GameObject& holder = scene.createObject("Celebration");
+    auto& source = holder.addComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    auto& party = holder.addComponent<game::aids::Celebration>();
+    party.panel = ui.finishMenu;
+    party.starGroups = {ui.star1, ui.star2, ui.star3};
+    party.balance = ui.finishBalance;
+    party.source = source;
+    party.tick = game::aids::coinTick();
+    party.chime = game::aids::coinChime();
 }
 
 } // namespace
@@ -346,6 +378,7 @@ void addLevelAids(platform::Scene& scene, const LevelAidsContext& c)
     }
     if (game::aids::isOn(store, Aid::Ghost)) addGhost(scene, c);
     addHitFeedback(scene, c, game::aids::isOn(store, Aid::HitFeedback));
+    addCelebration(scene, *c.ui);
     addReplay(scene, c, recorder);
 }
 

@@ -99,17 +99,35 @@ void pedalRibs(platform::Button& pedal, const ui::Place& place)
     ui::panel(go, "Hinge", pinned({0.5f, 0}, {0, 8}, {place.size.x * 0.8f, 12}), kHinge, 6.0f).raycastTarget = false;
 }
 
-/// A panel of buttons in a row under a title, centred on the screen.
+/// A solid card under a title bar, centred below the banner's band over the dimmed level.
 struct Dialog {
     GameObject* root;
     GameObject* box;
 };
 
-Dialog dialog(GameObject& canvas, const std::string& name, const std::string& title)
+constexpr Vec2 kCardSize{720, 440};
+constexpr Color kRed{0.86f, 0.12f, 0.10f, 1.0f};
+
+/// A failed run's card (`failed`) has a red rim and a red frame round the screen's edge.
+Dialog dialog(GameObject& canvas, const std::string& name, const std::string& title, Color bar, bool failed = false)
 {
-    GameObject& root = ui::image(canvas, name, fill(), Color{0, 0, 0, 0.45f}).gameObject();
-    GameObject& box = ui::panel(root, "Box", pinned(kCentre, {0, 0}, {640, 420}), kPanel, 24.0f).gameObject();
-    hudText(box, "Title", title, pinned(kTop, {0, -30}, {600, 70}), 44.0f).bold = true;
+    GameObject& root = ui::image(canvas, name, fill(), Color{0, 0, 0, 0.5f}).gameObject();
+    const ui::Place place = pinned(kCentre, {0, ui::belowBanner(kCardSize.y)}, kCardSize);
+    if (failed) {
+        // Bars along the outside of the card's edges and along the screen's.
+        constexpr float kRim = 6.0f, kEdge = 10.0f;
+        auto edges = [](GameObject& parent, const std::string& label, float width, Color color) {
+            const ui::Place sides[] = {{{0, 1}, {1, 1}, kTop, {0, 0}, {0, width}},
+                                       {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, width}},
+                                       {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {width, 0}},
+                                       {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {width, 0}}};
+            for (int i = 0; i < 4; ++i) ui::image(parent, label + " " + std::to_string(i), sides[i], color).raycastTarget = false;
+        };
+        GameObject& rim = ui::group(root, "Rim", {place.anchorMin, place.anchorMax, place.pivot, place.position, place.size + Vec2(2 * kRim)});
+        edges(rim, "Rim", kRim, kRed);
+        edges(root, "Red Frame", kEdge, Color{kRed.r, kRed.g, kRed.b, 0.85f});
+    }
+    GameObject& box = ui::card(root, "Box", title, place, bar);
     root.setActive(false);
     return {&root, &box};
 }
@@ -118,7 +136,8 @@ Dialog dialog(GameObject& canvas, const std::string& name, const std::string& ti
 constexpr std::array<std::uint8_t, 7> glyph(char c)
 {
     switch (c) {
-    case 'D': return {0b11110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b11110};
+    // A square "D" reads as "0" in segments: the bowl narrows to a point at its corners.
+    case 'D': return {0b11100, 0b10010, 0b10001, 0b10001, 0b10001, 0b10010, 0b11100};
     case 'R': return {0b11110, 0b10001, 0b10001, 0b11110, 0b10100, 0b10010, 0b10001};
     default: return {0b11111, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b11111};
     }
@@ -210,6 +229,7 @@ LevelUi buildLevelUi(platform::Scene& scene)
     ui.clockText = caption(clock, "00:00", 48.0f, kAccent);
 
     GameObject& hits = ui::panel(canvas, "Collisions", pinned(kTopLeft, {20, -16}, {260, 80}), kPanel, 16.0f).gameObject();
+    ui.collisionsPanel = hits;
     hudText(hits, "CollisionsTitle", "Collisions", pinned({0, 0.5f}, {16, 0}, {150, 60}), 26.0f).alignment =
         platform::TextAnchor::MiddleLeft;
     ui.collisionCountText = hudText(hits, "CollisionCount", "0", pinned({1, 0.5f}, {-20, 0}, {80, 60}), 44.0f);
@@ -219,41 +239,57 @@ LevelUi buildLevelUi(platform::Scene& scene)
     hold.setActive(false);
     ui.timerCountMen = hold;
 
-    // Level complete.
-    Dialog done = dialog(canvas, "FinishMenu", "Level Complete");
+    // Level complete: the stars, the coins won large, the time taken beside the saved time.
+    Dialog done = dialog(canvas, "FinishMenu", "Level Complete", ui::palette::kTitleWin);
     ui.finishMenu = *done.root;
     for (int i = 0; i < 3; ++i) {
-        GameObject& star = ui::group(*done.box, "star" + std::to_string(i + 1), pinned(kTop, {0, -100}, {300, 60}));
-        // Three places, the earned ones filled: two stars read as "two of three".
-        std::string stars;
-        for (int k = 0; k < 3; ++k) stars += k <= i ? kIconStar : kIconStarEmpty;
-        caption(star, stars, 60.0f, kAccent);
+        GameObject& star = ui::group(*done.box, "star" + std::to_string(i + 1), pinned(kTop, {0, -80}, {300, 64}));
+        // Three places, the earned ones filled: two stars read as "two of three". One glyph
+        // each, so each can land on its own.
+        for (int k = 0; k < 3; ++k) {
+            const bool earned = k <= i;
+            hudText(star, std::string(earned ? "Star Earned " : "Star Empty ") + std::to_string(k + 1), earned ? kIconStar : kIconStarEmpty,
+                    pinned(kCentre, {80.0f * static_cast<float>(k - 1), 0}, {80, 64}), 60.0f)
+                .color = kAccent;
+        }
         star.setActive(false);
         (i == 0 ? ui.star1 : i == 1 ? ui.star2 : ui.star3) = star;
     }
-    ui.finishScoreText = hudText(*done.box, "FinishScore", "", pinned(kTop, {0, -170}, {600, 50}), 32.0f);
-    ui.bestTime = hudText(*done.box, "BestTime", "", pinned(kTop, {0, -215}, {600, 44}), 28.0f);
-    ui.currentTime = hudText(*done.box, "CurrentTime", "", pinned(kTop, {0, -255}, {600, 44}), 28.0f);
-    ui.exitButton = padButton(*done.box, "Exit", pinned({0.5f, 0}, {-200, 30}, {180, 90}), "GARAGE");
-    ui.retryButton = padButton(*done.box, "Retry", pinned({0.5f, 0}, {0, 30}, {180, 90}), "RETRY");
-    ui.nextButton = padButton(*done.box, "Next", pinned({0.5f, 0}, {200, 30}, {180, 90}), "NEXT", kPedal);
+    // The balance the coins count up into, at the end of the title bar.
+    GameObject& chip = ui::group(done.box->transform().find("TitleBar")->gameObject(), "Balance", pinned({1, 0.5f}, {-10, 0}, {170, 48}));
+    ui::coin(chip, "Coin", pinned({0, 0.5f}, {0, 0}, {36, 36}));
+    ui.finishBalance = hudText(chip, "BalanceText", "", pinned({0, 0.5f}, {44, 0}, {126, 48}), 30.0f);
+    ui.finishBalance->bold = true;
+    ui.finishBalance->alignment = platform::TextAnchor::MiddleLeft;
+    ui.finishBalance->color = kAccent;
+    ui.finishScoreText = hudText(*done.box, "FinishScore", "", pinned(kTop, {0, -150}, {660, 46}), 36.0f);
+    ui.finishScoreText->bold = true;
+    ui.finishScoreText->color = kAccent;
+    ui.currentTime = hudText(*done.box, "CurrentTime", "", pinned(kTop, {-172, -204}, {320, 36}), 24.0f);
+    ui.bestTime = hudText(*done.box, "BestTime", "", pinned(kTop, {172, -204}, {320, 36}), 24.0f);
+    ui.exitButton = padButton(*done.box, "Exit", pinned({0.5f, 0}, {-200, 24}, {180, 90}), "GARAGE");
+    ui.retryButton = padButton(*done.box, "Retry", pinned({0.5f, 0}, {0, 24}, {180, 90}), "RETRY");
+    ui.nextButton = padButton(*done.box, "Next", pinned({0.5f, 0}, {200, 24}, {180, 90}), "NEXT", kPedal);
 
-    Dialog failed = dialog(canvas, "FailedMenu", "Level Failed");
+    // Under the title of a failed run: the reason (large), then room for a tip.
+    Dialog failed = dialog(canvas, "FailedMenu", "Level Failed", ui::palette::kTitleFail, true);
     ui.failedMenu = *failed.root;
-    ui.failedExit = padButton(*failed.box, "Exit", pinned({0.5f, 0}, {-110, 40}, {200, 90}), "GARAGE");
-    ui.failedRetry = padButton(*failed.box, "Retry", pinned({0.5f, 0}, {110, 40}, {200, 90}), "RETRY", kPedal);
+    ui.failedExit = padButton(*failed.box, "Exit", pinned({0.5f, 0}, {-110, 24}, {200, 90}), "GARAGE");
+    ui.failedRetry = padButton(*failed.box, "Retry", pinned({0.5f, 0}, {110, 24}, {200, 90}), "RETRY", kPedal);
 
-    Dialog terrain = dialog(canvas, "Outofterrain", "Out of the Course");
+    Dialog terrain = dialog(canvas, "Outofterrain", "Out of the Course", ui::palette::kTitleFail, true);
     ui.outOfTerrain = *terrain.root;
-    ui.terrainExit = padButton(*terrain.box, "Exit", pinned({0.5f, 0}, {-110, 40}, {200, 90}), "GARAGE");
-    ui.terrainRetry = padButton(*terrain.box, "Retry", pinned({0.5f, 0}, {110, 40}, {200, 90}), "RETRY", kPedal);
+    ui.terrainExit = padButton(*terrain.box, "Exit", pinned({0.5f, 0}, {-110, 24}, {200, 90}), "GARAGE");
+    ui.terrainRetry = padButton(*terrain.box, "Retry", pinned({0.5f, 0}, {110, 24}, {200, 90}), "RETRY", kPedal);
 
-    Dialog paused = dialog(canvas, "PauseMenu", "Paused");
+    Dialog paused = dialog(canvas, "PauseMenu", "Paused", ui::palette::kTitleBar);
     ui.pauseMenu = *paused.root;
-    ui.allScore = hudText(*paused.box, "AllScore", "", pinned(kTop, {0, -130}, {600, 50}), 30.0f);
-    ui.pauseExit = padButton(*paused.box, "Exit", pinned({0.5f, 0}, {-200, 40}, {180, 90}), "GARAGE");
-    ui.pauseRetry = padButton(*paused.box, "Retry", pinned({0.5f, 0}, {0, 40}, {180, 90}), "RETRY");
-    ui.resumeButton = padButton(*paused.box, "Resume", pinned({0.5f, 0}, {200, 40}, {180, 90}), "RESUME", kPedal);
+    ui.allScore = hudText(*paused.box, "AllScore", "", pinned(kTop, {0, -130}, {660, 50}), 34.0f);
+    ui.allScore->bold = true;
+    ui.allScore->color = kAccent;
+    ui.pauseExit = padButton(*paused.box, "Exit", pinned({0.5f, 0}, {-200, 24}, {180, 90}), "GARAGE");
+    ui.pauseRetry = padButton(*paused.box, "Retry", pinned({0.5f, 0}, {0, 24}, {180, 90}), "RETRY");
+    ui.resumeButton = padButton(*paused.box, "Resume", pinned({0.5f, 0}, {200, 24}, {180, 90}), "RESUME", kPedal);
 
     GameObject& waiting = ui::image(canvas, "Timermen", fill(), Color{0, 0, 0, 0.6f}).gameObject();
     caption(waiting, "Please wait...", 40.0f);

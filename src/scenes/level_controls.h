@@ -27,6 +27,7 @@ struct LevelUi {
     platform::Ref<platform::GameObject> dragArea;
 
     platform::Ref<platform::GameObject> timeDownMenu;
+    platform::Ref<platform::GameObject> collisionsPanel;
     platform::Ref<platform::Text> clockText;
     platform::Ref<platform::Text> collisionCountText;
     platform::Ref<platform::GameObject> timerCountMen;
@@ -34,6 +35,8 @@ struct LevelUi {
 
     platform::Ref<platform::GameObject> finishMenu;
     platform::Ref<platform::Text> finishScoreText, bestTime, currentTime;
+    /// The coin balance in the level-complete card's title bar.
+    platform::Ref<platform::Text> finishBalance;
     platform::Ref<platform::GameObject> star1, star2, star3;
     platform::Ref<platform::Button> nextButton, retryButton, exitButton;
 

@@ -12,6 +12,7 @@
 #include "cameras/smooth_follow.h"
 #include "game/saved_keys.h"
 #include "game/saved_values.h"
+#include "menus/front_panel.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -169,6 +170,19 @@ void bindPanels(const LevelUi& ui, Ref<game::Success> success, Ref<game::PauseMe
     for (const auto& b : {ui.pauseExit, ui.failedExit, ui.terrainExit}) b->onClick.add(pause, &game::PauseMen::Exit);
 }
 
+/// One panel in front at a time, over a screen cleared of the driving controls and the HUD
+/// (a panel's edge would cut them, the banner cover the clock). The controls' own group stays
+/// as the level's rules leave it: only what it holds is put away.
+void frontPanels(platform::Scene& scene, const LevelUi& ui)
+{
+    auto& front = scene.createObject("FrontPanel").addComponent<game::FrontPanel>();
+    front.panels = {ui.pauseMenu, ui.finishMenu, ui.failedMenu, ui.outOfTerrain};
+    if (GameObject* replay = scene.findIncludingInactive("Replay Bar")) front.panels.emplace_back(*replay);
+    for (platform::Transform* control : ui.controller->transform().children()) front.covered.emplace_back(control->gameObject());
+    front.covered.emplace_back(ui.timeDownMenu);
+    front.covered.emplace_back(ui.collisionsPanel);
+}
+
 } // namespace
 
 void buildLevelScene(platform::Scene& scene, VehicleType kind)
@@ -307,6 +321,7 @@ void buildLevelScene(platform::Scene& scene, VehicleType kind)
     bindDriving(ui, input, cameras, pause, horn, lights);
     markSwitches(scene, ui, input);
     bindPanels(ui, success, pause);
+    frontPanels(scene, ui);
 
     auto& desktop = scene.createObject("DesktopControls").addComponent<game::DesktopControls>();
     desktop.carInput = input;

@@ -10,6 +10,7 @@
 #include "menus/choice_marks.h"
 #include "menus/choosemap.h"
 #include "menus/daynightcycle.h"
+#include "menus/front_panel.h"
 #include "menus/loading_timer.h"
 #include "menus/main_menu.h"
 #include "menus/rateus.h"
@@ -335,6 +336,16 @@ void buildMapChoose(Scene& scene)
     controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
     addAssistPanels(canvas, box, controlsBox, util);
     addDevicePanel(canvas, box, util);
+
+    // One panel in front at a time: a sub-panel waits its parent out, and the menu's own
+    // buttons do not poke out round either.
+    auto& front = scene.createObject("FrontPanel").addComponent<game::FrontPanel>();
+    front.panels = {settingsPanel, controlsPanel};
+    for (const char* name : {"AidsPanel", "ControlFitPanel"})
+        if (platform::Transform* t = canvas.transform().find(name)) front.panels.emplace_back(t->gameObject());
+    front.covered = {column.gameObject()};
+    for (const char* name : {"Title", "RateButton", "SubscribeButton", "SaveNotice"})
+        if (platform::Transform* t = canvas.transform().find(name)) front.covered.emplace_back(t->gameObject());
 
 }
 

@@ -100,7 +100,7 @@ platform::Button& button(GameObject& parent, const std::string& name, const std:
     return b;
 }
 
-platform::Toggle& toggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place)
+platform::Toggle& toggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place, float fontSize)
 {
     GameObject& go = child(parent, name, place);
     auto& hit = go.addComponent<platform::Image>();
@@ -113,18 +113,32 @@ platform::Toggle& toggle(GameObject& parent, const std::string& name, const std:
     text(check.gameObject(), "Tick", "\uE5CA", fill(), place.size.y * 0.7f).bold = true;
     check.gameObject().setActive(false);
     text(go, "Label", label, {{0, 0}, {1, 1}, {0, 0.5f}, {place.size.y + 12.0f, 0}, {-(place.size.y + 12.0f), 0}},
-         place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
+         fontSize > 0.0f ? fontSize : place.size.y * 0.6f, platform::TextAnchor::MiddleLeft);
     auto& t = go.addComponent<platform::Toggle>();
     platform::Ref<GameObject> mark(check.gameObject());
     t.onValueChanged.add([mark](bool on) { mark->setActive(on); });
     return t;
 }
 
+float belowBanner(float height)
+{
+    // Centred in what the band leaves, or as high as the screen lets a tall panel go.
+    return -std::min(kBannerBand * 0.5f, std::max(0.0f, (kReferenceHeight - height) * 0.5f - 8.0f));
+}
+
+GameObject& card(GameObject& parent, const std::string& name, const std::string& title, const Place& place, platform::Color bar)
+{
+    GameObject& box = panel(parent, name, place, palette::kCard, 18.0f).gameObject();
+    auto& strip = panel(box, "TitleBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTitleBarHeight}}, bar, 18.0f);
+    strip.raycastTarget = false;
+    text(strip.gameObject(), "Title", title, fill(), 36).bold = true;
+    return box;
+}
+
 GameObject& dialog(GameObject& canvas, const std::string& name, const std::string& title, platform::Vec2 size)
 {
     auto& dim = panel(canvas, name, fill(), palette::kDim, 0.0f);
-    auto& box = panel(dim.gameObject(), "Box", at({0.5f, 0.5f}, {0, 0}, size), {0.06f, 0.08f, 0.12f, 0.98f});
-    text(box.gameObject(), "Title", title, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 60}}, 40).bold = true;
+    card(dim.gameObject(), "Box", title, at({0.5f, 0.5f}, {0, belowBanner(size.y)}, size));
     dim.gameObject().setActive(false);
     return dim.gameObject();
 }

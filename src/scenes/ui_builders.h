@@ -42,7 +42,25 @@ inline constexpr platform::Color kDanger{0.80f, 0.20f, 0.20f, 1.0f};
 inline constexpr platform::Color kQuiet{0.28f, 0.31f, 0.38f, 1.0f};
 inline constexpr platform::Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
 inline constexpr platform::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
+/// A card's face (solid: nothing of the screen under it shows through) and its title bars.
+inline constexpr platform::Color kCard{0.07f, 0.09f, 0.13f, 1.0f};
+inline constexpr platform::Color kTitleBar{0.16f, 0.22f, 0.34f, 1.0f};
+inline constexpr platform::Color kTitleWin{0.16f, 0.50f, 0.28f, 1.0f};
+inline constexpr platform::Color kTitleFail{0.72f, 0.14f, 0.14f, 1.0f};
 } // namespace palette
+
+/// The reference canvas's height, and the band along its top that an ad banner may cover:
+/// panels lay out below it.
+inline constexpr float kReferenceHeight = 720.0f;
+inline constexpr float kBannerBand = 50.0f;
+inline constexpr float kTitleBarHeight = 64.0f;
+/// The vertical offset that centres a panel `height` tall below the banner's band (less for a
+/// panel too tall to clear it).
+float belowBanner(float height);
+/// A solid card with a title bar of colour `bar` along its top (child "TitleBar", its text
+/// "Title"); its content lays out below kTitleBarHeight.
+platform::GameObject& card(platform::GameObject& parent, const std::string& name, const std::string& title,
+                           const Place& place, platform::Color bar = palette::kTitleBar);
 
 /// A screen-space canvas at the 1280x720 reference.
 platform::GameObject& canvas(platform::Scene& scene, const std::string& name, int sortingOrder = 0);
@@ -62,8 +80,9 @@ platform::Text& title(platform::GameObject& parent, const std::string& name, con
 platform::Button& button(platform::GameObject& parent, const std::string& name, const std::string& label,
                          const Place& place, platform::Color color = palette::kButton, float fontSize = 28.0f);
 /// A toggle drawn as a box with a check mark (child "Checkmark") and a label on its right.
+/// The label's size is 0.6 of the height unless `fontSize` says.
 platform::Toggle& toggle(platform::GameObject& parent, const std::string& name, const std::string& label,
-                         const Place& place);
+                         const Place& place, float fontSize = 0.0f);
 /// A panel over a dimmed screen with its title along the top (the panel is child "Box" of the
 /// returned dimmed object); inactive until opened.
 platform::GameObject& dialog(platform::GameObject& canvas, const std::string& name, const std::string& title,

@@ -176,6 +176,31 @@ TEST(MiniMapTest, StaysNorthUpAboveTheVehicleWhileItTurns)
     // Looking straight down, with +z at the top of the picture whatever the vehicle's heading.
     EXPECT_NEAR(cam.forward().y, -1.0f, 1e-3f);
     EXPECT_NEAR((cam.rotation() * platform::Vec3(0, 1, 0)).z, 1.0f, 1e-3f);
+
+    // The arrow shows the heading, and the place's pin stays inside the frame on its bearing.
+    const platform::Vec3 f = level.player().transform().forward();
+    const float bearing = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    const int turn = (static_cast<int>(std::lround(bearing / 15.0f)) % 24 + 24) % 24;
+    EXPECT_EQ(map.arrow->sprite, game::aids::MiniMap::arrowSprites()[static_cast<std::size_t>(turn)]);
+    EXPECT_NE(turn, 0) << "the car turned";
+    ASSERT_TRUE(map.pin->gameObject().activeInHierarchy());
+    const platform::Vec2 half = 0.5f * map.frame->getComponent<platform::RectTransform>()->sizeDelta;
+    EXPECT_LE(std::fabs(map.pin->anchoredPosition.x), half.x);
+    EXPECT_LE(std::fabs(map.pin->anchoredPosition.y), half.y);
+}
+
+// The arrow's pictures point where they say: the tip up for north, right for east.
+TEST(MiniMapTest, TheArrowPicturesPointAlongTheirBearing)
+{
+    const auto& sprites = game::aids::MiniMap::arrowSprites();
+    auto lit = [](const platform::Texture& t, int x, int y) { return t.pixels[static_cast<std::size_t>((y * t.width + x) * 4 + 3)] > 0; };
+    const platform::Texture& north = *sprites[0];
+    const platform::Texture& east = *sprites[6];
+    const int n = north.width;
+    EXPECT_TRUE(lit(north, n / 2, n / 8)) << "tip near the top";
+    EXPECT_FALSE(lit(north, n / 2, n - n / 8)) << "the notch at the bottom";
+    EXPECT_TRUE(lit(east, n - n / 8, n / 2)) << "tip near the right";
+    EXPECT_FALSE(lit(east, n / 8, n / 2));
 }
 
 // The map's picture lies inside the frame the canvas draws for it on every screen shape: the

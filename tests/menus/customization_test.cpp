@@ -143,7 +143,8 @@ TEST_F(CustomizationTest, EveryRimPriceReadsOnItsFace)
     click(std::string(kPanel) + "RimsButton");
     for (int set = 0; set < 4; ++set) {
         const std::string rim = "GarageCanvas/RimsPanel/Rim" + std::to_string(set);
-        const double face = support::relativeLuminance(widget(rim).getComponent<platform::Image>()->color);
+        // The price sits on its own bar, whatever colour the rim is.
+        const double face = support::relativeLuminance(widget(rim + "/PriceBar").getComponent<platform::Image>()->color);
         const double ink = support::relativeLuminance(widget(rim + "/Price").getComponent<platform::Text>()->color);
         EXPECT_GE(support::contrastRatio(face, ink), 3.0) << "set " << set;
     }

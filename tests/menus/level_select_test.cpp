@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "menus/level_pages.h"
 #include "menus/level_select.h"
 #include "platform/ui/widgets.h"
 
@@ -9,11 +10,18 @@ class LevelPanelTest : public MenuTest {
 protected:
     static constexpr const char* kPanel = "GarageCanvas/LevelSelectMenu/";
 
-    bool locked(int level) { return shown(std::string(kPanel) + "Level" + std::to_string(level) + "/Lock"); }
-    std::string bestTime(int level)
+    /// Turns the panel to the page holding `level`, as a player would.
+    std::string tile(int level)
     {
-        return widget(std::string(kPanel) + "Level" + std::to_string(level) + "/BestTime").getComponent<platform::Text>()->text;
+        const std::string path = std::string(kPanel) + "Level" + std::to_string(level);
+        for (int turn = 0; turn < 5 && !shown(path); ++turn) {
+            auto& pages = *t.scene().findObjectOfType<game::LevelPages>();
+            click(std::string(kPanel) + (level / pages.perPage > pages.page() ? "LevelPageNext" : "LevelPagePrev"));
+        }
+        return path;
     }
+    bool locked(int level) { return shown(tile(level) + "/Lock"); }
+    std::string bestTime(int level) { return widget(tile(level) + "/BestTime").getComponent<platform::Text>()->text; }
     game::LevelSelect& panel() { return *t.scene().findObjectOfType<game::LevelSelect>(); }
     int levels() { return static_cast<int>(panel().Locks.size()); }
 };
@@ -44,7 +52,7 @@ TEST_F(LevelPanelTest, NothingUnlockedMeansNothingPlayable)
     t.store().setInt("CarLevelNum", 0);
     loadGarage("Garage Car");
     for (int i = 0; i < levels(); ++i) EXPECT_TRUE(locked(i));
-    click(std::string(kPanel) + "Level0");
+    click(tile(0));
     EXPECT_TRUE(shown("GarageCanvas/LevelSelectMenu"));
     EXPECT_FALSE(shown("GarageCanvas/CarSelectMenu"));
     EXPECT_EQ(saved("CarLevelID"), 0);
@@ -83,7 +91,7 @@ TEST_F(LevelPanelTest, MoreUnlockedLevelsThanMarkersHidesEveryMarkerAndStillFill
     for (int i = 0; i < count; ++i) EXPECT_FALSE(locked(i)) << "level " << i;
     EXPECT_TRUE(panel().nightMode->isOn());
     EXPECT_EQ(bestTime(count - 1), "03:00");
-    click(std::string(kPanel) + "Level" + std::to_string(count - 1));
+    click(tile(count - 1));
     EXPECT_EQ(saved("CarLevelID"), count - 1);
 }
 
@@ -106,6 +114,34 @@ TEST_F(LevelPanelTest, NightToggleShowsOnlyThreeAsNightAndSavesAfterItsWait)
     t.seconds(0.4);
     EXPECT_FALSE(panel().nightMode->isOn());
     EXPECT_EQ(saved("NightMode"), 0);
+}
+
+// Twenty car levels: two pages of ten thumb-sized tiles rather than twenty small ones. The panel
+// opens on the chosen level's page; the arrows show only where there is a page to turn to.
+TEST_F(LevelPanelTest, ManyLevelsPageByTenAndOpenOnTheChosenOnesPage)
+{
+    pastFirstRun();
+    t.store().setInt("CarLevelNum", 20);
+    t.store().setInt("CarLevelID", 13);
+    loadGarage("Garage Car");
+    ASSERT_EQ(levels(), 20);
+    auto visible = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < levels(); ++i)
+            if (shown(std::string(kPanel) + "Level" + std::to_string(i))) out.push_back(i);
+        return out;
+    };
+    const std::vector<int> second{10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    EXPECT_EQ(visible(), second);
+    EXPECT_EQ(widget(std::string(kPanel) + "LevelPage").getComponent<platform::Text>()->text, "2 / 2");
+    EXPECT_FALSE(shown(std::string(kPanel) + "LevelPageNext"));
+    click(std::string(kPanel) + "LevelPagePrev");
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(shown(std::string(kPanel) + "LevelPagePrev"));
+    click(std::string(kPanel) + "LevelPageNext");
+    EXPECT_EQ(visible(), second);
+    click(std::string(kPanel) + "Level17");
+    EXPECT_EQ(saved("CarLevelID"), 17);
 }
 
 } // namespace

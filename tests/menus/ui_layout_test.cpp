@@ -50,6 +50,12 @@ protected:
         for (const std::string& fault : testing_support::layoutFaultsAtEveryShape(t.engine()))
             ADD_FAILURE() << "with " << path << " on screen: " << fault;
     }
+    /// The garage's screens are made for a thumb on the smallest phone.
+    void expectPhoneSized(const std::string& path)
+    {
+        for (const std::string& fault : testing_support::phoneSizeFaults(t.engine()))
+            ADD_FAILURE() << "with " << path << " on screen: " << fault;
+    }
 };
 
 TEST_F(LayoutTest, MenuScreens)
@@ -62,9 +68,15 @@ TEST_F(LayoutTest, MenuScreens)
     expectReachable("MenuCanvas/RateButton");
     click("MenuCanvas/MainMenu/SettingsButton");
     expectReachable("MenuCanvas/SettingsPanel");
+    click("MenuCanvas/SettingsPanel/Box/AidsButton");
+    expectReachable("MenuCanvas/AidsPanel");
+    click("MenuCanvas/AidsPanel/Box/AidsPanelClose");
     click("MenuCanvas/SettingsPanel/Box/SettingsClose");
     click("MenuCanvas/MainMenu/ControlsButton");
     expectReachable("MenuCanvas/ControlsPanel");
+    click("MenuCanvas/ControlsPanel/Box/FitControlsButton");
+    expectReachable("MenuCanvas/ControlFitPanel");
+    click("MenuCanvas/ControlFitPanel/Box/ControlFitPanelClose");
     load("MapNew");
     expectReachable("HubCanvas");
     load("MapOld");
@@ -82,8 +94,10 @@ TEST_F(LayoutTest, GarageScreens)
         t.step(3);
         EXPECT_EQ(t->ads().visibleBannerCount(), 1);
         expectReachable("GarageCanvas/LevelSelectMenu");
+        expectPhoneSized("GarageCanvas/LevelSelectMenu");
         click("GarageCanvas/LevelSelectMenu/Level0");
         expectReachable("GarageCanvas/CarSelectMenu");
+        expectPhoneSized("GarageCanvas/CarSelectMenu");
         for (const char* tool : {"PaintButton", "RimsButton", "PlateButton"}) {
             const std::string button = std::string("GarageCanvas/CarSelectMenu/") + tool;
             if (!shown(button)) continue;
@@ -92,6 +106,7 @@ TEST_F(LayoutTest, GarageScreens)
                                                                     : tool[0] == 'R'                  ? "RimsPanel"
                                                                                                       : "PlatePanel");
             expectReachable(panel);
+            expectPhoneSized(panel);
             expectReachable("GarageCanvas/CarSelectMenu/NextButton");
             expectReachable("GarageCanvas/CarSelectMenu/PrevButton");
             for (auto* b : widget(panel).getComponentsInChildren<platform::Button>())
@@ -102,6 +117,17 @@ TEST_F(LayoutTest, GarageScreens)
         click("GarageCanvas/CarSelectMenu/NextButton");
         click("GarageCanvas/CarSelectMenu/BuyButton");
         expectReachable("ShopCanvas/ShopPanel");
+        expectPhoneSized("ShopCanvas/ShopPanel");
+        // The shop's dimming covers the banner too.
+        const auto drawn = t->ui().drawList();
+        auto at = [&](const char* path) {
+            const GameObject* go = t.scene().find(path);
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                if (drawn[i].object == go) return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_GE(at("HouseBanner/Strip"), 0);
+        EXPECT_LT(at("HouseBanner/Strip"), at("ShopCanvas/ShopPanel"));
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "menus/level_pages.h"
 #include "game/saved_keys.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/scene/scene_manager.h"
@@ -177,7 +178,14 @@ public:
             stepUntil([&] { return game.t.scene().name() == scenes::garageSceneName(kind); });
         }
         game.t.step(3);
-        press("GarageCanvas/LevelSelectMenu/Level" + std::to_string(level));
+        // The level panel opens on the chosen level's page; the level to play may be on another.
+        const std::string panel = "GarageCanvas/LevelSelectMenu/";
+        const std::string tile = panel + "Level" + std::to_string(level);
+        for (int turn = 0; turn < 5 && !game.t.scene().find(tile); ++turn) {
+            const auto* pages = game.t.scene().findObjectOfType<game::LevelPages>();
+            press(panel + (pages && level / pages->perPage > pages->page() ? "LevelPageNext" : "LevelPagePrev"));
+        }
+        press(tile);
         press("GarageCanvas/CarSelectMenu/ConfirmButton");
         loadsAtLeast = game.t->scenes().loadCount() + 1;
     }

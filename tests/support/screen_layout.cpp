@@ -79,6 +79,14 @@ const GameObject* handlerOf(const GameObject* go)
     return nullptr;
 }
 
+// A slider's knob, drawn round its end, hangs half its width past the slider's own rectangle.
+ScreenRect reachOf(const GameObject& go, ScreenRect r)
+{
+    if (!go.getComponent<platform::Slider>()) return r;
+    const float knob = std::max(10.0f, r.height * 0.95f) * 0.5f;
+    return {r.x - knob, r.y, r.width + 2 * knob, r.height};
+}
+
 struct Item {
     const GameObject* object;
     ScreenRect rect;
@@ -117,18 +125,20 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
     const ScreenRect screen = engine.ui().screenRect();
     const ScreenRect safe = engine.ui().safeRect();
     const auto drawn = engine.ui().drawList();
-    // The top layer begins after the last full-screen panel that takes pointers (a dialog's
-    // backdrop, the loading cover, the drag area under the controls).
+    // The top layer begins after the last full-screen panel that takes pointers and is seen (a
+    // dialog's backdrop, the loading cover): an unseen one (the drag area under the driving
+    // controls) hides nothing drawn under it.
     std::size_t layer = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i)
-        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) && coversScreen(drawn[i].rect, screen))
+        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) &&
+            isDrawn(*drawn[i].object) && coversScreen(drawn[i].rect, screen))
             layer = i + 1;
 
     std::vector<Item> controls, pictures;
     for (std::size_t i = layer; i < drawn.size(); ++i) {
         const GameObject& go = *drawn[i].object;
         if (go.getComponent<platform::Canvas>() || coversScreen(drawn[i].rect, screen)) continue;
-        if (isControl(go)) controls.push_back({&go, drawn[i].rect});
+        if (isControl(go)) controls.push_back({&go, reachOf(go, drawn[i].rect)});
         else if (isDrawn(go) && !handlerOf(&go)) pictures.push_back({&go, inkOf(fonts, drawn[i])});
     }
 
@@ -148,10 +158,19 @@ std::vector<std::string> faultsNow(platform::Engine& engine, Fonts& fonts)
         const GameObject* taker = handlerOf(engine.ui().hitTest(c.rect.center()));
         if (taker != c.object) faults.push_back(name + " is covered by " + (taker ? pathOf(*taker) : std::string("something drawn")));
     }
-    // Decoration may bleed off the edges and under a notch; words may not.
-    for (const Item& p : pictures)
-        if (p.object->getComponent<platform::Text>() && !inside(p.rect, safe))
+    // Decoration may bleed off the edges and under a notch; words may not, nor run into each other.
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Item& p = pictures[i];
+        if (!p.object->getComponent<platform::Text>()) continue;
+        if (!inside(p.rect, safe))
             faults.push_back(pathOf(*p.object) + (inside(p.rect, screen) ? " leaves the safe area" : " runs off the screen"));
+        // A choice's mark lies across its option's corner on purpose.
+        if (pathOf(*p.object).find("/Selected/") != std::string::npos) continue;
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            if (pictures[j].object->getComponent<platform::Text>() && overlap(p.rect, pictures[j].rect) &&
+                pathOf(*pictures[j].object).find("/Selected/") == std::string::npos)
+                faults.push_back(pathOf(*p.object) + " overlaps " + pathOf(*pictures[j].object));
+    }
     return faults;
 }
 
@@ -161,6 +180,40 @@ std::vector<std::string> layoutFaults(platform::Engine& engine)
 {
     Fonts fonts;
     return faultsNow(engine, fonts);
+}
+
+std::vector<std::string> phoneSizeFaults(platform::Engine& engine)
+{
+    constexpr float kTarget = 44.0f, kLetters = 11.0f;
+    const int width = engine.screen().width(), height = engine.screen().height();
+    const platform::SafeInsets insets = engine.screen().safeInsets();
+    engine.screen().reportSize(kSmallPhone.width, kSmallPhone.height);
+    engine.screen().setSafeInsets({});
+    std::vector<std::string> faults;
+    const ScreenRect screen = engine.ui().screenRect();
+    const auto drawn = engine.ui().drawList();
+    std::size_t layer = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (!drawn[i].object->getComponent<platform::Canvas>() && blocksPointers(*drawn[i].object) && isDrawn(*drawn[i].object) &&
+            coversScreen(drawn[i].rect, screen))
+            layer = i + 1;
+    for (std::size_t i = layer; i < drawn.size(); ++i) {
+        const GameObject& go = *drawn[i].object;
+        if (go.getComponent<platform::Canvas>() || coversScreen(drawn[i].rect, screen)) continue;
+        // An ad banner comes in the ad standard's size, not the game's; a coin's letter is its emblem.
+        const std::string path = pathOf(go);
+        if (path.rfind("HouseBanner", 0) == 0 || path.ends_with("Coin/Mark")) continue;
+        const ScreenRect& r = drawn[i].rect;
+        if (isControl(go) && std::min(r.width, r.height) < kTarget - kSlackPixels)
+            faults.push_back(path + " is " + std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) +
+                             " px, under a fingertip");
+        const auto* text = go.getComponent<platform::Text>();
+        if (text && text->enabled() && !text->text.empty() && text->fontSize * drawn[i].scale < kLetters - 0.05f)
+            faults.push_back(path + " has letters of " + std::to_string(text->fontSize * drawn[i].scale) + " px");
+    }
+    engine.screen().reportSize(width, height);
+    engine.screen().setSafeInsets(insets);
+    return faults;
 }
 
 std::vector<std::string> layoutFaultsAtEveryShape(platform::Engine& engine)

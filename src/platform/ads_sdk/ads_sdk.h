@@ -29,7 +29,9 @@ public:
     AdsSdk(const AdsSdk&) = delete;
     AdsSdk& operator=(const AdsSdk&) = delete;
 
-    static constexpr int kBannerSortingOrder = 900;
+    /// Above a game's screens (canvases up to 10), under its modal covers (a shop's or a
+    /// loading cover's dimming, from 50), so a cover dims the banner with the rest.
+    static constexpr int kBannerSortingOrder = 40;
     static constexpr int kFullScreenSortingOrder = 1000;
 
     /// Seconds of unscaled time a rewarded ad must stay on screen to earn its reward.

@@ -13,6 +13,7 @@
 #include "platform/render/quality_choice.h"
 #include "platform/strings.h"
 #include "platform/window/sdl_keymap.h"
+#include "platform/window/window_fit.h"
 
 namespace platform::window {
 
@@ -118,18 +119,19 @@ struct SdlPresenter::Impl {
         return {x * sx, static_cast<float>(drawableH) - y * sy};
     }
 
-    /// The largest size of the asked shape whose window, frame included, fits the usable area
-    /// of the display it is on (the desktop without its panels).
-    SDL_Point fitOnDisplay(int w, int h) const
+    /// The window's place and size for an asked size on the display it is on (the desktop
+    /// without its panels): see fitWindow.
+    DesktopBox fitOnDisplay(int w, int h) const
     {
+        DesktopBox now;
+        SDL_GetWindowPosition(window, &now.x, &now.y);
+        SDL_GetWindowSize(window, &now.w, &now.h);
         SDL_Rect usable{0, 0, w, h};
         const int display = SDL_GetWindowDisplayIndex(window);
-        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {w, h};
-        int top = 0, left = 0, bottom = 0, right = 0;
-        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right); // zeros where unknown
-        const int maxW = std::max(1, usable.w - left - right), maxH = std::max(1, usable.h - top - bottom);
-        const double scale = std::min({1.0, static_cast<double>(maxW) / w, static_cast<double>(maxH) / h});
-        return {std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale))};
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {now.x, now.y, w, h};
+        WindowFrame frame;
+        SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right); // zeros where unknown
+        return fitWindow({usable.x, usable.y, usable.w, usable.h}, now, frame, w, h);
     }
 
     void applyResolution(int w, int h, bool fullScreen)
@@ -143,10 +145,14 @@ struct SdlPresenter::Impl {
         } else {
             // A window larger than the desktop would put the controls out of reach.
             SDL_SetWindowFullscreen(window, 0);
-            const SDL_Point size = fitOnDisplay(w, h);
-            SDL_SetWindowSize(window, size.x, size.y);
-            if (size.x != w || size.y != h)
-                engine.log().info("window: " + std::to_string(size.x) + "x" + std::to_string(size.y) + " to fit the display (asked " +
+            const DesktopBox box = fitOnDisplay(w, h);
+            SDL_SetWindowSize(window, box.w, box.h);
+            // Grown in place, a window without a manager to move it reaches past the display.
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            if (box.x != x || box.y != y) SDL_SetWindowPosition(window, box.x, box.y);
+            if (box.w != w || box.h != h)
+                engine.log().info("window: " + std::to_string(box.w) + "x" + std::to_string(box.h) + " to fit the display (asked " +
                                   std::to_string(w) + "x" + std::to_string(h) + ")");
         }
         refreshSize();
@@ -315,8 +321,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(Engine& engine, const WindowC
     if (!impl->renderer) return nullptr;
 
     if (!impl->offscreen) {
-        const SDL_Point size = impl->fitOnDisplay(config.width, config.height);
-        SDL_SetWindowSize(impl->window, size.x, size.y);
+        const DesktopBox box = impl->fitOnDisplay(config.width, config.height);
+        SDL_SetWindowSize(impl->window, box.w, box.h);
+        SDL_SetWindowPosition(impl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     impl->refreshSize();
     if (config.chooseQuality) {

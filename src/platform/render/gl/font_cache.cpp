@@ -154,7 +154,8 @@ const GlyphInfo& FontCache::rasterise(Face* f, bool useBold, int px, char32_t cp
         if (w > 0 && h > 0) {
             int ax = 0, ay = 0;
             if (!place(w, h, ax, ay)) {
-                // Full: start the atlas over; text of this frame may show stale glyphs once.
+                // Full: start the atlas over (what was laid out before must be laid out again).
+                ++mRestarts;
                 mGlyphs.clear();
                 mSizes.clear();
                 std::fill(mAtlas.begin(), mAtlas.end(), 0);

@@ -62,6 +62,8 @@ public:
     unsigned atlasVersion() const { return mVersion; }
     /// Rows changed since the last takeDirtyRows() (first, one past the last); empty when none.
     std::pair<int, int> takeDirtyRows();
+    /// Bumped whenever a full atlas starts over: every glyph laid out before is stale.
+    unsigned restarts() const { return mRestarts; }
 
     struct Face; // one loaded TrueType face
 
@@ -75,6 +77,7 @@ private:
     std::set<std::uint64_t> mSizes;
     std::vector<std::uint8_t> mAtlas;
     unsigned mVersion = 0;
+    unsigned mRestarts = 0;
     int mDirtyBegin = 0, mDirtyEnd = 0;
     int mShelfX = 1, mShelfY = 1, mShelfHeight = 0;
 };

@@ -144,9 +144,20 @@ void UiPainter::text(const std::string& s, bool bold, float px, const ScreenRect
 
 bool UiPainter::prepare(Engine& engine, int width, int height, RenderStats& stats)
 {
+    const auto items = engine.ui().drawList();
+    // A text late in the frame that fills the atlas starts it over under the glyphs laid out
+    // before it (icons garbled, labels gone for a frame): lay the frame out once more then.
+    const unsigned restarts = mFonts.restarts();
+    collect(items);
+    if (mFonts.restarts() != restarts) collect(items);
+    return finish(width, height, stats);
+}
+
+void UiPainter::collect(const std::vector<UiDrawItem>& items)
+{
     mVertices.clear();
     mBatches.clear();
-    for (const UiDrawItem& item : engine.ui().drawList()) {
+    for (const UiDrawItem& item : items) {
         const GameObject& go = *item.object;
         const ScreenRect r = item.rect;
         const float s = item.scale;
@@ -219,6 +230,10 @@ bool UiPainter::prepare(Engine& engine, int width, int height, RenderStats& stat
         if (const auto* t = go.getComponent<Text>(); t && t->enabled() && !t->text.empty())
             text(t->text, t->bold, t->fontSize * s, r, static_cast<int>(t->alignment), toVec(t->color), t->shadow, s);
     }
+}
+
+bool UiPainter::finish(int width, int height, RenderStats& stats)
+{
     stats.uiDrawCalls = 0;
     // Only the rows new glyphs went into. Any change stalls the GPU until it has drawn what
     // it was given (hundreds of milliseconds on a software rasteriser), which is why the font

@@ -9,6 +9,7 @@
 namespace platform {
 class Engine;
 struct ScreenRect;
+struct UiDrawItem;
 } // namespace platform
 
 namespace platform::gl {
@@ -34,6 +35,11 @@ public:
     void composite(int width, int height, unsigned target, RenderStats& stats);
 
 private:
+    /// The vertices and batches of every item, in order.
+    void collect(const std::vector<UiDrawItem>& items);
+    /// Uploads new glyphs and redraws the kept picture when it changed.
+    bool finish(int width, int height, RenderStats& stats);
+
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
