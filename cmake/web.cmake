@@ -15,6 +15,7 @@ include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 # The page around the game: its own index.html (web/site), the .js and .wasm, and the packed
 # data (content files and the UI fonts at the paths the game opens them by).
 set(VELMORA_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf")
+set(VELMORA_ICON_FONT_DIR "/usr/share/fonts/truetype/material-design-icons-iconfont" CACHE PATH "Folder of MaterialIcons-Regular.ttf")
 function(velmora_web_page target)
   target_link_options(${target} PRIVATE
     -lopenal -lidbfs.js
@@ -24,7 +25,8 @@ function(velmora_web_page target)
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${VELMORA_FONT_DIR}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "SHELL:--preload-file ${VELMORA_FONT_DIR}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${VELMORA_FONT_DIR}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${VELMORA_ICON_FONT_DIR}/MaterialIcons-Regular.ttf@/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf")
   # A changed page script or data file links (and packs) again.
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${data_files})

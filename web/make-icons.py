@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """web/make-icons.py FOLDER: draws the game's icon (a white parking "P" on a blue road sign,
-with a little car) as PNGs of the sizes a phone's home screen asks for. Standard library only."""
+with a little car) as PNGs of the sizes a phone's home screen asks for, and a maskable one (the
+sign inside the middle 80 %, the blue to every edge, for home screens that cut their own shape).
+Standard library only."""
 import math
 import os
 import struct
@@ -8,6 +10,10 @@ import sys
 import zlib
 
 SIZES = (180, 192, 512)
+MASKABLE_SIZES = (192, 512)
+# A maskable icon's shape may be cut anywhere outside a circle of 40 % of its side around the
+# middle: the sign's corners must stay inside it.
+MASKABLE_SCALE = 0.56
 BLUE = (28, 92, 196)
 DARK = (14, 40, 92)
 WHITE = (250, 250, 250)
@@ -46,7 +52,15 @@ def colour_at(u, v):
     return tuple(int(c * shade) for c in BLUE)
 
 
-def draw(size):
+def maskable_colour_at(u, v):
+    inner = colour_at((u - 0.5) / MASKABLE_SCALE + 0.5, (v - 0.5) / MASKABLE_SCALE + 0.5)
+    if inner is not None:
+        return inner
+    shade = 1.0 - 0.18 * v
+    return tuple(int(c * shade * 0.8) for c in BLUE)
+
+
+def draw(size, colour=colour_at):
     samples = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))  # 4x antialiasing
     rows = []
     for y in range(size):
@@ -54,7 +68,7 @@ def draw(size):
         for x in range(size):
             r = g = b = a = 0
             for sx, sy in samples:
-                c = colour_at((x + sx) / size, (y + sy) / size)
+                c = colour((x + sx) / size, (y + sy) / size)
                 if c is not None:
                     r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
             if a:
@@ -79,6 +93,9 @@ def main():
     for size in SIZES:
         with open(os.path.join(folder, "icon-%d.png" % size), "wb") as f:
             f.write(png(size, draw(size)))
+    for size in MASKABLE_SIZES:
+        with open(os.path.join(folder, "icon-maskable-%d.png" % size), "wb") as f:
+            f.write(png(size, draw(size, maskable_colour_at)))
 
 
 if __name__ == "__main__":

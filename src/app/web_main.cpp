@@ -7,6 +7,8 @@
 
 #include "autopilot/autoplay.h"
 #include "platform/engine.h"
+#include "platform/store/browser_storage.h"
+#include "platform/store/store_sync.h"
 #include "platform/window/browser_app.h"
 #include "scenes/app_options.h"
 #include "scenes/registry.h"
@@ -29,5 +31,9 @@ int main(int argc, char** argv)
     // only grow with every visit.
     auto engine = std::make_unique<platform::Engine>(config);
     scenes::startGame(*engine, options, options.autopilot ? autopilot::registerPilotedLevels : nullptr);
+    // The browser loads all of its storage at every start: a damaged store set aside once is
+    // kept as one small copy, not carried along whole for good.
+    if (platform::boundAsideCopies(config.dataDir / "progress.db", platform::kBrowserAsideBytes, engine->log()))
+        platform::persistStoreFiles();
     return platform::window::runInBrowser(std::move(engine));
 }

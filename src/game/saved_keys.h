@@ -30,6 +30,8 @@ inline constexpr std::string_view kMapstyle = "Mapstyle";
 inline constexpr std::string_view kAmbientSound = "AmbientSound";
 inline constexpr std::string_view kSea = "Sea";
 inline constexpr std::string_view kAdType = "adtypee";
+/// 1: no vibration on a phone (a counted hit, a completed level); absent or 0: it buzzes.
+inline constexpr std::string_view kVibrationOff = "Phone.VibrationOff";
 
 /// Kind + "LevelNum": how many levels of the kind are unlocked.
 KindKey levelsUnlocked(VehicleType kind);

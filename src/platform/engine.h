@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/image/picture_decoder.h"
 #include "platform/audio/audio_system.h"
+#include "platform/device.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
@@ -96,6 +97,7 @@ public:
     AdsSdk& ads() { return *mAds; }
     Analytics& analytics() { return *mAnalytics; }
     PictureDecoder& pictures() { return mPictures; }
+    Device& device() { return mDevice; }
 
     /// Replaces the store (tests open files; the app opens the data folder).
     void setStore(std::unique_ptr<SavedStore> store);
@@ -166,6 +168,7 @@ private:
     SceneManager mScenes;
     std::unique_ptr<Presenter> mPresenter;
     PictureDecoder mPictures;
+    Device mDevice;
     double mFixedAccumulator = 0.0;
     bool mMeasurePhysics = false;
     double mPhysicsSeconds = 0.0;

@@ -16,6 +16,7 @@
 #include "menus/rateus.h"
 #include "menus/settings.h"
 #include "scenes/assist_menus.h"
+#include "scenes/device_conventions.h"
 #include "menus/splashloader.h"
 #include "menus/terrainsettings.h"
 #include "menus/youtube.h"
@@ -334,6 +335,7 @@ void buildMapChoose(Scene& scene)
         .onClick.add([selection, controlsRef] { selection->SetFalse(controlsRef); });
     controlsButton.onClick.add([util, controlsRef] { util->SetTrue(controlsRef); });
     addAssistPanels(canvas, box, controlsBox, util);
+    addDevicePanel(canvas, box, util);
 
     // One panel in front at a time: a sub-panel waits its parent out, and the menu's own
     // buttons do not poke out round either.

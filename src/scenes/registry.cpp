@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "scenes/app_options.h"
 #include "scenes/demo_scene.h"
+#include "scenes/device_conventions.h"
 #include "scenes/failure_screen.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/garage_scenes.h"
@@ -66,7 +67,11 @@ void startGame(platform::Engine& engine, const AppOptions& options,
     registerScenes(engine);
     if (extraScenes) extraScenes(engine);
     // For a player's eyes: a picture after N frames shows the scene, not the dark it fades from.
-    if (!options.headless && options.screenshot.empty()) engine.scenes().setAfterBuild(ui::sceneFade);
+    const bool fade = !options.headless && options.screenshot.empty();
+    engine.scenes().setAfterBuild([fade](platform::Scene& scene) {
+        addDeviceConventions(scene);
+        if (fade) ui::sceneFade(scene);
+    });
     engine.scenes().loadScene(options.scene);
 }
 

@@ -48,9 +48,6 @@ BodyShape bodyShape(const VehicleSpec& s)
 
 namespace {
 
-/// Space left round a tyre under its arch, metres.
-constexpr float kArchGap = 0.05f;
-
 std::shared_ptr<Mesh> newMesh(std::string name)
 {
     auto m = std::make_shared<Mesh>();

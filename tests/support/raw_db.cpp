@@ -56,4 +56,16 @@ std::filesystem::path makeDatabaseWithLog(const std::filesystem::path& file, int
     return file.string() + "-wal";
 }
 
+void makeDatabase(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("makeDatabase: " + message);
+}
+
 } // namespace testing_support

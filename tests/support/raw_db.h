@@ -24,4 +24,7 @@ RawDbReport inspectReadOnly(const std::filesystem::path& file);
 /// commits are still in its "-wal" file, as a killed writer leaves it. Returns the log's path.
 std::filesystem::path makeDatabaseWithLog(const std::filesystem::path& file, int pageSize, const std::string& sql);
 
+/// Another program's database at `file`, complete (no log), made by `sql`.
+void makeDatabase(const std::filesystem::path& file, const std::string& sql);
+
 } // namespace testing_support

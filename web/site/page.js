@@ -1,6 +1,7 @@
 // The page around the game: the options from the address, the loading bar, the full-screen
-// button, the first tap (sound and tilt permissions), links in a new tab, and what the player
-// sees when the game stops. The game itself is velmora-parking.js, loaded after this file.
+// button, the first tap (sound, keeping the saves), the tilt permission, the back gesture, the
+// screen kept on, the offline copy, links in a new tab, and what the player sees when the game
+// stops. The game itself is velmora-parking.js, loaded after this file.
 (function () {
   'use strict';
 
@@ -69,8 +70,12 @@
     return [px(style.paddingLeft), px(style.paddingTop), px(style.paddingRight), px(style.paddingBottom)];
   }
 
+  // Every file of the game is asked for with the build's name, so the offline copy never
+  // hands this page another build's file.
+  var build = byId('page-script').getAttribute('data-build');
   var loadingStarted = performance.now();
   window.Module = {
+    locateFile: function (path, prefix) { return prefix + path + '?v=' + build; },
     canvas: canvas,
     velmoraSafeArea: safeInsets,
     arguments: args,
@@ -114,32 +119,114 @@
 
   var root = document.documentElement;
   var request = root.requestFullscreen || root.webkitRequestFullscreen;
+  // Installed as an app, or full screen already: the button has nothing to do.
+  var standalone = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)');
+  function fullscreenNow() { return !!(document.fullscreenElement || document.webkitFullscreenElement) || standalone.matches; }
   function enterFullscreen() {
-    if (!request || document.fullscreenElement || document.webkitFullscreenElement) return;
+    if (!request || fullscreenNow()) return;
     Promise.resolve(request.call(root, { navigationUI: 'hide' })).then(function () {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () { /* the browser said no: the game goes on in the page */ });
   }
 
-  // Some phones give motion (the tilt steering) only once the player allows it, asked on the
-  // first tap. Sound starts on that tap by itself (browsers allow it only after one).
+  // The full-screen button sits where the game says nothing of its own is (it asks each few
+  // frames), and is hidden where there is no such room.
+  var fullscreen = byId('fullscreen');
+  fullscreen.classList.add('hidden');
+  Module.velmoraWantsSpot = function () {
+    var wanted = !!request && !fullscreenNow() && loading.classList.contains('hidden') && byId('message').classList.contains('hidden');
+    if (!wanted) fullscreen.classList.add('hidden');
+    return wanted;
+  };
+  Module.velmoraPlaceFullscreen = function (spot) {
+    if (!spot) { fullscreen.classList.add('hidden'); return; }
+    fullscreen.style.left = spot.x.toFixed(1) + 'px';
+    fullscreen.style.top = spot.y.toFixed(1) + 'px';
+    fullscreen.style.width = fullscreen.style.height = spot.side + 'px';
+    fullscreen.classList.remove('hidden');
+  };
+  if (request) {
+    fullscreen.addEventListener('click', function () {
+      enterFullscreen();
+      fullscreen.classList.add('hidden');
+      canvas.focus();
+    });
+  }
+
+  // The screen stays on while a level is played (the game asks); a lock is let go by the
+  // browser when the page is hidden, so it is taken again on return.
+  var wakeLock = null, awake = false;
+  function takeWakeLock() {
+    if (!awake || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { wakeLock = null; });
+      if (!awake) lock.release();
+    }).catch(function () { /* refused (battery saver): the screen may sleep */ });
+  }
+  Module.velmoraKeepAwake = function (on) {
+    awake = on;
+    if (on) takeWakeLock();
+    else if (wakeLock) wakeLock.release().catch(function () {});
+  };
+  document.addEventListener('visibilitychange', takeWakeLock);
+
+  // The back gesture or button: the page keeps one entry of its own in the history, so a back
+  // reaches the game (BACK, pause, or "press back again to leave") instead of leaving it.
+  var leaving = false;
+  if (window.history && history.pushState) {
+    history.pushState({ velmora: true }, '');
+    window.addEventListener('popstate', function () {
+      if (leaving) return;
+      history.pushState({ velmora: true }, '');
+      if (Module.velmoraBack) Module.velmoraBack();
+    });
+  }
+  Module.velmoraLeave = function () {
+    leaving = true;
+    history.go(-2);
+  };
+
+  // Keeping the saves: asked on the first tap (a browser may ask the player then); refused,
+  // the game's settings say so.
+  function keepStorage() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function (kept) { return kept || navigator.storage.persist(); }).then(function (kept) {
+      Module.velmoraStorageNotice = kept ? '' : 'THE BROWSER MAY CLEAR SAVED PROGRESS WHEN SPACE RUNS LOW';
+    }).catch(function () {});
+  }
+
+  // Tilt steering needs the motion sensor; where the browser asks the player for it (iOS), the
+  // page says why first, once, when a level is first steered by tilt (the game asks), and asks
+  // the browser only when the player agrees.
+  var motionAsked = 'velmora.motionAsked';
+  Module.velmoraAskMotion = function () {
+    if (!window.DeviceMotionEvent || typeof DeviceMotionEvent.requestPermission !== 'function') return;
+    try { if (localStorage.getItem(motionAsked)) return; } catch (e) { /* no storage: ask this visit */ }
+    byId('motion').classList.remove('hidden');
+  };
+  function motionAnswered(allow) {
+    byId('motion').classList.add('hidden');
+    try { localStorage.setItem(motionAsked, '1'); } catch (e) {}
+    if (allow) DeviceMotionEvent.requestPermission().catch(function () { /* tilt stays off; touch still steers */ });
+    canvas.focus();
+  }
+  byId('motion-allow').onclick = function () { motionAnswered(true); };
+  byId('motion-later').onclick = function () { motionAnswered(false); };
+
+  // Sound starts on the first tap by itself (browsers allow it only after one).
   function firstTap() {
     window.removeEventListener('touchend', firstTap, true);
     window.removeEventListener('click', firstTap, true);
-    if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function') {
-      DeviceMotionEvent.requestPermission().catch(function () { /* tilt stays off; touch still steers */ });
-    }
+    keepStorage();
   }
   window.addEventListener('touchend', firstTap, true);
   window.addEventListener('click', firstTap, true);
 
-  var fullscreen = byId('fullscreen');
-  if (!request) {
-    fullscreen.classList.add('hidden');
-  } else {
-    fullscreen.addEventListener('click', function () {
-      enterFullscreen();
-      canvas.focus();
+  // Offline after one visit: the service worker keeps every file of this build.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('offline copy not made: ' + e.message); });
     });
   }
 })();

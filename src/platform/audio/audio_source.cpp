@@ -114,6 +114,19 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend)
     mSentVolume = -1.0f;
 }
 
+void AudioSystem::setMuted(bool muted)
+{
+    mMuted = muted;
+    // At once: a hidden page may run no frame until it is shown again.
+    sendMasterVolume();
+}
+
+void AudioSystem::sendMasterVolume()
+{
+    const float v = mMuted ? 0.0f : mVolume;
+    if (mBackend && v != mSentVolume) mBackend->setMasterVolume(mSentVolume = v);
+}
+
 void AudioSystem::registerSource(AudioSource& s) { mSources.push_back(&s); }
 
 void AudioSystem::unregisterSource(AudioSource& s) { std::erase(mSources, &s); }
@@ -124,7 +137,7 @@ void AudioSystem::update()
     if (paused != mPaused && mBackend) mBackend->setPaused(paused);
     mPaused = paused;
     if (!mBackend) return;
-    if (mVolume != mSentVolume) mBackend->setMasterVolume(mSentVolume = mVolume);
+    sendMasterVolume();
     // Volume and pitch set straight on the fields during the frame reach the device here.
     for (AudioSource* s : mSources)
         if (s->isActiveAndEnabled()) s->pushParameters();

@@ -41,6 +41,10 @@ public:
     /// Global listener volume (0..1).
     float volume() const { return mVolume; }
     void setVolume(float v) { mVolume = v; }
+    /// Silence without touching the volume (the game hidden behind another app), sent to the
+    /// device at once.
+    void setMuted(bool muted);
+    bool muted() const { return mMuted; }
 
     /// The synthesised clips (engine loop, horns, alarm, …), one set per engine. With a device
     /// their samples are made on the first call; without one, never.
@@ -54,10 +58,13 @@ public:
     void update();
 
 private:
+    void sendMasterVolume();
+
     Time& mTime;
     std::unique_ptr<AudioBackend> mBackend;
     std::vector<AudioSource*> mSources;
     float mVolume = 1.0f;
+    bool mMuted = false;
     bool mPaused = false;
     float mSentVolume = -1.0f;
     std::shared_ptr<SoundBank> mSounds;

@@ -10,9 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/strings.h"
+#include "platform/ui/free_spot.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/browser_input.h"
 
@@ -26,6 +29,11 @@ constexpr double kMaxPixelRatio = 2.0;
 // A browser's wheel reports about 100 pixels, or 3 lines, for one notch; the game counts notches.
 constexpr float kWheelPixelsPerNotch = 100.0f;
 constexpr float kWheelLinesPerNotch = 3.0f;
+// The page's full-screen button (CSS pixels), the room it keeps from the edges, and how often
+// the room left for it is looked for again.
+constexpr double kSpotSide = 40.0, kSpotMargin = 6.0;
+constexpr long kSpotEveryFrames = 3;
+constexpr long kNoticeEveryFrames = 30;
 
 // Opens `url` in a new tab, cut off from this page; when the browser blocks the tab the page
 // offers the link to tap instead (web/site/page.js). False only when neither is possible.
@@ -53,7 +61,58 @@ EM_JS(void, velmora_install_bridge, (void* presenter), {
         return rect;
     };
 });
-EM_JS(void, velmora_remove_bridge, (), { delete Module.velmoraWidget; });
+EM_JS(void, velmora_remove_bridge, (), {
+    delete Module.velmoraWidget;
+    delete Module.velmoraBack;
+    delete Module.velmoraDrawn;
+    delete Module.velmoraTimeFrames;
+    delete Module.velmoraFileChosen;
+});
+
+// The phone's conventions (web/site/page.js): the back gesture and a picked file come in; a
+// buzz, the screen kept on, leaving and files go out.
+// For the browser test: what the screen shows (as the full-screen button's spot avoids it), and
+// the phone-size speed check: a standing frame at "Good" against a full-screen textured pass.
+EM_JS(void, velmora_install_probes, (void* presenter), {
+    Module.velmoraDrawn = function() {
+        var text = _velmora_drawn(presenter);
+        var list = JSON.parse(UTF8ToString(text));
+        _free(text);
+        return list;
+    };
+    Module.velmoraTimeFrames = function(frames) {
+        var out = _malloc(32);
+        _velmora_time_frames(presenter, frames, out);
+        var result = { frameMs : HEAPF64[out >> 3], fillPassMs : HEAPF64[(out >> 3) + 1], width : HEAPF64[(out >> 3) + 2],
+                       height : HEAPF64[(out >> 3) + 3] };
+        _free(out);
+        return result;
+    };
+});
+EM_JS(void, velmora_install_device, (void* presenter), {
+    Module.velmoraBack = function() { _velmora_back(presenter); };
+    Module.velmoraFileChosen = function(path) {
+        var text = allocateUTF8(path);
+        _velmora_file_chosen(presenter, text);
+        _free(text);
+    };
+});
+EM_JS(bool, velmora_can_vibrate, (), { return typeof navigator.vibrate === 'function'; });
+EM_JS(void, velmora_vibrate, (int ms), { try { navigator.vibrate(ms); } catch (e) { } });
+EM_JS(void, velmora_keep_awake, (bool on), { if (Module.velmoraKeepAwake) Module.velmoraKeepAwake(!!on); });
+EM_JS(void, velmora_leave, (), { if (Module.velmoraLeave) Module.velmoraLeave(); });
+EM_JS(void, velmora_ask_motion, (), { if (Module.velmoraAskMotion) Module.velmoraAskMotion(); });
+EM_JS(bool, velmora_can_exchange, (), { return !!(Module.velmoraSaveFile && Module.velmoraPickFile); });
+EM_JS(bool, velmora_save_file, (const char* path, const char* name), {
+    return !!Module.velmoraSaveFile(UTF8ToString(path), UTF8ToString(name));
+});
+EM_JS(void, velmora_pick_file, (), { Module.velmoraPickFile(); });
+EM_JS(char*, velmora_storage_notice, (), { return allocateUTF8(Module.velmoraStorageNotice || ""); });
+// Whether the page shows its full-screen button, and where the game leaves room for it.
+EM_JS(bool, velmora_wants_spot, (), { return !!(Module.velmoraWantsSpot && Module.velmoraWantsSpot()); });
+EM_JS(void, velmora_place_spot, (double x, double y, double side), {
+    if (Module.velmoraPlaceFullscreen) Module.velmoraPlaceFullscreen(side > 0 ? { x : x, y : y, side : side } : null);
+});
 
 // The page's safe-area insets (web/site/page.js) in CSS pixels: left, top, right, bottom.
 EM_JS(void, velmora_safe_area, (double* out), {
@@ -86,6 +145,7 @@ struct BrowserPresenter::Impl {
     ~Impl()
     {
         velmora_remove_bridge();
+        engine.device().setHooks({});
         emscripten_html5_remove_all_event_listeners();
         engine.screen().setListener(nullptr);
         engine.app().setOpener(nullptr);
@@ -188,6 +248,46 @@ struct BrowserPresenter::Impl {
         const Vec3 a{static_cast<float>(e.accelerationIncludingGravityX), static_cast<float>(e.accelerationIncludingGravityY),
                      static_cast<float>(e.accelerationIncludingGravityZ)};
         engine.input().setAcceleration(browser::tiltFromMotion(a, angle));
+    }
+
+    // The spot of the page's full-screen button: clear of everything this frame shows.
+    void placeSpot()
+    {
+        if (frames % kSpotEveryFrames != 0) return;
+        if (!velmora_wants_spot()) return;
+        const double scale = drawWidth / std::max(cssWidth, 1.0);
+        const auto spot = freeSpot(engine.ui().drawList(), engine.ui().screenRect(), engine.ui().safeRect(),
+                                   static_cast<float>(kSpotSide * scale), static_cast<float>(kSpotMargin * scale));
+        if (!spot) {
+            velmora_place_spot(0, 0, 0);
+            return;
+        }
+        velmora_place_spot(spot->x / scale, (drawHeight - spot->y - spot->height) / scale, kSpotSide);
+    }
+
+    void pollNotice()
+    {
+        if (frames % kNoticeEveryFrames != 0) return;
+        char* text = velmora_storage_notice();
+        engine.device().setStorageNotice(text ? text : "");
+        std::free(text);
+    }
+
+    void installDevice()
+    {
+        Device::Hooks hooks;
+        if (velmora_can_vibrate()) hooks.vibrate = [](int ms) { velmora_vibrate(ms); };
+        hooks.keepScreenOn = [](bool on) { velmora_keep_awake(on); };
+        hooks.leave = [] { velmora_leave(); };
+        hooks.askMotion = [] { velmora_ask_motion(); };
+        if (velmora_can_exchange()) {
+            hooks.exportFile = [](const std::string& path, const std::string& name) {
+                return velmora_save_file(path.c_str(), name.c_str());
+            };
+            hooks.pickFile = [] { velmora_pick_file(); };
+        }
+        engine.device().setHooks(std::move(hooks));
+        velmora_install_device(this);
     }
 
     void pollGamepad()
@@ -293,6 +393,8 @@ std::unique_ptr<BrowserPresenter> BrowserPresenter::create(Engine& engine, std::
     });
     engine.app().setOpener([](const std::string& url) { return velmora_open_link(url.c_str()); });
     velmora_install_bridge(raw);
+    velmora_install_probes(raw);
+    raw->installDevice();
     const std::string gpu = gl::rendererName();
     engine.log().info("window: browser canvas, " + (gpu.empty() ? std::string("WebGL 2") : gpu) + ", " +
                       std::to_string(raw->drawWidth) + "x" + std::to_string(raw->drawHeight));
@@ -306,6 +408,7 @@ void BrowserPresenter::pollEvents(Engine&)
 {
     // Touches, keys and the mouse arrive between frames through the listeners; pads are polled.
     mImpl->pollGamepad();
+    mImpl->pollNotice();
 }
 
 void BrowserPresenter::render(Engine& engine)
@@ -314,6 +417,7 @@ void BrowserPresenter::render(Engine& engine)
     mImpl->refreshSize();
     mImpl->renderer->render(engine, mImpl->drawWidth, mImpl->drawHeight);
     mImpl->renderer->present(mImpl->drawWidth, mImpl->drawHeight);
+    mImpl->placeSpot();
     ++mImpl->frames;
 }
 
@@ -344,4 +448,63 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_widget(void* presenter, const char
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
+}
+
+// Every item the screen shows or takes a tap on, as JSON: [{"name", "x", "y", "width", "height"}]
+// in CSS pixels from the canvas's top-left (malloc'ed; the page frees it).
+extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_drawn(void* presenter)
+{
+    auto& impl = *static_cast<platform::window::BrowserPresenter::Impl*>(presenter);
+    const float sx = static_cast<float>(impl.cssWidth) / static_cast<float>(impl.drawWidth);
+    const float sy = static_cast<float>(impl.cssHeight) / static_cast<float>(impl.drawHeight);
+    std::string json = "[";
+    for (const platform::UiDrawItem& item : impl.engine.ui().drawList()) {
+        if (!platform::occupies(item)) continue;
+        std::string name;
+        for (const char c : item.object->name())
+            if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) name += c;
+        const platform::ScreenRect& r = item.rect;
+        json += platform::format("%s{\"name\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f}",
+                                 json.size() > 1 ? "," : "", name.c_str(), r.x * sx,
+                                 (static_cast<float>(impl.drawHeight) - r.y - r.height) * sy, r.width * sx, r.height * sy);
+    }
+    json += "]";
+    char* copy = static_cast<char*>(std::malloc(json.size() + 1));
+    std::memcpy(copy, json.c_str(), json.size() + 1);
+    return copy;
+}
+
+// The scene as it stands drawn `frames` times at "Good", each waited for; out: the median
+// frame, one full-screen textured pass at the same size (ms), and that size.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_time_frames(void* presenter, int frames, double* out)
+{
+    auto& impl = *static_cast<platform::window::BrowserPresenter::Impl*>(presenter);
+    platform::Engine& engine = impl.engine;
+    emscripten_webgl_make_context_current(impl.context);
+    const int quality = engine.quality().level();
+    engine.quality().setLevel(3);
+    std::vector<double> times;
+    for (int i = 0; i < std::max(frames, 1); ++i) {
+        const double start = emscripten_get_now();
+        impl.renderer->render(engine, impl.drawWidth, impl.drawHeight);
+        impl.renderer->present(impl.drawWidth, impl.drawHeight);
+        glFinish();
+        times.push_back(emscripten_get_now() - start);
+    }
+    engine.quality().setLevel(quality);
+    std::sort(times.begin(), times.end());
+    out[0] = times[times.size() / 2];
+    out[1] = impl.renderer->fillPassMs(impl.drawWidth, impl.drawHeight, 3);
+    out[2] = impl.drawWidth;
+    out[3] = impl.drawHeight;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back(void* presenter)
+{
+    static_cast<platform::window::BrowserPresenter::Impl*>(presenter)->engine.device().pressBack();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_file_chosen(void* presenter, const char* path)
+{
+    static_cast<platform::window::BrowserPresenter::Impl*>(presenter)->engine.device().fileChosen(path);
 }
