@@ -224,14 +224,18 @@ async function main() {
 
     // Another app in front: the level pauses and its clock stands; back again, it goes on.
     await page.waitForFunction(() => Module.velmoraWidget('Pause'), { timeout: kStepTimeoutMs, polling: 100 });
+    // The pause panel puts the clock away while it is in front: read it on each side of the hiding.
+    const heldAt = await clockText(page);
     await setHidden(page, true);
     const paused = await waitForWidget(page, 'PauseMenu').catch(() => null);
-    const heldAt = await clockText(page);
-    await new Promise((r) => setTimeout(r, 1500));
-    const stillAt = await clockText(page);
-    check(!!paused && heldAt === stillAt, `hidden, the level pauses and its clock holds (${heldAt} then ${stillAt})`);
+    await new Promise((r) => setTimeout(r, 3000));
     await setHidden(page, false);
     const resumed = await page.waitForFunction(() => !Module.velmoraWidget('PauseMenu'), { timeout: kStepTimeoutMs, polling: 100 }).catch(() => null);
+    await page.waitForFunction(() => Module.velmoraWidget('TimeDownMenu'), { timeout: kStepTimeoutMs, polling: 50 }).catch(() => null);
+    const stillAt = await clockText(page);
+    const seconds = (t) => (t ? t.split(':').reduce((m, s) => m * 60 + Number(s), 0) : NaN);
+    check(!!paused && seconds(heldAt) - seconds(stillAt) <= 1,
+      `hidden, the level pauses and its clock holds (${heldAt} then ${stillAt} after 3 s hidden)`);
     check(!!resumed, 'shown again, the level goes on');
 
     await page.waitForFunction(() => Module.velmoraWidget('FinishMenu') || Module.velmoraWidget('FailedMenu') || Module.velmoraWidget('Outofterrain'),
