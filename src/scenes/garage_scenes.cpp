@@ -364,14 +364,14 @@ void buildGarage(Scene& scene, VehicleType kind)
     room.turntable->getComponent<Turntable>()->camera = camera;
     scene.createObject("dontstretch").addComponent<game::dontstretch>();
 
-    GarageUiSpec spec;
-    spec.kind = kind;
-    spec.title = info.title;
-    spec.levels = levelCount(scene.engine().config().contentDir, kind);
-    spec.palette = vehicles.front().palette;
-    if (kind == VehicleType::Car) spec.rimPrices.assign(std::begin(kRimPrices), std::end(kRimPrices));
+    GarageUiPlan plan;
+    plan.kind = kind;
+    plan.title = info.title;
+    plan.levels = levelCount(scene.engine().config().contentDir, kind);
+    plan.palette = vehicles.front().palette;
+    if (kind == VehicleType::Car) plan.rimPrices.assign(std::begin(kRimPrices), std::end(kRimPrices));
     GameObject& loading = ui::loadingPanel(scene);
-    const GarageUi ui = buildGarageUi(scene, spec);
+    const GarageUi ui = buildGarageUi(scene, plan);
 
     Ref<game::MainMenu> menu(scene.createObject("MainMenu").addComponent<game::MainMenu>());
     menu->Loading = loading;

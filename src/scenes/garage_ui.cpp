@@ -191,15 +191,15 @@ void buildLevelTile(GarageUi& ui, GameObject& panel, int i)
     ui.levelLocks.emplace_back(lock.gameObject());
 }
 
-void buildLevelPanel(GarageUi& ui, GameObject& canvas, const GarageUiSpec& spec)
+void buildLevelPanel(GarageUi& ui, GameObject& canvas, const GarageUiPlan& plan)
 {
-    const int levels = std::max(1, spec.levels);
+    const int levels = std::max(1, plan.levels);
     const int rows = std::min(GarageUi::kLevelsPerPage, levels) > kColumns ? 2 : 1;
     const float height = -kGridTop + kCell * static_cast<float>(rows) + 110.0f;
     auto& panel = ui::panel(canvas, "LevelSelectMenu", at(kCentre, {0, ui::belowBanner(height)}, {1080, height}));
     GameObject& go = panel.gameObject();
     ui.levelPanel = go;
-    ui::text(go, "Title", "SELECT LEVEL - " + spec.title, {{0, 1}, {1, 1}, kTop, {0, -16}, {0, 60}}, 40).bold = true;
+    ui::text(go, "Title", "SELECT LEVEL - " + plan.title, {{0, 1}, {1, 1}, kTop, {0, -16}, {0, 60}}, 40).bold = true;
     for (int i = 0; i < levels; ++i) buildLevelTile(ui, go, i);
     // Page arrows either side of the grid, and which page along the foot.
     const float middle = kGridTop - 0.5f * kCell * static_cast<float>(rows);
@@ -212,17 +212,17 @@ void buildLevelPanel(GarageUi& ui, GameObject& canvas, const GarageUiSpec& spec)
 
 } // namespace
 
-GarageUi buildGarageUi(platform::Scene& scene, const GarageUiSpec& spec)
+GarageUi buildGarageUi(platform::Scene& scene, const GarageUiPlan& plan)
 {
     GarageUi ui;
     GameObject& canvas = ui::canvas(scene, "GarageCanvas");
     ui.canvas = canvas;
-    buildVehiclePanel(ui, canvas, spec.kind);
+    buildVehiclePanel(ui, canvas, plan.kind);
     buildCoinShop(ui, scene);
-    buildPaintPanel(ui, canvas, spec.palette);
+    buildPaintPanel(ui, canvas, plan.palette);
     buildPlatePanel(ui, canvas);
-    if (!spec.rimPrices.empty()) buildRimsPanel(ui, canvas, spec.rimPrices);
-    buildLevelPanel(ui, canvas, spec);
+    if (!plan.rimPrices.empty()) buildRimsPanel(ui, canvas, plan.rimPrices);
+    buildLevelPanel(ui, canvas, plan);
     // The level panel shows first.
     ui.vehiclePanel->setActive(false);
     return ui;

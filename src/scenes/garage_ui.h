@@ -11,7 +11,7 @@
 namespace scenes {
 
 /// What the garage's screen shows, known before its components exist.
-struct GarageUiSpec {
+struct GarageUiPlan {
     game::VehicleType kind = game::VehicleType::Car;
     std::string title;                          // "CARS", ...
     int levels = 1;                             // tiles of the level panel
@@ -67,7 +67,7 @@ struct GarageUi {
     platform::Ref<platform::Button> shopClose;
 };
 
-GarageUi buildGarageUi(platform::Scene& scene, const GarageUiSpec& spec);
+GarageUi buildGarageUi(platform::Scene& scene, const GarageUiPlan& plan);
 
 /// Every object of a list of widgets, as the selection marks take them.
 template <typename T>

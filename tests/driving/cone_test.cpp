@@ -103,8 +103,8 @@ class EveryVehicleConeTest : public ::testing::TestWithParam<testing_support::Ve
 TEST_P(EveryVehicleConeTest, EachConeCountsOnceAndStaysACone)
 {
     const auto [kind, index] = GetParam();
-    const auto spec = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index));
-    const float corner = spec.width / 2 - 0.1f;
+    const auto model = scenes::loadVehicles(VELMORA_SOURCE_DATA_DIR, kind).vehicles.at(static_cast<std::size_t>(index));
+    const float corner = model.width / 2 - 0.1f;
     const struct {
         const char* what;
         std::vector<float> xs;
@@ -122,7 +122,7 @@ TEST_P(EveryVehicleConeTest, EachConeCountsOnceAndStaysACone)
             float fastest = 0.0f, lowest = 0.0f;
             for (int frame = 0; frame < 60 * (slow ? 12 : 7); ++frame) {
                 const float v = level.forwardSpeed();
-                if (level.player().transform().position().z > 20.0f + spec.length + 10.0f) {
+                if (level.player().transform().position().z > 20.0f + model.length + 10.0f) {
                     in.ThrottleRalease();
                     in.Brake(true);
                 } else if (slow && v > 2.0f) {
